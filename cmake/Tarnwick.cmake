@@ -1,0 +1,47 @@
+# Build helpers shared by every folder of the suite.
+
+# Our own code is held to warnings-as-errors; third-party headers come in as SYSTEM.
+function(tarnwick_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+endfunction()
+
+# A program of the suite: built straight into the laid-out home directory under the exact
+# file name the other programs start it by, and installed the same way.
+#   tarnwick_program(<target> FILE_NAME <name> [SUBDIR <dir>] SOURCES ... LIBS ...)
+function(tarnwick_program target)
+    cmake_parse_arguments(P "" "FILE_NAME;SUBDIR" "SOURCES;LIBS" ${ARGN})
+    add_executable(${target} ${P_SOURCES})
+    tarnwick_warnings(${target})
+    target_link_libraries(${target} PRIVATE ${P_LIBS})
+    set(out_dir ${TARNWICK_HOME_DIR})
+    set(install_dir .)
+    if(P_SUBDIR)
+        set(out_dir ${TARNWICK_HOME_DIR}/${P_SUBDIR})
+        set(install_dir ${P_SUBDIR})
+    endif()
+    get_filename_component(stem ${P_FILE_NAME} NAME_WLE)
+    get_filename_component(ext ${P_FILE_NAME} LAST_EXT)
+    set_target_properties(${target} PROPERTIES
+        RUNTIME_OUTPUT_DIRECTORY ${out_dir}
+        OUTPUT_NAME ${stem}
+        SUFFIX "${ext}")
+    install(TARGETS ${target} RUNTIME DESTINATION ${install_dir})
+endfunction()
+
+# A GoogleTest binary. Tests are listed when ctest runs, never at build time, so a test
+# binary that needs a display does not run on a machine without one while building.
+#   tarnwick_gtest(<target> SOURCES ... LIBS ... [QT])
+function(tarnwick_gtest target)
+    cmake_parse_arguments(T "QT" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${target} ${T_SOURCES})
+    tarnwick_warnings(${target})
+    if(T_QT)
+        target_link_libraries(${target} PRIVATE ${T_LIBS} tarnwick_qt_gtest_main GTest::gtest)
+    else()
+        target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gtest_main)
+    endif()
+    gtest_discover_tests(${target}
+        DISCOVERY_MODE PRE_TEST
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;TARNWICK_HOME=${TARNWICK_HOME_DIR}")
+endfunction()

@@ -1,0 +1,1 @@
+#include "wild_dates.h"
