@@ -45,3 +45,14 @@ function(tarnwick_gtest target)
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;TARNWICK_HOME=${TARNWICK_HOME_DIR}")
 endfunction()
+
+# An end-to-end test: a bash script that sources tests/e2e/lib.sh, starts real programs from
+# a copy of the laid-out home directory under Xvfb and checks what a user would see.
+#   tarnwick_e2e_test(<name> <script> [DEPENDS targets...])
+function(tarnwick_e2e_test name script)
+    add_test(NAME ${name} COMMAND bash ${script})
+    set_tests_properties(${name} PROPERTIES
+        LABELS e2e
+        TIMEOUT 180
+        ENVIRONMENT "TARNWICK_BUILD_HOME=${TARNWICK_HOME_DIR};E2E_ARTIFACTS_ROOT=${CMAKE_BINARY_DIR}/artifacts;E2E_LIB=${CMAKE_SOURCE_DIR}/tests/e2e/lib.sh")
+endfunction()
