@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine, builds, installs the suite into the user's own home
+# directory for it and starts it from there. Re-running it updates the programs and leaves
+# the user's messages (Tarnwick.Rec) and settings alone.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+home=${TARNWICK_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/tarnwick}
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh"
+cmake --install "${TARNWICK_BUILD_DIR:-$root/build}" --prefix "$home" >/dev/null
+echo "Tarnwick is installed in $home"
+cd "$home"
+# The tray program is the resident part; until it is there, the editor is the way in.
+started=""
+for program in Perchet.exe Scribbet.EXE; do
+    if [ -x "$program" ]; then
+        setsid -f "./$program" >/dev/null 2>&1 </dev/null
+        echo "Started $program"
+        started=yes
+        [ "$program" = Perchet.exe ] && break
+    fi
+done
+[ -n "$started" ] || echo "No program of the suite is built yet."

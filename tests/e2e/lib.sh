@@ -1,0 +1,202 @@
+#!/usr/bin/env bash
+# End-to-end runner: real programs from a copy of the laid-out home directory, on a private
+# X server with a window manager, driven the way a user drives them. Source this file from a
+# test script, then call e2e_setup first and e2e_finish (or let the EXIT trap do it).
+#
+# Functions that print a value fail with a non-zero status when called inside $(...), where
+# they cannot end the script: write  w=$(e2e_wait_window "Title") || exit 1
+#
+# Environment given by ctest: TARNWICK_BUILD_HOME (the laid-out home directory),
+# E2E_ARTIFACTS_ROOT (where screenshots and logs are kept).
+
+set -u
+
+E2E_PIDS=()
+E2E_SERVER_PIDS=()
+
+e2e_log() { printf '[e2e %s] %s\n' "${E2E_NAME:-?}" "$*" >&2; }
+
+e2e_fail() {
+    e2e_log "FAIL: $*"
+    if [ -n "${E2E_ARTIFACTS:-}" ]; then
+        e2e_screenshot "failure" >/dev/null 2>&1 || true
+        e2e_log "artefacts in $E2E_ARTIFACTS"
+    fi
+    if [ -n "${TARNWICK_DIALOG_LOG:-}" ] && [ -f "$TARNWICK_DIALOG_LOG" ]; then
+        e2e_log "dialog log:"; sed 's/^/    /' "$TARNWICK_DIALOG_LOG" >&2
+    fi
+    exit 1
+}
+
+# e2e_setup NAME: fresh home, settings and runtime folders, X server and window manager.
+e2e_setup() {
+    E2E_NAME=$1
+    : "${TARNWICK_BUILD_HOME:?TARNWICK_BUILD_HOME must name the laid-out home directory}"
+    local root=${E2E_ARTIFACTS_ROOT:-/tmp/tarnwick-artifacts}
+    E2E_ARTIFACTS=$root/$E2E_NAME
+    rm -rf "$E2E_ARTIFACTS"; mkdir -p "$E2E_ARTIFACTS"
+    E2E_DIR=$(mktemp -d "/tmp/tarnwick-e2e-$E2E_NAME.XXXXXX")
+    E2E_HOME=$E2E_DIR/home
+    cp -a "$TARNWICK_BUILD_HOME" "$E2E_HOME"
+    rm -f "$E2E_HOME/Tarnwick.Rec"
+    export HOME=$E2E_DIR/user
+    export XDG_CONFIG_HOME=$E2E_DIR/config
+    export XDG_DATA_HOME=$E2E_DIR/data
+    export XDG_RUNTIME_DIR=$E2E_DIR/runtime
+    mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    export TARNWICK_DIALOG_LOG=$E2E_DIR/dialogs.log
+    : > "$TARNWICK_DIALOG_LOG"
+    export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+    export QT_QPA_PLATFORM=xcb
+    export LANG=C.UTF-8 LC_ALL=C.UTF-8
+    # Qt would talk to a status-notifier host over D-Bus if it found one; the tests want the
+    # plain X11 tray of the window manager.
+    unset DBUS_SESSION_BUS_ADDRESS
+    trap e2e_finish EXIT
+    e2e_start_display
+}
+
+e2e_start_display() {
+    local dfile=$E2E_DIR/display
+    Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$dfile" 2>"$E2E_DIR/xvfb.log" &
+    E2E_SERVER_PIDS+=($!)
+    local i
+    for i in $(seq 1 100); do
+        [ -s "$dfile" ] && break
+        sleep 0.1
+    done
+    [ -s "$dfile" ] || e2e_fail "Xvfb did not start"
+    export DISPLAY=:$(head -n1 "$dfile")
+    icewm >"$E2E_DIR/wm.log" 2>&1 &
+    E2E_SERVER_PIDS+=($!)
+    for i in $(seq 1 50); do
+        xdotool search --class icewm >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    sleep 0.5
+    e2e_log "display $DISPLAY, home $E2E_HOME"
+}
+
+# e2e_start [--faketime "YYYY-MM-DD HH:MM:SS"] PROGRAM ARGS...: starts a program of the home
+# directory with the home directory as working directory. Its pid is left in E2E_PID.
+e2e_start() {
+    local fake=""
+    if [ "${1:-}" = "--faketime" ]; then fake=$2; shift 2; fi
+    local program=$1; shift
+    local out=$E2E_ARTIFACTS/$(basename "$program").$RANDOM.log
+    if [ -n "$fake" ]; then
+        (cd "$E2E_HOME" && exec faketime "$fake" "./$program" "$@") >"$out" 2>&1 &
+    else
+        (cd "$E2E_HOME" && exec "./$program" "$@") >"$out" 2>&1 &
+    fi
+    E2E_PID=$!
+    E2E_PIDS+=($E2E_PID)
+    e2e_log "started $program (pid $E2E_PID)${fake:+ at $fake}"
+}
+
+# e2e_wait_window REGEX [SECONDS]: prints the id of a visible window whose title matches.
+e2e_wait_window() {
+    local regex=$1 limit=${2:-15} id="" end=$((SECONDS + ${2:-15}))
+    while [ $SECONDS -le $end ]; do
+        id=$(xdotool search --onlyvisible --name "$regex" 2>/dev/null | tail -n1)
+        if [ -n "$id" ]; then echo "$id"; return 0; fi
+        sleep 0.2
+    done
+    e2e_fail "no window titled /$regex/ within ${limit}s"
+}
+
+# e2e_wait_no_window REGEX [SECONDS]: waits until no visible window matches.
+e2e_wait_no_window() {
+    local regex=$1 end=$((SECONDS + ${2:-10}))
+    while [ $SECONDS -le $end ]; do
+        xdotool search --onlyvisible --name "$regex" >/dev/null 2>&1 || return 0
+        sleep 0.2
+    done
+    e2e_fail "window /$regex/ still shown"
+}
+
+# e2e_screenshot NAME [WINDOW]: keeps a PNG of the screen (or one window); prints its path.
+e2e_screenshot() {
+    local file=$E2E_ARTIFACTS/$1.png
+    if [ -n "${2:-}" ]; then
+        import -window "$2" "$file" 2>/dev/null || import -window root "$file"
+    else
+        import -window root "$file"
+    fi
+    echo "$file"
+}
+
+e2e_focus() {
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" >/dev/null 2>&1
+    sleep 0.2
+}
+
+# e2e_type WINDOW TEXT: focuses the window and types as a keyboard would.
+e2e_type() {
+    e2e_focus "$1"
+    xdotool type --delay 40 -- "$2"
+}
+
+# e2e_key WINDOW KEY...: focuses the window and presses keys (xdotool names: Return, Escape,
+# Tab, alt+a, ...).
+e2e_key() {
+    local win=$1; shift
+    e2e_focus "$win"
+    local k
+    for k in "$@"; do xdotool key --delay 60 "$k"; sleep 0.1; done
+}
+
+# e2e_click WINDOW X Y: a left click at window-relative coordinates.
+e2e_click() {
+    e2e_focus "$1"
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+    sleep 0.2
+}
+
+# e2e_wait_exit PID [SECONDS]: waits for a program to end; fails if it does not.
+e2e_wait_exit() {
+    local pid=$1 end=$((SECONDS + ${2:-15}))
+    while [ $SECONDS -le $end ]; do
+        kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
+        sleep 0.2
+    done
+    e2e_fail "program $pid still running"
+}
+
+e2e_running() { kill -0 "$1" 2>/dev/null; }
+
+e2e_dialog_log() { cat "$TARNWICK_DIALOG_LOG"; }
+
+# e2e_wait_log REGEX [SECONDS]: waits until the dialog log has a matching line (grep -E).
+e2e_wait_log() {
+    local regex=$1 end=$((SECONDS + ${2:-15}))
+    while [ $SECONDS -le $end ]; do
+        grep -Eq -- "$regex" "$TARNWICK_DIALOG_LOG" 2>/dev/null && return 0
+        sleep 0.2
+    done
+    e2e_fail "dialog log never showed /$regex/"
+}
+
+# e2e_setting SECTION KEY: the value as the settings file holds it (empty when absent).
+e2e_setting() {
+    local ini=$XDG_CONFIG_HOME/Tarnwick/Tarnwick.ini key=${2// /%20}
+    [ -f "$ini" ] || return 0
+    awk -v sec="[$1]" -v key="$key" '
+        /^\[/ { in_sec = ($0 == sec); next }
+        in_sec { i = index($0, "="); if (i && substr($0, 1, i - 1) == key) { print substr($0, i + 1); exit } }
+    ' "$ini"
+}
+
+e2e_finish() {
+    local p
+    for p in "${E2E_PIDS[@]}"; do kill "$p" 2>/dev/null; done
+    for p in "${E2E_SERVER_PIDS[@]}"; do kill "$p" 2>/dev/null; done
+    wait 2>/dev/null
+    E2E_PIDS=(); E2E_SERVER_PIDS=()
+    if [ -n "${E2E_DIR:-}" ] && [ -d "$E2E_DIR" ]; then
+        cp -f "$E2E_DIR"/*.log "$E2E_ARTIFACTS/" 2>/dev/null
+        rm -rf "$E2E_DIR"
+    fi
+    E2E_DIR=""
+}
