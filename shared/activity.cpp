@@ -1,1 +1,65 @@
 #include "activity.h"
+
+namespace tarnwick {
+
+namespace {
+
+// A date as stored, or its wildcard pattern resolved against today.
+std::optional<Date> FrameDate(const WildDates& wild, const std::string& text, const Date& today) {
+    if (IsValidDate(text)) return ParseDate(text);
+    return ParseDate(wild.PresentDate(text, today));
+}
+
+}  // namespace
+
+int WeekDayHandler(const MessageRecord& message, const Date& today) {
+    if (message.DayOfWeek[8] == 1) return 1;
+    return message.DayOfWeek[WeekdayNumber(today)] == 1 ? 1 : 0;
+}
+
+bool NameMatches(const std::string& login, const std::string& toWhom) {
+    const std::string name = UpperCase(login);
+    const std::string u = UpperCase(toWhom);
+    if (name.empty()) return false;
+    if (u == name) return true;
+    // Positions below count from 1. Only the first occurrence is judged, so "BOBBY, BOB"
+    // does not reach BOB: lists are expected in the editor's "A, B, C" form.
+    const std::size_t found = u.find(name);
+    if (found == std::string::npos) return false;
+    const std::size_t p = found + 1;
+    const std::size_t L = name.size();
+    const std::size_t N = u.size();
+    const auto at = [&](std::size_t position) { return u[position - 1]; };
+    if (p == 1) return at(L + 1) == ',';
+    if (p < N - L + 1) return at(p - 1) == ' ' && at(p + L) == ',';
+    return at(p - 1) == ' ';
+}
+
+int ActivityTest::IsActiveNow(int index) {
+    MessageRecord& message = db_.Messages(index);
+    std::optional<Date> start = FrameDate(wild_, message.StartDate, today_);
+    std::optional<Date> end;
+    if (message.Checkmarks[2] == 0) {
+        end = FrameDate(wild_, message.EndDate, today_);
+    } else if (message.Checkmarks[2] == 1) {
+        end = start;  // a single date: the end date is not looked at
+    } else {
+        return 0;
+    }
+    if (!start || !end) return 0;
+    if (message.Checkmarks[4] == 1 && SuspensionOver(index, *end) != 1) return 0;
+    // A suspension that has just ended always fails this test too; the message is shown at
+    // its next active run.
+    return WeekDayHandler(message, today_) == 1 && *start <= today_ && today_ <= *end ? 1 : 0;
+}
+
+int ActivityTest::SuspensionOver(int index, const Date& frameDate) {
+    MessageRecord& message = db_.Messages(index);
+    if (WeekDayHandler(message, today_) != 0 && !(frameDate < today_)) return 0;
+    message.SuspendCount = 0;
+    message.Checkmarks[4] = 0;
+    db_.WriteMessage(index);
+    return 1;
+}
+
+}  // namespace tarnwick

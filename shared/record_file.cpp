@@ -1,1 +1,400 @@
 #include "record_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <system_error>
+
+namespace tarnwick {
+
+namespace {
+
+// Windows-1252 0x80..0x9F. The five bytes the code page leaves undefined map to the C1
+// control of the same number, as the Windows conversion does, so any byte survives a round
+// trip through memory.
+constexpr char32_t kHighTable[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80..87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88..8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90..97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98..9F
+};
+
+constexpr char32_t kInvalid = 0xFFFFFFFF;
+
+// Decodes one UTF-8 sequence at text[i] and moves i past it; an ill-formed sequence gives
+// kInvalid and moves past one byte only.
+char32_t NextCodePoint(const std::string& text, std::size_t& i) {
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    const unsigned char lead = byte(i);
+    int length = 0;
+    char32_t cp = 0;
+    char32_t least = 0;
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+        length = 2, cp = lead & 0x1F, least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, cp = lead & 0x0F, least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, cp = lead & 0x07, least = 0x10000;
+    } else {
+        ++i;
+        return kInvalid;
+    }
+    if (i + length > text.size()) {
+        ++i;
+        return kInvalid;
+    }
+    for (int n = 1; n < length; ++n) {
+        const unsigned char next = byte(i + n);
+        if ((next & 0xC0) != 0x80) {
+            ++i;
+            return kInvalid;
+        }
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return kInvalid;
+    }
+    i += length;
+    return cp;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// The Windows-1252 byte of a code point, or '?' when the code page has none.
+char ToCp1252(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
+    for (int n = 0; n < 32; ++n) {
+        if (kHighTable[n] == cp) return static_cast<char>(0x80 + n);
+    }
+    return '?';
+}
+
+char32_t UpperCodePoint(char32_t cp) {
+    if (cp >= 'a' && cp <= 'z') return cp - 0x20;
+    // Latin-1 lower-case letters sit 0x20 above their capitals; the division sign does not
+    // pair with anything and the sharp s has no single capital.
+    if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) return cp - 0x20;
+    switch (cp) {
+        case 0x0161:
+            return 0x0160;  // š
+        case 0x0153:
+            return 0x0152;  // œ
+        case 0x017E:
+            return 0x017D;  // ž
+        case 0x00FF:
+            return 0x0178;  // ÿ
+        default:
+            return cp;
+    }
+}
+
+constexpr std::size_t kMaxText = RecordLength - 2;
+
+std::uint8_t* Slot(std::vector<std::uint8_t>& block, int field) {
+    return block.data() + (field - 1) * RecordLength;
+}
+
+void PutInt16(std::uint8_t* at, std::int16_t value) {
+    const auto bits = static_cast<std::uint16_t>(value);
+    at[0] = static_cast<std::uint8_t>(bits & 0xFF);
+    at[1] = static_cast<std::uint8_t>(bits >> 8);
+}
+
+std::uint16_t GetUInt16(const std::uint8_t* at) {
+    return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
+}
+
+void PutText(std::uint8_t* at, const std::string& utf8) {
+    std::string bytes = Utf8ToCp1252(utf8);
+    // A longer text would spill into the next field's slot.
+    if (bytes.size() > kMaxText) bytes.resize(kMaxText);
+    PutInt16(at, static_cast<std::int16_t>(bytes.size()));
+    std::memcpy(at + 2, bytes.data(), bytes.size());
+}
+
+std::string GetText(const std::uint8_t* at) {
+    const std::size_t length = std::min<std::size_t>(GetUInt16(at), kMaxText);
+    return Cp1252ToUtf8(std::string(reinterpret_cast<const char*>(at + 2), length));
+}
+
+void PutFixed(std::uint8_t* at, const std::string& utf8) {
+    std::string bytes = Utf8ToCp1252(Fixed8(utf8));
+    bytes.resize(8, ' ');
+    std::memcpy(at, bytes.data(), 8);
+}
+
+std::string GetFixed(const std::uint8_t* at) {
+    return Cp1252ToUtf8(std::string(reinterpret_cast<const char*>(at), 8));
+}
+
+// Field numbers of the block, in their stored order.
+enum Field {
+    kBody = 1,
+    kToWhom,
+    kStartTime,
+    kEndTime,
+    kStartDate,
+    kEndDate,
+    kSuspendCount,
+    kCheckmarks,                   // 8..12
+    kTimeOfDay = kCheckmarks + 5,  // 13..20
+    kDayOfWeek = kTimeOfDay + 8,   // 21..28
+};
+
+// Reads until len bytes are in or the file ends; -1 on an error.
+ssize_t ReadAt(int fd, void* buffer, std::size_t len, off_t offset) {
+    std::size_t done = 0;
+    while (done < len) {
+        const ssize_t n = ::pread(fd, static_cast<char*>(buffer) + done, len - done,
+                                  offset + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+bool WriteAt(int fd, const void* buffer, std::size_t len, off_t offset) {
+    std::size_t done = 0;
+    while (done < len) {
+        const ssize_t n = ::pwrite(fd, static_cast<const char*>(buffer) + done, len - done,
+                                   offset + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+off_t BlockOffset(int k) {
+    return static_cast<off_t>(k) * BlockLength;
+}
+
+std::string ErrnoText() {
+    return std::generic_category().message(errno);
+}
+
+}  // namespace
+
+std::string Fixed8(const std::string& text) {
+    // Counted in characters, not bytes, so that a cut never splits a UTF-8 sequence.
+    std::size_t i = 0;
+    int characters = 0;
+    while (i < text.size() && characters < 8) {
+        NextCodePoint(text, i);
+        ++characters;
+    }
+    return text.substr(0, i) + std::string(8 - characters, ' ');
+}
+
+std::string Utf8ToCp1252(const std::string& utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t cp = NextCodePoint(utf8, i);
+        out += cp == kInvalid ? '?' : ToCp1252(cp);
+    }
+    return out;
+}
+
+std::string Cp1252ToUtf8(const std::string& bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        AppendUtf8(out, b >= 0x80 && b < 0xA0 ? kHighTable[b - 0x80] : char32_t{b});
+    }
+    return out;
+}
+
+std::string UpperCase(const std::string& utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t start = i;
+        const char32_t cp = NextCodePoint(utf8, i);
+        if (cp == kInvalid) {
+            out.append(utf8, start, i - start);
+        } else {
+            AppendUtf8(out, UpperCodePoint(cp));
+        }
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> EncodeBlock(const MessageRecord& record) {
+    // Bytes after a field carry nothing; they are written as zeros.
+    std::vector<std::uint8_t> block(BlockLength, 0);
+    PutText(Slot(block, kBody), record.Body);
+    PutText(Slot(block, kToWhom), record.ToWhom);
+    PutFixed(Slot(block, kStartTime), record.StartTime);
+    PutFixed(Slot(block, kEndTime), record.EndTime);
+    PutFixed(Slot(block, kStartDate), record.StartDate);
+    PutFixed(Slot(block, kEndDate), record.EndDate);
+    *Slot(block, kSuspendCount) = record.SuspendCount;
+    for (int i = 1; i <= 5; ++i) *Slot(block, kCheckmarks + i - 1) = record.Checkmarks[i];
+    for (int i = 1; i <= 8; ++i) PutInt16(Slot(block, kTimeOfDay + i - 1), record.TimeOfDay[i]);
+    for (int i = 1; i <= 8; ++i) *Slot(block, kDayOfWeek + i - 1) = record.DayOfWeek[i];
+    return block;
+}
+
+MessageRecord DecodeBlock(const std::vector<std::uint8_t>& bytes) {
+    // Whatever lies past the end of the file reads as zeros.
+    std::vector<std::uint8_t> block(BlockLength, 0);
+    std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), BlockLength), block.begin());
+    MessageRecord record;
+    record.Body = GetText(Slot(block, kBody));
+    record.ToWhom = GetText(Slot(block, kToWhom));
+    record.StartTime = GetFixed(Slot(block, kStartTime));
+    record.EndTime = GetFixed(Slot(block, kEndTime));
+    record.StartDate = GetFixed(Slot(block, kStartDate));
+    record.EndDate = GetFixed(Slot(block, kEndDate));
+    record.SuspendCount = *Slot(block, kSuspendCount);
+    for (int i = 1; i <= 5; ++i) record.Checkmarks[i] = *Slot(block, kCheckmarks + i - 1);
+    for (int i = 1; i <= 8; ++i) {
+        record.TimeOfDay[i] = static_cast<std::int16_t>(GetUInt16(Slot(block, kTimeOfDay + i - 1)));
+    }
+    for (int i = 1; i <= 8; ++i) record.DayOfWeek[i] = *Slot(block, kDayOfWeek + i - 1);
+    return record;
+}
+
+MessageDatabase::MessageDatabase(std::string path) : path_(std::move(path)) {}
+
+MessageDatabase::~MessageDatabase() {
+    Close();
+}
+
+RecordStatus MessageDatabase::fail(RecordStatus status, const std::string& what) {
+    lastError_ = what;
+    return status;
+}
+
+RecordStatus MessageDatabase::RecordFile(int mode) {
+    if (mode == -1) {
+        Close();
+        MessageCount = 0;
+        // No lock: the editor keeps the file open while the checker reads and writes it.
+        fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd_ < 0) {
+            return fail(RecordStatus::CannotOpen,
+                        "The message file \"" + path_ + "\" cannot be opened: " + ErrnoText());
+        }
+        std::uint8_t count[2] = {0, 0};
+        if (ReadAt(fd_, count, sizeof count, 0) < 0) {
+            const std::string reason = ErrnoText();
+            Close();
+            return fail(RecordStatus::ReadFailed,
+                        "The message file \"" + path_ + "\" cannot be read: " + reason);
+        }
+        countAsRead_ = static_cast<std::int16_t>(GetUInt16(count));
+        MessageCount = std::max<std::int16_t>(countAsRead_, 0);
+        countReadCleanly_ = true;
+        return RecordStatus::Ok;
+    }
+    if (mode == 0) {
+        if (!IsOpen()) return fail(RecordStatus::NotOpen, "The message file is not open.");
+        RecordStatus status = RecordStatus::Ok;
+        // A nonsense count that nobody changed stays as it was, for whoever wrote it.
+        const bool untouchedNonsense = countAsRead_ < 0 && MessageCount == 0;
+        if (countReadCleanly_ && !untouchedNonsense) {
+            std::uint8_t count[2];
+            PutInt16(count, MessageCount);
+            if (!WriteAt(fd_, count, sizeof count, 0)) {
+                status =
+                    fail(RecordStatus::WriteFailed, "The message count cannot be written to \"" +
+                                                        path_ + "\": " + ErrnoText());
+            }
+        }
+        Close();
+        return status;
+    }
+    return RecordStatus::Ok;
+}
+
+RecordStatus MessageDatabase::ReadMessage(int k) {
+    MessageRecord& message = Messages(k);
+    if (!IsOpen()) return fail(RecordStatus::NotOpen, "The message file is not open.");
+    std::vector<std::uint8_t> block(BlockLength);
+    const ssize_t n = ReadAt(fd_, block.data(), block.size(), BlockOffset(k));
+    if (n < 0) {
+        return fail(RecordStatus::ReadFailed, "Message " + std::to_string(k) +
+                                                  " cannot be read from \"" + path_ +
+                                                  "\": " + ErrnoText());
+    }
+    block.resize(static_cast<std::size_t>(n));
+    message = DecodeBlock(block);
+    return RecordStatus::Ok;
+}
+
+RecordStatus MessageDatabase::WriteMessage(int k) {
+    MessageRecord& message = Messages(k);
+    if (!IsOpen()) return fail(RecordStatus::NotOpen, "The message file is not open.");
+    // The fixed fields in memory take the form they have on disk.
+    for (std::string* field :
+         {&message.StartTime, &message.EndTime, &message.StartDate, &message.EndDate}) {
+        *field = Fixed8(*field);
+    }
+    const std::vector<std::uint8_t> block = EncodeBlock(message);
+    if (!WriteAt(fd_, block.data(), block.size(), BlockOffset(k))) {
+        return fail(RecordStatus::WriteFailed, "Message " + std::to_string(k) +
+                                                   " cannot be written to \"" + path_ +
+                                                   "\": " + ErrnoText());
+    }
+    return RecordStatus::Ok;
+}
+
+RecordStatus MessageDatabase::ReadAll() {
+    if (!IsOpen()) return fail(RecordStatus::NotOpen, "The message file is not open.");
+    ResizeMessages(MessageCount);
+    for (int k = 1; k <= MessageCount; ++k) {
+        const RecordStatus status = ReadMessage(k);
+        if (status != RecordStatus::Ok) return status;
+    }
+    return RecordStatus::Ok;
+}
+
+void MessageDatabase::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    countReadCleanly_ = false;
+}
+
+MessageRecord& MessageDatabase::Messages(int k) {
+    if (k < 1 || k > MessagesSize()) throw std::out_of_range("no message " + std::to_string(k));
+    return messages_[static_cast<std::size_t>(k - 1)];
+}
+
+const MessageRecord& MessageDatabase::Messages(int k) const {
+    return const_cast<MessageDatabase*>(this)->Messages(k);
+}
+
+void MessageDatabase::ResizeMessages(int n) {
+    messages_.resize(static_cast<std::size_t>(std::max(n, 0)));
+}
+
+}  // namespace tarnwick

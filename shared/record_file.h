@@ -25,9 +25,11 @@ struct MessageRecord {
     std::string StartDate;
     std::string EndDate;
     std::uint8_t SuspendCount = 0;
-    OneBased<std::uint8_t, 5> Checkmarks;  // 0/1: DeleteOnExpire, SingleDate, SingleTime, Suspend, SpecificTime
-    OneBased<std::int16_t, 8> TimeOfDay;   // -1/0: Before, During, After, Any, Morning, Afternoon, Evening, Night
-    OneBased<std::uint8_t, 8> DayOfWeek;   // 0/1: Sunday .. Saturday, Any Day
+    // 0/1: DeleteOnExpire, SingleDate, SingleTime, Suspend, SpecificTime
+    OneBased<std::uint8_t, 5> Checkmarks;
+    // -1/0: Before, During, After, Any, Morning, Afternoon, Evening, Night
+    OneBased<std::int16_t, 8> TimeOfDay;
+    OneBased<std::uint8_t, 8> DayOfWeek;  // 0/1: Sunday .. Saturday, Any Day
     bool operator==(const MessageRecord&) const = default;
 };
 
@@ -38,6 +40,10 @@ std::string Fixed8(const std::string& text);
 std::string Utf8ToCp1252(const std::string& utf8);
 std::string Cp1252ToUtf8(const std::string& bytes);
 
+// Names and search texts are compared in upper case, the way the Windows-1252 code page
+// pairs its letters ("é" -> "É", "œ" -> "Œ", "ÿ" -> "Ÿ"); "ß" and other characters stay.
+std::string UpperCase(const std::string& utf8);
+
 // Byte image of one message block and back; exposed so the layout can be checked directly.
 std::vector<std::uint8_t> EncodeBlock(const MessageRecord& record);
 MessageRecord DecodeBlock(const std::vector<std::uint8_t>& block);  // short input reads as zeros
@@ -45,7 +51,7 @@ MessageRecord DecodeBlock(const std::vector<std::uint8_t>& block);  // short inp
 enum class RecordStatus { Ok, CannotOpen, NotOpen, ReadFailed, WriteFailed };
 
 class MessageDatabase {
-public:
+  public:
     explicit MessageDatabase(std::string path = kDatabaseFileName);
     ~MessageDatabase();
     MessageDatabase(const MessageDatabase&) = delete;
@@ -56,6 +62,8 @@ public:
     RecordStatus RecordFile(int mode);
     RecordStatus ReadMessage(int k);   // block k into Messages(k); Messages must hold k
     RecordStatus WriteMessage(int k);  // Messages(k) into block k; leaves the count alone
+    // Sizes Messages to MessageCount and reads every message, as the programs do at start.
+    RecordStatus ReadAll();
     // Releases the handle without writing the count (the checker's way out).
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
@@ -73,7 +81,7 @@ public:
     // Plain-English reason of the last failure, for the box the program shows.
     const std::string& LastError() const { return lastError_; }
 
-private:
+  private:
     RecordStatus fail(RecordStatus status, const std::string& what);
 
     std::string path_;

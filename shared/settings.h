@@ -31,9 +31,12 @@ inline constexpr SettingKey SelectedSound{"MsgOptions", "SelectedSound", Setting
 inline constexpr SettingKey SelectedIcon{"MsgOptions", "SelectedIcon", SettingKind::Integer, "1"};
 inline constexpr SettingKey AutoEnter{"Startup", "AutoEnter", SettingKind::Boolean, "False"};
 inline constexpr SettingKey Login{"Startup", "Login", SettingKind::Text, ""};
-inline constexpr SettingKey LoadOnStartup{"Startup", "LoadOnStartup", SettingKind::Boolean, "False"};
-inline constexpr SettingKey CheckOnStartup{"Startup", "CheckOnStartup", SettingKind::Boolean, "False"};
-inline constexpr SettingKey ClockEnabled{"Auto-Clock", "ClockEnabled", SettingKind::Boolean, "False"};
+inline constexpr SettingKey LoadOnStartup{"Startup", "LoadOnStartup", SettingKind::Boolean,
+                                          "False"};
+inline constexpr SettingKey CheckOnStartup{"Startup", "CheckOnStartup", SettingKind::Boolean,
+                                           "False"};
+inline constexpr SettingKey ClockEnabled{"Auto-Clock", "ClockEnabled", SettingKind::Boolean,
+                                         "False"};
 inline constexpr SettingKey ClockInterval{"Auto-Clock", "ClockInterval", SettingKind::Decimal, "1"};
 // The printer's defaults are what the font dialog holds before it was ever used in a run.
 inline constexpr SettingKey FontName{"Printer", "Font Name", SettingKind::Text, "Times New Roman"};
@@ -66,7 +69,8 @@ void WriteFontSize(SettingsStore& store, float points);
 // Conversions shared by every reader and writer.
 std::string BoolText(bool value);                        // "True" / "False"
 std::optional<bool> ParseBool(const std::string& text);  // "True"/"False" any case, or a number
-std::optional<std::int16_t> ParseInt16(const std::string& text);
+std::optional<std::int16_t> ParseInt16(const std::string& text);  // whole numbers; "2.5" -> 2
+std::optional<double> ParseDecimal(const std::string& text);      // "8.25", " 16 ", "-1.5e2"
 std::string SingleText(float value);  // shortest text that reads back as the same float: "8.25"
 
 }  // namespace tarnwick
