@@ -1,0 +1,36 @@
+#include "lock_file_instance_guard.h"
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QLockFile>
+#include <QStandardPaths>
+
+namespace tarnwick {
+
+LockFileInstanceGuard::LockFileInstanceGuard() = default;
+LockFileInstanceGuard::~LockFileInstanceGuard() = default;
+
+std::string LockFileInstanceGuard::LockFilePath(const std::string& programName) {
+    const QString name = QString::fromStdString(programName);
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!folder.isEmpty())
+        return (folder + QStringLiteral("/tarnwick-%1.lock").arg(name)).toStdString();
+    // The temporary folder is shared by all users, so the name must say whose lock it is.
+    folder = QDir::tempPath();
+    return (folder + QStringLiteral("/tarnwick-%1-%2.lock").arg(getuid()).arg(name)).toStdString();
+}
+
+bool LockFileInstanceGuard::TryAcquire(const std::string& programName) {
+    if (held_.count(programName)) return true;
+    auto lock = std::make_unique<QLockFile>(QString::fromStdString(LockFilePath(programName)));
+    // Held for a whole run: never stale by age, only when its process is gone.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        held_.emplace(programName, std::move(lock));
+        return true;
+    }
+    return lock->error() != QLockFile::LockFailedError;
+}
+
+}  // namespace tarnwick

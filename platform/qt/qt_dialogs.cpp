@@ -1,0 +1,194 @@
+#include "qt_dialogs.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QShowEvent>
+#include <QTimer>
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace tarnwick {
+namespace {
+
+// Appends and closes at once, so a reader sees each line while the program still runs.
+void LogLine(const QString& line) {
+    const QString path = qEnvironmentVariable("TARNWICK_DIALOG_LOG");
+    if (path.isEmpty()) return;
+    QFile log(path);
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+    log.write((line + QLatin1Char('\n')).toUtf8());
+}
+
+QString OneLine(const std::string& text) {
+    return QString::fromStdString(text).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+}
+
+QMessageBox::Icon IconFor(int icon) {
+    switch (icon) {
+        case box::Critical:
+            return QMessageBox::Critical;
+        case box::Question:
+            return QMessageBox::Question;
+        case box::Exclamation:
+            return QMessageBox::Warning;
+        case box::Information:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
+    }
+}
+
+std::optional<AlertKind> AlertFor(int icon) {
+    switch (icon) {
+        case box::Critical:
+            return AlertKind::Error;
+        case box::Question:
+            return AlertKind::Question;
+        case box::Exclamation:
+            return AlertKind::Warning;
+        case box::Information:
+            return AlertKind::Information;
+        default:
+            return std::nullopt;
+    }
+}
+
+// A box from a program with no window of its own would otherwise open behind whatever the
+// user is working in; onShown runs once, as the box first appears.
+template <class Dialog>
+class FrontDialog : public Dialog {
+  public:
+    std::function<void()> onShown;
+
+  protected:
+    void showEvent(QShowEvent* event) override {
+        Dialog::showEvent(event);
+        if (onShown) std::exchange(onShown, nullptr)();
+        // Once the window system has mapped the window, so the request is not lost.
+        QTimer::singleShot(0, this, [this] {
+            this->raise();
+            this->activateWindow();
+        });
+    }
+};
+
+// A Yes/No box must be answered Yes or No: Escape and the close box do nothing. Qt would
+// otherwise take No as the escape button.
+class SuiteMessageBox : public FrontDialog<QMessageBox> {
+  public:
+    explicit SuiteMessageBox(bool dismissable) : dismissable_(dismissable) {
+        if (!dismissable_) {
+            setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
+                           ~Qt::WindowCloseButtonHint);
+        }
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!dismissable_ && event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (!dismissable_) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+
+  private:
+    bool dismissable_;
+};
+
+int AnswerFor(QMessageBox::StandardButton button) {
+    switch (button) {
+        case QMessageBox::Cancel:
+            return box::AnswerCancel;
+        case QMessageBox::Yes:
+            return box::AnswerYes;
+        case QMessageBox::No:
+            return box::AnswerNo;
+        default:
+            return box::AnswerOk;
+    }
+}
+
+}  // namespace
+
+QtDialogs::QtDialogs(SoundDevice* alerts) : alerts_(alerts) {}
+
+int QtDialogs::MessageBox(const std::string& text, int code, const std::string& title) {
+    const int buttons = box::ButtonsOf(code);
+    const int icon = box::IconOf(code);
+
+    SuiteMessageBox dialog(buttons != box::YesNo);
+    dialog.setWindowTitle(QString::fromStdString(title));
+    dialog.setTextFormat(Qt::PlainText);
+    dialog.setText(QString::fromStdString(text));
+    dialog.setIcon(IconFor(icon));
+    dialog.setWindowModality(Qt::ApplicationModal);
+
+    // The first button is the default, as the codes carry no default-button choice.
+    // Unknown button codes show OK alone.
+    QMessageBox::StandardButton dismissAs = QMessageBox::Ok;
+    switch (buttons) {
+        case box::OkCancel:
+            dialog.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            dialog.setDefaultButton(QMessageBox::Ok);
+            dialog.setEscapeButton(QMessageBox::Cancel);
+            dismissAs = QMessageBox::Cancel;
+            break;
+        case box::YesNo:
+            dialog.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            dialog.setDefaultButton(QMessageBox::Yes);
+            // Only reached if the box is closed from code rather than by the user.
+            dismissAs = QMessageBox::No;
+            break;
+        default:
+            dialog.setStandardButtons(QMessageBox::Ok);
+            dialog.setDefaultButton(QMessageBox::Ok);
+            dialog.setEscapeButton(QMessageBox::Ok);
+            break;
+    }
+
+    const std::optional<AlertKind> alert = AlertFor(icon);
+    dialog.onShown = [&] {
+        LogLine(QStringLiteral("BOX\t%1\t%2\t%3").arg(OneLine(title)).arg(code).arg(OneLine(text)));
+        if (alert && alerts_) alerts_->PlayAlert(*alert);
+    };
+
+    dialog.exec();
+    QAbstractButton* clicked = dialog.clickedButton();
+    const int answer = AnswerFor(clicked ? dialog.standardButton(clicked) : dismissAs);
+    LogLine(QStringLiteral("ANSWER\t%1").arg(answer));
+    return answer;
+}
+
+std::string QtDialogs::InputBox(const std::string& prompt, const std::string& title) {
+    FrontDialog<QInputDialog> dialog;
+    dialog.setWindowTitle(QString::fromStdString(title));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(QString::fromStdString(prompt));
+    // A prompt is text to read, never markup, whatever characters it holds.
+    if (auto* label = dialog.findChild<QLabel*>()) label->setTextFormat(Qt::PlainText);
+    dialog.setTextValue(QString());
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.onShown = [&] {
+        LogLine(QStringLiteral("INPUT\t%1\t%2").arg(OneLine(title), OneLine(prompt)));
+    };
+
+    std::string typed;
+    if (dialog.exec() == QDialog::Accepted) typed = dialog.textValue().toStdString();
+    LogLine(QStringLiteral("TYPED\t%1").arg(OneLine(typed)));
+    return typed;
+}
+
+}  // namespace tarnwick
