@@ -1,0 +1,239 @@
+#include "checker_run.h"
+
+#include <cctype>
+
+#include "activity.h"
+#include "calendar.h"
+#include "catalogue.h"
+#include "settings.h"
+#include "time_frame.h"
+
+namespace tarnwick::checker {
+
+namespace {
+
+constexpr int kNoMessagesForLogin = 23;
+constexpr int kCustomSoundMissing = 24;
+constexpr const char* kBodyIndent = "     ";
+
+std::string UpperCase(std::string text) {
+    for (char& c : text) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 0x80) c = static_cast<char>(std::toupper(u));
+    }
+    return text;
+}
+
+bool IsUtf8(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = lead < 0x80                   ? 1
+                             : lead >= 0xC2 && lead < 0xE0 ? 2
+                             : lead >= 0xE0 && lead < 0xF0 ? 3
+                             : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                           : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
+}
+
+std::string AsUtf8(const std::string& field) {
+    return IsUtf8(field) ? field : Cp1252ToUtf8(field);
+}
+
+}  // namespace
+
+std::string CommandLineOf(const std::vector<std::string>& arguments) {
+    std::string line;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (i > 0) line += ' ';
+        line += arguments[i];
+    }
+    return line;
+}
+
+PreviewFields SplitPreviewLine(const std::string& commandLine) {
+    std::vector<std::string> fields(1);
+    for (std::size_t i = 0; i < commandLine.size(); ++i) {
+        auto byte = static_cast<unsigned char>(commandLine[i]);
+        bool utf8Separator = byte == 0xC3 && i + 1 < commandLine.size() &&
+                             static_cast<unsigned char>(commandLine[i + 1]) == 0xBF;
+        if (fields.size() < 3 && (byte == 0xFF || utf8Separator)) {
+            if (utf8Separator) ++i;
+            fields.emplace_back();
+        } else {
+            fields.back() += commandLine[i];
+        }
+    }
+    if (fields.size() == 1) fields.insert(fields.begin(), "");  // no separator: all body
+    fields.resize(3);
+    return {AsUtf8(fields[0]), kBodyIndent + AsUtf8(fields[1]), AsUtf8(fields[2])};
+}
+
+int IconCode(int selectedIcon) {
+    switch (selectedIcon) {
+        case 1:
+            return box::Critical;
+        case 2:
+            return box::Exclamation;
+        case 3:
+            return box::Information;
+        case 4:
+            return box::Question;
+        case 5:
+            return 0;
+        default:
+            return selectedIcon;
+    }
+}
+
+std::string EndSoundPath(const std::string& appDirectory) {
+    return appDirectory + "/Structure/Skelder.017";
+}
+
+CheckerRun::CheckerRun(const CheckerServices& services, MessageDatabase& database)
+    : services_(services), db_(database) {}
+
+RunEnd CheckerRun::Run(const std::vector<std::string>& arguments) {
+    if (!services_.instances.TryAcquire(kProgramName)) return RunEnd::AlreadyRunning;
+    readStartSettings();
+    std::string commandLine = CommandLineOf(arguments);
+    if (!commandLine.empty()) return ShowPreview(commandLine);
+    testCustomSound();
+    RunEnd end = check();
+    // Whichever way the run ended, the handle goes without the count being written: the
+    // only write a check makes is an erased suspension.
+    db_.Close();
+    return end;
+}
+
+void CheckerRun::readStartSettings() {
+    autoEnter_ = ReadBool(services_.settings, keys::AutoEnter);
+    customSound_ = ReadText(services_.settings, keys::CustomSound);
+    selectedSound_ = ReadInt(services_.settings, keys::SelectedSound);
+}
+
+void CheckerRun::testCustomSound() {
+    if (FileFound(services_.files, customSound_) || selectedSound_ != 3) return;
+    ShowCatalogMessage(services_.dialogs, kCustomSoundMissing, customSound_);
+    // Only the stored choice is reset; this run still hands the missing file to the player,
+    // which then sounds the default, as the box has just said.
+    WriteText(services_.settings, keys::CustomSound, "");
+    WriteInt(services_.settings, keys::SelectedSound, 1);
+}
+
+RunEnd CheckerRun::check() {
+    if (RunEnd end = openAndReadDatabase(); end != RunEnd::Finished) return end;
+
+    if (!autoEnter_) {
+        if (AskLogin() == LoginResult::UnknownLogin) return RunEnd::UnknownLogin;
+    } else {
+        CurrentLogin = ReadText(services_.settings, keys::Login);
+        if (CurrentLogin.empty() && AskLogin() == LoginResult::UnknownLogin)
+            return RunEnd::UnknownLogin;
+    }
+
+    if (HasGeneral && showActive(false) == RunEnd::Cancelled) return RunEnd::Cancelled;
+    if (HasPersonal && showActive(true) == RunEnd::Cancelled) return RunEnd::Cancelled;
+
+    playEndSound(ReadText(services_.settings, keys::AppDirectory));
+    return RunEnd::Finished;
+}
+
+RunEnd CheckerRun::openAndReadDatabase() {
+    RecordStatus status = db_.RecordFile(-1);
+    if (status == RecordStatus::Ok && db_.MessageCount <= 0) return RunEnd::EmptyDatabase;
+    if (status == RecordStatus::Ok) {
+        db_.ResizeMessages(db_.MessageCount);
+        for (int i = 1; i <= db_.MessageCount && status == RecordStatus::Ok; ++i) {
+            status = db_.ReadMessage(i);
+            (db_.Messages(i).ToWhom.empty() ? HasGeneral : HasPersonal) = true;
+        }
+    }
+    if (status != RecordStatus::Ok) {
+        // A file we cannot read is not a reminder we may silently skip: say so, and leave
+        // the file as it is.
+        services_.dialogs.MessageBox("The message file " + db_.Path() +
+                                         " could not be read, so no messages can be shown.\n" +
+                                         db_.LastError(),
+                                     box::Critical | box::Ok, kSuiteTitle);
+        return RunEnd::DatabaseUnavailable;
+    }
+    return RunEnd::Finished;
+}
+
+RunEnd CheckerRun::showActive(bool personal) {
+    for (CurrentIndex = 1; CurrentIndex <= db_.MessageCount; ++CurrentIndex) {
+        const MessageRecord& message = db_.Messages(CurrentIndex);
+        bool addressed =
+            personal ? NameMatches(CurrentLogin, message.ToWhom) : message.ToWhom.empty();
+        if (!addressed || IsActiveNow() != 1) continue;
+        HeaderText = personal ? "Message To: " + message.ToWhom : "";
+        BodyText = message.Body;
+        TimeText = TimeHandler(message);
+        if (ShowMessage() == MessageAnswer::Cancelled) return RunEnd::Cancelled;
+    }
+    return RunEnd::Finished;
+}
+
+int CheckerRun::IsActiveNow() {
+    // Today is taken afresh for every message: a run whose boxes stay open past midnight
+    // judges the later messages by the new day.
+    return ActivityTest(db_, services_.clock.Today()).IsActiveNow(CurrentIndex);
+}
+
+RunEnd CheckerRun::ShowPreview(const std::string& commandLine) {
+    PreviewFields fields = SplitPreviewLine(commandLine);
+    HeaderText = fields.HeaderText;
+    BodyText = fields.BodyText;
+    TimeText = fields.TimeText;
+    return ShowMessage() == MessageAnswer::Cancelled ? RunEnd::PreviewCancelled
+                                                     : RunEnd::PreviewClosed;
+}
+
+LoginResult CheckerRun::AskLogin() {
+    CurrentLogin = UpperCase(services_.dialogs.InputBox(kLoginPrompt, kSuiteTitle));
+    if (CurrentLogin.empty()) return LoginResult::Continue;
+    for (CurrentIndex = 1; CurrentIndex <= db_.MessageCount; ++CurrentIndex) {
+        if (NameMatches(CurrentLogin, db_.Messages(CurrentIndex).ToWhom)) {
+            WriteText(services_.settings, keys::Login, CurrentLogin);
+            return LoginResult::Continue;
+        }
+    }
+    ShowCatalogMessage(services_.dialogs, kNoMessagesForLogin, CurrentLogin);
+    return LoginResult::UnknownLogin;
+}
+
+MessageAnswer CheckerRun::ShowMessage() {
+    int selectedIcon = ReadInt(services_.settings, keys::SelectedIcon);
+    std::string appDirectory = ReadText(services_.settings, keys::AppDirectory);
+    int code = IconCode(selectedIcon) + box::OkCancel;
+
+    DateTime now = services_.clock.Now();
+    std::string text = HeaderText + "\n" + BodyText + "\n\n" + TimeText + "\n" +
+                       "It is currently " + MediumTime(now) + " on " +
+                       services_.clock.LongDate(now.date) + " ";
+
+    // Default Beep plays nothing here: the box sounds its own alert for its icon.
+    if (selectedSound_ == 3) {
+        services_.player.PlayWave(customSound_);
+    } else if (selectedSound_ == 2) {
+        // A silent loop holds the sound device, so the box's alert gives way to it.
+        services_.player.PlayWave(EndSoundPath(appDirectory), sound::Async | sound::Loop);
+    }
+
+    if (services_.dialogs.MessageBox(text, code, kSuiteTitle) == box::AnswerCancel) {
+        playEndSound(appDirectory);
+        return MessageAnswer::Cancelled;
+    }
+    return MessageAnswer::Ok;
+}
+
+void CheckerRun::playEndSound(const std::string& appDirectory) {
+    services_.player.PlayWave(EndSoundPath(appDirectory));
+}
+
+}  // namespace tarnwick::checker

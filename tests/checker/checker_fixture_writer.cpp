@@ -1,0 +1,66 @@
+// Writes the databases the checker's end-to-end scripts run on, through the real record file,
+// and reads one back for the scripts to inspect.
+//   checker_fixture_writer <home> run|three|one   writes <home>/Tarnwick.Rec
+//   checker_fixture_writer <home> dump            prints one line per message
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "message_fixtures.h"
+
+using namespace tarnwick;
+
+namespace {
+
+MessageRecord DuringTheAfternoon(MessageRecord m) {
+    m.Checkmarks[5] = 0;
+    m.TimeOfDay[2] = -1;
+    m.TimeOfDay[6] = -1;
+    return m;
+}
+
+const std::map<std::string, std::vector<MessageRecord>>& Cases() {
+    static const std::map<std::string, std::vector<MessageRecord>> cases = {
+        {"run",
+         {fixtures::Active("Water the plants"),
+          fixtures::Active("Staff meeting in room 4", "Bob, Alice"),
+          fixtures::SuspendedPast("Renew the parking permit"), fixtures::Inactive("Not due yet"),
+          fixtures::Active("Call the dentist", "JOE"),
+          DuringTheAfternoon(fixtures::Active("Back up the laptop"))}},
+        {"three",
+         {fixtures::Active("First of three"), fixtures::Active("Second of three"),
+          fixtures::Active("Third of three")}},
+        {"one", {fixtures::Active("A single reminder")}},
+    };
+    return cases;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <home> run|three|one|dump\n", argv[0]);
+        return 2;
+    }
+    const std::string path = std::string(argv[1]) + "/" + kDatabaseFileName;
+    const std::string which = argv[2];
+    if (which == "dump") {
+        int k = 0;
+        for (const auto& m : fixtures::ReadDatabase(path))
+            std::printf("%d\t%s\t%s\tsuspend=%d\tcount=%d\n", ++k, m.ToWhom.c_str(), m.Body.c_str(),
+                        m.Checkmarks[4], m.SuspendCount);
+        return 0;
+    }
+    auto found = Cases().find(which);
+    if (found == Cases().end()) {
+        std::fprintf(stderr, "unknown case %s\n", which.c_str());
+        return 2;
+    }
+    if (fixtures::WriteDatabase(path, found->second) != RecordStatus::Ok) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return 1;
+    }
+    return 0;
+}
