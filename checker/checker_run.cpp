@@ -1,7 +1,5 @@
 #include "checker_run.h"
 
-#include <cctype>
-
 #include "activity.h"
 #include "calendar.h"
 #include "catalogue.h"
@@ -15,14 +13,6 @@ namespace {
 constexpr int kNoMessagesForLogin = 23;
 constexpr int kCustomSoundMissing = 24;
 constexpr const char* kBodyIndent = "     ";
-
-std::string UpperCase(std::string text) {
-    for (char& c : text) {
-        auto u = static_cast<unsigned char>(c);
-        if (u < 0x80) c = static_cast<char>(std::toupper(u));
-    }
-    return text;
-}
 
 bool IsUtf8(const std::string& text) {
     for (std::size_t i = 0; i < text.size();) {

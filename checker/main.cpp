@@ -1,0 +1,43 @@
+// Wardell.EXE: the message checker. It has no window of its own; it wires the desktop into
+// one checker run and ends when the run does.
+
+#include <QApplication>
+#include <string>
+#include <vector>
+
+#include "checker_run.h"
+#include "lock_file_instance_guard.h"
+#include "mm_player.h"
+#include "qt_dialogs.h"
+#include "qt_settings_store.h"
+#include "record_file.h"
+#include "sdl_sound_device.h"
+#include "suite_file_system.h"
+#include "system_clock.h"
+
+int main(int argc, char** argv) {
+    using namespace tarnwick;
+
+    // The preview line travels in the arguments, in any text the user wrote, so Qt is not
+    // given the chance to take a word of it for one of its own options.
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    QApplication::setApplicationDisplayName(checker::kApplicationTitle);
+    // Boxes come and go one after another; closing one must not end the program between them.
+    app.setQuitOnLastWindowClosed(false);
+
+    LockFileInstanceGuard instances;
+    SystemClock clock;
+    QtSettingsStore settings;
+    SuiteFileSystem files;
+    SdlSoundDevice sound;
+    QtDialogs dialogs(&sound);
+    MMPlayerCls player(sound, dialogs);
+    // The file name is the suite's; whatever its letter case on disk, that file is the one.
+    MessageDatabase database(files.Resolve(kDatabaseFileName).value_or(kDatabaseFileName));
+
+    checker::CheckerRun run({clock, dialogs, settings, files, instances, player}, database);
+    checker::RunEnd end = run.Run(arguments);
+    return end == checker::RunEnd::DatabaseUnavailable ? 1 : 0;
+}
