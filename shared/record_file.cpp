@@ -313,15 +313,15 @@ RecordStatus MessageDatabase::RecordFile(int mode) {
         }
         countAsRead_ = static_cast<std::int16_t>(GetUInt16(count));
         MessageCount = std::max<std::int16_t>(countAsRead_, 0);
-        countReadCleanly_ = true;
         return RecordStatus::Ok;
     }
     if (mode == 0) {
         if (!IsOpen()) return fail(RecordStatus::NotOpen, "The message file is not open.");
         RecordStatus status = RecordStatus::Ok;
-        // A nonsense count that nobody changed stays as it was, for whoever wrote it.
+        // The handle exists only once the count was read. A nonsense count that nobody
+        // changed stays as it was, for whoever wrote it.
         const bool untouchedNonsense = countAsRead_ < 0 && MessageCount == 0;
-        if (countReadCleanly_ && !untouchedNonsense) {
+        if (!untouchedNonsense) {
             std::uint8_t count[2];
             PutInt16(count, MessageCount);
             if (!WriteAt(fd_, count, sizeof count, 0)) {
@@ -381,7 +381,6 @@ RecordStatus MessageDatabase::ReadAll() {
 void MessageDatabase::Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    countReadCleanly_ = false;
 }
 
 MessageRecord& MessageDatabase::Messages(int k) {

@@ -86,7 +86,6 @@ class MessageDatabase {
 
     std::string path_;
     int fd_ = -1;
-    bool countReadCleanly_ = false;
     std::int16_t countAsRead_ = 0;
     std::vector<MessageRecord> messages_;
     std::string lastError_;

@@ -1,0 +1,350 @@
+#include "record_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "temp_folder.h"
+
+namespace tarnwick {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+std::int16_t Int16At(const Bytes& bytes, std::size_t at) {
+    return static_cast<std::int16_t>(bytes.at(at) | (bytes.at(at + 1) << 8));
+}
+
+std::string TextAt(const Bytes& bytes, std::size_t at, std::size_t length) {
+    return std::string(bytes.begin() + static_cast<long>(at),
+                       bytes.begin() + static_cast<long>(at + length));
+}
+
+// A message with every field set to something other than its zero value.
+MessageRecord FullMessage(const std::string& body) {
+    MessageRecord m;
+    m.Body = body;
+    m.ToWhom = "BOB, ALICE";
+    m.StartTime = "08:00 AM";
+    m.EndTime = "10:30 pm";
+    m.StartDate = "**/01/**";
+    m.EndDate = "12/31/9*";
+    m.SuspendCount = 2;
+    for (int i = 1; i <= 5; ++i) m.Checkmarks[i] = static_cast<std::uint8_t>(i % 2);
+    for (int i = 1; i <= 8; ++i)
+        m.TimeOfDay[i] = static_cast<std::int16_t>(i == 2 || i == 7 ? -1 : 0);
+    for (int i = 1; i <= 8; ++i) m.DayOfWeek[i] = static_cast<std::uint8_t>(i == 2 || i == 8);
+    return m;
+}
+
+class RecordFileTest : public ::testing::Test {
+  protected:
+    testing::TempFolder folder;
+    std::string path = folder.File(kDatabaseFileName);
+
+    // Stores the messages as the editor does: one block each, then the count on close.
+    void Store(const std::vector<MessageRecord>& messages) {
+        MessageDatabase db(path);
+        ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+        db.MessageCount = static_cast<std::int16_t>(messages.size());
+        db.ResizeMessages(db.MessageCount);
+        for (int k = 1; k <= db.MessageCount; ++k) {
+            db.Messages(k) = messages[static_cast<std::size_t>(k - 1)];
+            ASSERT_EQ(db.WriteMessage(k), RecordStatus::Ok);
+        }
+        ASSERT_EQ(db.RecordFile(0), RecordStatus::Ok);
+    }
+};
+
+TEST_F(RecordFileTest, FieldsSitAtTheirSlotOffsets) {
+    MessageRecord first = FullMessage("First");
+    first.ToWhom = "";
+    first.StartTime = "1:00";  // short fixed text: padded on the right
+    MessageRecord second = FullMessage("Second");
+    Store({first, second});
+
+    const Bytes file = ReadBytes(path);
+    ASSERT_EQ(file.size(), 3u * BlockLength);
+    EXPECT_EQ(Int16At(file, 0), 2);
+    // Body of message 1.
+    EXPECT_EQ(Int16At(file, 8456), 5);
+    EXPECT_EQ(TextAt(file, 8458, 5), "First");
+    // An empty ToWhom is the length alone.
+    EXPECT_EQ(Int16At(file, 8456 + 302), 0);
+    EXPECT_EQ(TextAt(file, 8456 + 2 * 302, 8), "1:00    ");
+    EXPECT_EQ(TextAt(file, 8456 + 4 * 302, 8), "**/01/**");
+    EXPECT_EQ(file[8456 + 6 * 302], 2);      // SuspendCount
+    EXPECT_EQ(file[8456 + 7 * 302], 1);      // Checkmarks(1)
+    EXPECT_EQ(file[8456 + 8 * 302], 0);      // Checkmarks(2)
+    EXPECT_EQ(file[8456 + 13 * 302], 0xFF);  // TimeOfDay(2) = -1 is FF FF
+    EXPECT_EQ(file[8456 + 13 * 302 + 1], 0xFF);
+    EXPECT_EQ(Int16At(file, 8456 + 12 * 302), 0);
+    EXPECT_EQ(file[16610], 1);        // DayOfWeek(8) of message 1
+    EXPECT_EQ(file[16610 - 302], 0);  // DayOfWeek(7)
+    // Body of message 2.
+    EXPECT_EQ(Int16At(file, 16912), 6);
+    EXPECT_EQ(TextAt(file, 16914, 6), "Second");
+}
+
+TEST_F(RecordFileTest, FullRecordReadsBackInAnotherProgram) {
+    // Text with Windows-1252 characters beyond ASCII, and a body of the editor's full length.
+    const std::string body = "Caf\u00e9 \u2013 5 \u20ac, " + std::string(188, 'x');
+    ASSERT_EQ(Utf8ToCp1252(body).size(), 200u);
+    MessageRecord written = FullMessage(body);
+    written.StartTime = "9:00";
+    Store({FullMessage("one"), written});
+
+    const Bytes file = ReadBytes(path);
+    EXPECT_EQ(Int16At(file, 16912), 200);
+    EXPECT_EQ(file[16914 + 5], 0x96);  // the en dash
+    EXPECT_EQ(file[16914 + 9], 0x80);  // the euro sign
+
+    MessageDatabase other(path);
+    ASSERT_EQ(other.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(other.MessageCount, 2);
+    ASSERT_EQ(other.ReadAll(), RecordStatus::Ok);
+    written.StartTime = "9:00    ";
+    EXPECT_EQ(other.Messages(2), written);
+    EXPECT_EQ(other.Messages(1), FullMessage("one"));
+}
+
+TEST_F(RecordFileTest, MissingFileGivesCountZeroAndLeavesAnEmptyFile) {
+    MessageDatabase db(path);
+    ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+    EXPECT_EQ(db.MessageCount, 0);
+    EXPECT_TRUE(db.IsOpen());
+    db.Close();
+    ASSERT_TRUE(std::filesystem::is_regular_file(path));
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+}
+
+TEST_F(RecordFileTest, FileEndingInsideItsLastSlotReads) {
+    MessageRecord m = FullMessage("Short file");
+    Store({m});
+    Bytes file = ReadBytes(path);
+    file.resize(16610 + 1);  // right after DayOfWeek(8) of message 1
+    WriteBytes(path, file);
+
+    MessageDatabase db(path);
+    ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(db.ReadAll(), RecordStatus::Ok);
+    EXPECT_EQ(db.Messages(1), m);
+}
+
+TEST_F(RecordFileTest, CountBeyondTheBlocksPresentReadsZeros) {
+    Store({FullMessage("only one")});
+    Bytes file = ReadBytes(path);
+    file[0] = 3;
+    WriteBytes(path, file);
+
+    MessageDatabase db(path);
+    ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(db.MessageCount, 3);
+    ASSERT_EQ(db.ReadAll(), RecordStatus::Ok);
+    EXPECT_EQ(db.Messages(1).Body, "only one");
+    for (int k : {2, 3}) {
+        const MessageRecord& m = db.Messages(k);
+        EXPECT_EQ(m.Body, "");
+        EXPECT_EQ(m.ToWhom, "");
+        EXPECT_EQ(m.StartDate, std::string(8, '\0'));
+        EXPECT_EQ(m.EndTime, std::string(8, '\0'));
+        EXPECT_EQ(m.TimeOfDay[1], 0);
+        EXPECT_EQ(m.DayOfWeek[8], 0);
+    }
+}
+
+TEST_F(RecordFileTest, NegativeCountReadsAsZeroAndIsNotWrittenBackUnlessChanged) {
+    WriteBytes(path, {0xFB, 0xFF});  // -5
+    {
+        MessageDatabase db(path);
+        ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+        EXPECT_EQ(db.MessageCount, 0);
+        ASSERT_EQ(db.RecordFile(0), RecordStatus::Ok);
+    }
+    EXPECT_EQ(Int16At(ReadBytes(path), 0), -5);
+
+    MessageDatabase db(path);
+    ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+    db.MessageCount = 1;
+    db.ResizeMessages(1);
+    db.Messages(1) = FullMessage("new");
+    ASSERT_EQ(db.WriteMessage(1), RecordStatus::Ok);
+    ASSERT_EQ(db.RecordFile(0), RecordStatus::Ok);
+    EXPECT_EQ(Int16At(ReadBytes(path), 0), 1);
+}
+
+TEST_F(RecordFileTest, TextsLongerThanASlotAreCutToIt) {
+    // Writing: a text that would run into the next field's slot.
+    MessageRecord m = FullMessage(std::string(350, 'a'));
+    Store({m});
+    const Bytes file = ReadBytes(path);
+    EXPECT_EQ(Int16At(file, 8456), 300);
+    EXPECT_EQ(Int16At(file, 8456 + 302), 10);  // ToWhom intact
+
+    // Reading: a stored length that claims more than the slot holds.
+    Bytes block = EncodeBlock(FullMessage("b"));
+    block[0] = 0x90, block[1] = 0x01;  // 400
+    EXPECT_EQ(DecodeBlock(block).Body.size(), 300u);
+    EXPECT_EQ(DecodeBlock(block).ToWhom, "BOB, ALICE");
+}
+
+TEST_F(RecordFileTest, CountReachesTheFileOnlyThroughModeZero) {
+    Store({FullMessage("a"), FullMessage("b")});
+    {
+        // The checker's way out: blocks written, count left as it was.
+        MessageDatabase db(path);
+        ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+        ASSERT_EQ(db.ReadAll(), RecordStatus::Ok);
+        db.MessageCount = 1;
+        ASSERT_EQ(db.WriteMessage(1), RecordStatus::Ok);
+        db.Close();
+        EXPECT_FALSE(db.IsOpen());
+    }
+    EXPECT_EQ(Int16At(ReadBytes(path), 0), 2);
+    {
+        // Deleting the only message: the count drops, the old block stays.
+        MessageDatabase db(path);
+        ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+        db.MessageCount = 0;
+        EXPECT_EQ(db.RecordFile(7), RecordStatus::Ok);  // other modes do nothing
+        EXPECT_TRUE(db.IsOpen());
+        ASSERT_EQ(db.RecordFile(0), RecordStatus::Ok);
+        EXPECT_FALSE(db.IsOpen());
+    }
+    const Bytes file = ReadBytes(path);
+    EXPECT_EQ(Int16At(file, 0), 0);
+    EXPECT_EQ(TextAt(file, 8458, 1), "a");
+}
+
+TEST_F(RecordFileTest, UnopenableFileIsReportedAndNeverWritten) {
+    const std::string nowhere = folder.File("no such folder/Tarnwick.Rec");
+    for (const std::string& bad : {nowhere, folder.path().string()}) {
+        SCOPED_TRACE(bad);
+        MessageDatabase db(bad);
+        EXPECT_EQ(db.RecordFile(-1), RecordStatus::CannotOpen);
+        EXPECT_FALSE(db.IsOpen());
+        EXPECT_EQ(db.MessageCount, 0);
+        EXPECT_NE(db.LastError().find(bad), std::string::npos) << db.LastError();
+        db.MessageCount = 4;
+        EXPECT_EQ(db.RecordFile(0), RecordStatus::NotOpen);
+        db.ResizeMessages(1);
+        EXPECT_EQ(db.ReadMessage(1), RecordStatus::NotOpen);
+        EXPECT_EQ(db.WriteMessage(1), RecordStatus::NotOpen);
+    }
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
+}
+
+TEST_F(RecordFileTest, ProgramsShareTheFileAndTheLastWriterOfABlockWins) {
+    Store({FullMessage("original")});
+    MessageDatabase editor(path);
+    MessageDatabase checker(path);
+    ASSERT_EQ(editor.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(checker.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(editor.ReadAll(), RecordStatus::Ok);
+    ASSERT_EQ(checker.ReadAll(), RecordStatus::Ok);
+
+    checker.Messages(1).Checkmarks[4] = 0;
+    ASSERT_EQ(checker.WriteMessage(1), RecordStatus::Ok);
+    checker.Close();
+    editor.Messages(1).Body = "edited";
+    ASSERT_EQ(editor.WriteMessage(1), RecordStatus::Ok);
+    ASSERT_EQ(editor.RecordFile(0), RecordStatus::Ok);
+
+    MessageDatabase reader(path);
+    ASSERT_EQ(reader.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(reader.ReadAll(), RecordStatus::Ok);
+    EXPECT_EQ(reader.Messages(1), editor.Messages(1));
+}
+
+TEST(MessagesArray, IsOneBasedAndSizedByTheCaller) {
+    MessageDatabase db("unused");
+    EXPECT_THROW(db.Messages(1), std::out_of_range);
+    db.ResizeMessages(2);
+    db.Messages(2).Body = "kept";
+    EXPECT_THROW(db.Messages(0), std::out_of_range);
+    EXPECT_THROW(db.Messages(3), std::out_of_range);
+    EXPECT_THROW(db.ReadMessage(3), std::out_of_range);
+    db.ResizeMessages(3);
+    EXPECT_EQ(db.Messages(2).Body, "kept");
+    EXPECT_EQ(db.Messages(3), MessageRecord{});
+    db.ResizeMessages(0);
+    EXPECT_EQ(db.MessagesSize(), 0);
+}
+
+TEST(CodePage, ConvertsBetweenUtf8AndWindows1252) {
+    struct Case {
+        std::string utf8;
+        std::string cp1252;
+    };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"caf\u00e9 \u00ff", "caf\xe9 \xff"},
+        {"\u20ac\u201c\u201d\u2122\u0160\u017e\u0178", "\x80\x93\x94\x99\x8a\x9e\x9f"},
+        {"\u0081\u009d", "\x81\x9d"},  // undefined in the code page, kept as they are
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252) << c.utf8;
+        EXPECT_EQ(Cp1252ToUtf8(c.cp1252), c.utf8) << c.utf8;
+    }
+}
+
+TEST(CodePage, CharactersWithoutAWindows1252FormBecomeQuestionMarks) {
+    const struct {
+        std::string utf8;
+        std::string cp1252;
+    } cases[] = {
+        {"\u2713 done", "? done"},   // check mark
+        {"\U0001F600!", "?!"},       // emoji, four bytes
+        {"\u0080", "?"},             // a C1 control the code page uses for the euro
+        {"bad \xff\xfe", "bad ??"},  // not UTF-8 at all
+        {"cut \xe2\x82", "cut ??"},  // a sequence broken off at the end
+        {"\xc0\xaf", "??"},          // overlong form of '/'
+    };
+    for (const auto& c : cases) EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252) << c.utf8;
+}
+
+TEST(CodePage, UpperCaseFollowsTheCodePagesLetterPairs) {
+    const struct {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"bob, alice", "BOB, ALICE"},
+        {"jos\u00e9 \u00e0\u00fe", "JOS\u00c9 \u00c0\u00de"},
+        {"\u0161\u0153\u017e\u00ff", "\u0160\u0152\u017d\u0178"},
+        {"stra\u00dfe \u00f7 \u00b5", "STRA\u00dfE \u00f7 \u00b5"},  // no single capital
+        {"a\xff", "A\xff"},                                          // stray byte kept
+    };
+    for (const auto& c : cases) EXPECT_EQ(UpperCase(c.in), c.out) << c.in;
+}
+
+TEST(FixedText, HoldsExactlyEightCharacters) {
+    const struct {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"", "        "},
+        {"9:00", "9:00    "},
+        {"12:15 PM", "12:15 PM"},
+        {"12:15 PM and more", "12:15 PM"},
+        {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9",
+         "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"},  // cut by character, not byte
+    };
+    for (const auto& c : cases) EXPECT_EQ(Fixed8(c.in), c.out) << c.in;
+}
+
+}  // namespace
+}  // namespace tarnwick
