@@ -28,6 +28,14 @@ MessageRecord Scheduled(const std::string& start, const std::string& end, int si
     return m;
 }
 
+// A message, the day of a run and what the run should find.
+struct RunCase {
+    const char* what;
+    MessageRecord message;
+    Date today;
+    int expected;
+};
+
 TEST(WeekDayHandler, AllowsTodaysBoxOrAnyDay) {
     MessageRecord mondays = Scheduled("", "", 0, {kMonday});
     for (int offset = 0; offset < 7; ++offset) {
@@ -68,12 +76,7 @@ TEST(NameMatches, JudgesTheFirstOccurrenceOnly) {
 }
 
 TEST(IsActiveNow, FollowsTheDateFrameAndTheWeekdays) {
-    const struct {
-        const char* what;
-        MessageRecord message;
-        Date today;
-        int active;
-    } cases[] = {
+    const RunCase cases[] = {
         {"every day", Scheduled("**/**/**", "", 1, {kAnyDay}), {2026, 3, 7}, 1},
         {"every day, leap day", Scheduled("**/**/**", "", 1, {kAnyDay}), {2028, 2, 29}, 1},
         {"1st to 10th: first", Scheduled("**/01/**", "**/10/**", 0, {kAnyDay}), {2026, 4, 1}, 1},
@@ -108,7 +111,7 @@ TEST(IsActiveNow, FollowsTheDateFrameAndTheWeekdays) {
         MessageDatabase db("unused");
         db.ResizeMessages(1);
         db.Messages(1) = c.message;
-        EXPECT_EQ(ActivityTest(db, c.today).IsActiveNow(1), c.active) << c.what;
+        EXPECT_EQ(ActivityTest(db, c.today).IsActiveNow(1), c.expected) << c.what;
     }
 }
 
@@ -176,33 +179,23 @@ TEST_F(SuspensionTest, EndsOnTheFirstRunOutsideItsOccurrence) {
 }
 
 TEST_F(SuspensionTest, EndsOnlyWhenTheWeekdayOrTheFrameDateSaysSo) {
-    const struct {
-        const char* what;
-        MessageRecord message;
-        Date today;
-        bool ends;
-    } cases[] = {
-        {"range still running",
-         Scheduled("03/01/26", "03/10/26", 0, {kAnyDay}),
-         {2026, 3, 7},
-         false},
-        {"range ended yesterday",
-         Scheduled("03/01/26", "03/06/26", 0, {kAnyDay}),
-         {2026, 3, 7},
-         true},
-        {"range ends today", Scheduled("03/01/26", "03/07/26", 0, {kAnyDay}), {2026, 3, 7}, false},
-        {"single date passed", Scheduled("03/05/26", "", 1, {kAnyDay}), {2026, 3, 7}, true},
+    // expected: 1 when the run erases the suspension.
+    const RunCase cases[] = {
+        {"range running", Scheduled("03/01/26", "03/10/26", 0, {kAnyDay}), {2026, 3, 7}, 0},
+        {"range ended", Scheduled("03/01/26", "03/06/26", 0, {kAnyDay}), {2026, 3, 7}, 1},
+        {"range ends today", Scheduled("03/01/26", "03/07/26", 0, {kAnyDay}), {2026, 3, 7}, 0},
+        {"single date passed", Scheduled("03/05/26", "", 1, {kAnyDay}), {2026, 3, 7}, 1},
         // Its date is always today and every day is allowed: it stays hidden for good.
-        {"every day", Scheduled("**/**/**", "", 1, {kAnyDay}), {2026, 3, 7}, false},
-        {"every day, a year on", Scheduled("**/**/**", "", 1, {kAnyDay}), {2027, 3, 8}, false},
+        {"every day", Scheduled("**/**/**", "", 1, {kAnyDay}), {2026, 3, 7}, 0},
+        {"every day, a year on", Scheduled("**/**/**", "", 1, {kAnyDay}), {2027, 3, 8}, 0},
         // A date that cannot be resolved never reaches the suspension.
-        {"no such date", Scheduled("02/3*/26", "", 1, {kAnyDay}), {2026, 3, 7}, false},
+        {"no such date", Scheduled("02/3*/26", "", 1, {kAnyDay}), {2026, 3, 7}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         StoreSuspended(c.message);
         EXPECT_EQ(Run(c.today), (std::vector<int>{1, 0}));
-        EXPECT_EQ(StillSuspended(), !c.ends);
+        EXPECT_EQ(StillSuspended(), c.expected == 0);
     }
 }
 

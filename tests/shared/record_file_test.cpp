@@ -284,29 +284,28 @@ TEST(MessagesArray, IsOneBasedAndSizedByTheCaller) {
     EXPECT_EQ(db.MessagesSize(), 0);
 }
 
+// A text and what a conversion makes of it.
+struct TextCase {
+    std::string in;
+    std::string out;
+};
+
 TEST(CodePage, ConvertsBetweenUtf8AndWindows1252) {
-    struct Case {
-        std::string utf8;
-        std::string cp1252;
-    };
-    const Case cases[] = {
+    const TextCase cases[] = {
         {"plain", "plain"},
         {"caf\u00e9 \u00ff", "caf\xe9 \xff"},
         {"\u20ac\u201c\u201d\u2122\u0160\u017e\u0178", "\x80\x93\x94\x99\x8a\x9e\x9f"},
         {"\u0081\u009d", "\x81\x9d"},  // undefined in the code page, kept as they are
         {std::string("a\0b", 3), std::string("a\0b", 3)},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252) << c.utf8;
-        EXPECT_EQ(Cp1252ToUtf8(c.cp1252), c.utf8) << c.utf8;
+    for (const TextCase& c : cases) {
+        EXPECT_EQ(Utf8ToCp1252(c.in), c.out) << c.in;
+        EXPECT_EQ(Cp1252ToUtf8(c.out), c.in) << c.in;
     }
 }
 
 TEST(CodePage, CharactersWithoutAWindows1252FormBecomeQuestionMarks) {
-    const struct {
-        std::string utf8;
-        std::string cp1252;
-    } cases[] = {
+    const TextCase cases[] = {
         {"\u2713 done", "? done"},   // check mark
         {"\U0001F600!", "?!"},       // emoji, four bytes
         {"\u0080", "?"},             // a C1 control the code page uses for the euro
@@ -314,14 +313,11 @@ TEST(CodePage, CharactersWithoutAWindows1252FormBecomeQuestionMarks) {
         {"cut \xe2\x82", "cut ??"},  // a sequence broken off at the end
         {"\xc0\xaf", "??"},          // overlong form of '/'
     };
-    for (const auto& c : cases) EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252) << c.utf8;
+    for (const auto& c : cases) EXPECT_EQ(Utf8ToCp1252(c.in), c.out) << c.in;
 }
 
 TEST(CodePage, UpperCaseFollowsTheCodePagesLetterPairs) {
-    const struct {
-        std::string in;
-        std::string out;
-    } cases[] = {
+    const TextCase cases[] = {
         {"bob, alice", "BOB, ALICE"},
         {"jos\u00e9 \u00e0\u00fe", "JOS\u00c9 \u00c0\u00de"},
         {"\u0161\u0153\u017e\u00ff", "\u0160\u0152\u017d\u0178"},
@@ -332,10 +328,7 @@ TEST(CodePage, UpperCaseFollowsTheCodePagesLetterPairs) {
 }
 
 TEST(FixedText, HoldsExactlyEightCharacters) {
-    const struct {
-        std::string in;
-        std::string out;
-    } cases[] = {
+    const TextCase cases[] = {
         {"", "        "},
         {"9:00", "9:00    "},
         {"12:15 PM", "12:15 PM"},
