@@ -1,0 +1,41 @@
+#pragma once
+// Everything the editor asks of the desktop, handed in by main() so that the windows run
+// unchanged against the test doubles.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "clock.h"
+#include "dialogs.h"
+#include "files.h"
+#include "launcher.h"
+#include "record_file.h"
+#include "settings_store.h"
+
+namespace tarnwick::editor {
+
+// A program of the desktop with its arguments, started without a shell.
+struct ToolCommand {
+    std::string program;
+    std::vector<std::string> arguments;
+};
+
+// Looks for the desktop's date and time settings; empty when none is installed, and the
+// Calendar menu then stays hidden.
+using DateTimeToolFinder = std::function<std::optional<ToolCommand>()>;
+
+struct EditorServices {
+    Dialogs& dialogs;
+    SettingsStore& settings;
+    Clock& clock;
+    FileSystem& files;
+    Launcher& launcher;
+    InstanceGuard& instanceGuard;
+    SystemFolders& systemFolders;
+    DateTimeToolFinder findDateTimeTool;
+    MessageDatabase& database;
+};
+
+}  // namespace tarnwick::editor

@@ -1,0 +1,208 @@
+#pragma once
+// The editor's main window: the list of every message, the fields of one message beside it,
+// and the commands that store them. The whole database lives in memory while the window is
+// up, and the file stays open from Load() until the window closes.
+//
+// The code is split by concern: main_window.cpp builds the window and runs its start-up,
+// commit and shut-down; message_entry.cpp moves one message between the record and the
+// fields; schedule_rules.cpp keeps the date, time and weekday controls consistent and
+// checks a message before it is stored.
+
+#include <QMainWindow>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "editor_services.h"
+#include "one_based.h"
+#include "wild_dates.h"
+
+class QAction;
+class QCheckBox;
+class QButtonGroup;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QTimer;
+
+namespace tarnwick::editor {
+
+class MaskEdBox;
+class RecCounter;
+
+// Shown in the hint panel while the pointer is over no control in particular.
+inline constexpr const char* kCreditText = "Tarnwick 3.5 - reminders for everyone at this desk";
+
+// Outer size of the main window in twips, 15 to the pixel.
+inline constexpr int kMainWidthTwips = 10065;
+inline constexpr int kMainHeightTwips = 5010;
+
+// The most messages the file's signed 16-bit count can hold.
+inline constexpr int kMaxMessages = 32767;
+
+enum class LoadResult {
+    Shown,           // the window is up and the database open
+    AlreadyRunning,  // another copy runs; nothing was touched
+    DatabaseFailed,  // the user was told; the window never showed
+};
+
+class Main : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    explicit Main(EditorServices services, QWidget* parent = nullptr);
+    ~Main() override;
+
+    // Start-up: second-copy test, home directory, reading the database, the window shown.
+    LoadResult Load();
+
+    // --- The whole window ---
+    bool FileExists(const std::string& filename) const;
+    void RefreshList();
+    void HighRecordHandler(std::int16_t increment);
+    // Commits the database and re-reads it, then resets the window; run before another
+    // program of the suite is started on the same file.
+    void WriteChanges();
+    bool AutoSaveMarked() const;
+
+    // --- One message ---
+    void list_Click();
+    void NewReminder();
+    void WrapItUp(int recnum);
+    void RefreshOptions();
+    void AddItem();
+    void ChangeItem();
+    void DeleteItem();
+    void DeleteMessage(int recnum);
+    void DeleteOnExpire();
+    // The commands of buttons(1..6).
+    void New_Click();
+    void Add_Click();
+    void Change_Click();
+    void Delete_Click();
+    void Preview_Click();
+    void Quit_Click();
+
+    // --- The schedule controls ---
+    void Checkmarks_Click(int index);
+    void timeofday_Click(int index);
+    void dayofweek_Click(int index);
+    void EnableTimeControls(bool flag);
+    // 1 when a check failed (the user has been told and the focus moved), else 0.
+    std::int16_t CheckMsg();
+    // Sets an option from code as a click would, unselecting included.
+    void SetTimeOfDay(int index, bool selected);
+    bool TimeOfDaySelected(int index) const;
+
+    // The list line selected, -1 for none. Setting it from code runs the list click when it
+    // changes, as a user's click does.
+    int ListIndex() const;
+    void SetListIndex(int line);
+
+    // The editor's state shared by all its commands.
+    std::int16_t CurrentMessage = 0;
+    bool Changed = false;
+    std::string HelpTag;
+
+    // --- Controls, named as the commands refer to them ---
+    OneBased<QLabel*, 5> Labels;
+    QLineEdit* towhom = nullptr;
+    QPlainTextEdit* body = nullptr;
+    QListWidget* list = nullptr;
+    std::array<QGroupBox*, 4> Picture{};  // 0 and 1 hold the time of day, 2 the frames, 3 days
+    OneBased<QCheckBox*, 5> Checkmarks;
+    OneBased<QRadioButton*, 8> timeofday;
+    OneBased<QCheckBox*, 8> dayofweek;
+    OneBased<MaskEdBox*, 2> dates;
+    OneBased<MaskEdBox*, 2> times;
+    OneBased<QPushButton*, 6> buttons;
+    QFrame* Line = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    OneBased<QLabel*, 5> Panels;  // the status bar's panels; 2 is the count ("total")
+
+    // --- Menus ---
+    QMenu* MenuFile = nullptr;
+    QAction* MenuAbout = nullptr;
+    QAction* MenuHelp = nullptr;
+    QMenu* MenuTopMessages = nullptr;
+    QAction* MenuCheck = nullptr;
+    QAction* MenuPrint = nullptr;
+    QMenu* MenuSearch = nullptr;
+    OneBased<QAction*, 4> MenuSubFind;
+    QAction* MenuFindAgain = nullptr;
+    QMenu* Prefs = nullptr;
+    QAction* AutoSave = nullptr;
+    QAction* MenuMsgOptions = nullptr;
+    QAction* MenuCalendar = nullptr;
+    QMenu* WhatsThisPopup = nullptr;
+    QAction* WhatsThis = nullptr;
+
+    // The progress window while it is up (start-up and shut-down only), else null.
+    RecCounter* Progress() const { return recCounter_; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+
+  private:
+    // Construction, in main_window.cpp.
+    void CreateControls();
+    void CreateMenus();
+    void CreateStatusBar();
+    void ConnectControls();
+    void UpdateClockPanels();
+    void FitOuterSize();
+
+    // Start-up and shut-down pieces.
+    RecCounter* LoadProgress(const QString& caption);
+    void UnloadProgress();
+    void Unload();
+    // Shows the database's reason in a box when status is a failure; true when it was Ok.
+    bool DatabaseOk(RecordStatus status);
+    void ShowCount();
+
+    // Menu commands whose windows and launchers come later.
+    void MenuAbout_Click();
+    void MenuHelp_Click();
+    void MenuCheck_Click();
+    void MenuPrint_Click();
+    void MenuSubFind_Click(int index);
+    void MenuFindAgain_Click();
+    void AutoSave_Click();
+    void MenuMsgOptions_Click();
+    void MenuCalendar_Click();
+    void WhatsThis_Click();
+
+    // Message entry, in message_entry.cpp.
+    void AutoSaveStep();
+    void MarkChanged();
+    void towhom_LostFocus();
+    void LoadIntoFields(const MessageRecord& message);
+    // Key bindings acted on at key release; true when the key was taken.
+    bool HandleKeyRelease(QObject* control, QKeyEvent* event);
+
+    EditorServices services_;
+    MessageDatabase& db_;
+    WildDates wildDates_;
+    RecCounter* recCounter_ = nullptr;
+    QTimer* clockTimer_ = nullptr;
+    QButtonGroup* firstWord_ = nullptr;  // timeofday(1..4)
+    QButtonGroup* partOfDay_ = nullptr;  // timeofday(5..8)
+    std::optional<ToolCommand> dateTimeTool_;
+    bool loaded_ = false;
+    bool unloaded_ = false;
+    bool outerSizeFitted_ = false;
+};
+
+}  // namespace tarnwick::editor

@@ -1,0 +1,197 @@
+#include "masked_field.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+
+namespace tarnwick::editor {
+
+MaskEdBox::MaskEdBox(const QString& mask, QChar prompt, bool wildcardTyping, QWidget* parent)
+    : QLineEdit(parent), mask_(mask), prompt_(prompt), wildcardTyping_(wildcardTyping) {
+    setMaxLength(mask_.size());
+    // Pasting, dropping and the edit menu would write around the mask; pasting from the
+    // keyboard goes through the mask instead.
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setDragEnabled(false);
+    setAcceptDrops(false);
+    QLineEdit::setText(EmptyText());
+}
+
+MaskEdBox* MaskEdBox::DateField(QWidget* parent) {
+    return new MaskEdBox("##/##/##", '*', true, parent);
+}
+
+MaskEdBox* MaskEdBox::TimeField(QWidget* parent) {
+    return new MaskEdBox("##:## ??", '?', false, parent);
+}
+
+QString MaskEdBox::EmptyText() const {
+    QString text = mask_;
+    for (int i = 0; i < text.size(); ++i) {
+        if (IsEditable(i)) text[i] = prompt_;
+    }
+    return text;
+}
+
+bool MaskEdBox::IsEditable(int position) const {
+    if (position < 0 || position >= mask_.size()) return false;
+    return mask_[position] == '#' || mask_[position] == '?';
+}
+
+bool MaskEdBox::Takes(int position, QChar c) const {
+    if (!IsEditable(position)) return false;
+    if (mask_[position] == '#') {
+        return (c >= '0' && c <= '9') || (wildcardTyping_ && c == prompt_);
+    }
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+int MaskEdBox::NextEditable(int position) const {
+    while (position < mask_.size() && !IsEditable(position)) ++position;
+    return position;
+}
+
+int MaskEdBox::PreviousEditable(int position) const {
+    --position;
+    while (position >= 0 && !IsEditable(position)) --position;
+    return position;
+}
+
+void MaskEdBox::setText(const QString& text) {
+    QString shown = EmptyText();
+    for (int i = 0; i < shown.size() && i < text.size(); ++i) {
+        // A stored prompt character is an empty position, whatever the field would let
+        // the user type.
+        if (IsEditable(i) && text[i] != prompt_ && Takes(i, text[i])) shown[i] = text[i];
+    }
+    Show(shown, 0);
+}
+
+void MaskEdBox::Show(const QString& text, int cursor) {
+    if (text != QLineEdit::text()) QLineEdit::setText(text);
+    setCursorPosition(cursor);
+}
+
+void MaskEdBox::ClearRange(int from, int to) {
+    QString text = QLineEdit::text();
+    for (int i = from; i < to; ++i) {
+        if (IsEditable(i)) text[i] = prompt_;
+    }
+    Show(text, from);
+}
+
+void MaskEdBox::ClearSelection() {
+    const int start = selectionStart();
+    ClearRange(start, start + selectedText().size());
+}
+
+void MaskEdBox::TypeCharacter(QChar c) {
+    int at = hasSelectedText() ? selectionStart() : cursorPosition();
+    // Typing the literal that stands at the cursor steps over it, as one would type a date
+    // out in full.
+    if (at < mask_.size() && !IsEditable(at) && mask_[at] == c) {
+        if (hasSelectedText()) ClearSelection();
+        setCursorPosition(at + 1);
+        return;
+    }
+    at = NextEditable(at);
+    if (!Takes(at, c)) return;
+    if (hasSelectedText()) ClearSelection();
+    QString text = QLineEdit::text();
+    text[at] = c;
+    Show(text, NextEditable(at + 1));
+}
+
+void MaskEdBox::Paste() {
+    const QString pasted = QApplication::clipboard()->text();
+    for (const QChar c : pasted) TypeCharacter(c);
+}
+
+void MaskEdBox::keyPressEvent(QKeyEvent* event) {
+    if (isReadOnly()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (event == QKeySequence::Paste) {
+        Paste();
+        return;
+    }
+    if (event == QKeySequence::Cut) {
+        copy();
+        if (hasSelectedText()) ClearSelection();
+        return;
+    }
+    if (event == QKeySequence::Undo || event == QKeySequence::Redo) return;
+    switch (event->key()) {
+        case Qt::Key_Backspace:
+            if (hasSelectedText()) {
+                ClearSelection();
+            } else if (int at = PreviousEditable(cursorPosition()); at >= 0) {
+                ClearRange(at, at + 1);
+            }
+            return;
+        case Qt::Key_Delete:
+            if (hasSelectedText()) {
+                ClearSelection();
+            } else {
+                const int at = NextEditable(cursorPosition());
+                if (at < mask_.size()) {
+                    ClearRange(at, at + 1);
+                    setCursorPosition(at);
+                }
+            }
+            return;
+        default:
+            break;
+    }
+    const QString typed = event->text();
+    const bool printable = typed.size() == 1 && typed[0].isPrint() &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (printable) {
+        TypeCharacter(typed[0]);
+        return;
+    }
+    // Cursor movement, selection and copying work as in any line edit; anything that would
+    // insert or delete text is taken care of above.
+    if (event == QKeySequence::DeleteEndOfLine || event == QKeySequence::DeleteStartOfWord ||
+        event == QKeySequence::DeleteEndOfWord || event == QKeySequence::DeleteCompleteLine) {
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void MaskEdBox::inputMethodEvent(QInputMethodEvent* event) {
+    for (const QChar c : event->commitString()) TypeCharacter(c);
+    event->accept();
+}
+
+void MaskEdBox::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    // Coming back from another window or a menu is not entering the field.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) {
+        return;
+    }
+    selectAll();
+    // A click that brought the focus puts the cursor where it landed once this returns;
+    // the whole text is selected again after that.
+    if (event->reason() == Qt::MouseFocusReason) {
+        QPointer<MaskEdBox> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self && self->hasFocus()) self->selectAll();
+        });
+    }
+}
+
+void MaskEdBox::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    // A menu or a box popping up does not take the field's selection away.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
+        deselect();
+    }
+}
+
+}  // namespace tarnwick::editor

@@ -1,0 +1,319 @@
+// Moving one message between the database in memory and the fields of the main window,
+// and the commands that create, change and delete messages.
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "calendar.h"
+#include "catalogue.h"
+#include "editor_text.h"
+#include "length_limit.h"
+#include "main_window.h"
+#include "masked_field.h"
+
+namespace tarnwick::editor {
+
+namespace {
+
+QString Text(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+// Leaving a field for a menu or another window is not leaving it for another control.
+bool LeftForAnotherControl(const QEvent* event) {
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
+}  // namespace
+
+// --- The list ---
+
+int Main::ListIndex() const {
+    const int row = list->currentRow();
+    return row >= 0 && list->item(row)->isSelected() ? row : -1;
+}
+
+void Main::SetListIndex(int line) {
+    const int before = ListIndex();
+    {
+        const QSignalBlocker quiet(list);
+        if (line < 0) {
+            list->setCurrentRow(-1);
+            list->clearSelection();
+        } else {
+            list->setCurrentRow(line);
+        }
+    }
+    if (ListIndex() != before) list_Click();
+}
+
+namespace {
+
+// Removing or inserting lines leaves no line selected and runs no list click; the callers
+// select what they mean to show next.
+void RemoveLine(QListWidget* list, int line) {
+    const QSignalBlocker quiet(list);
+    delete list->takeItem(line);
+    list->setCurrentRow(-1);
+    list->clearSelection();
+}
+
+void InsertLine(QListWidget* list, int line, const QString& text) {
+    const QSignalBlocker quiet(list);
+    list->insertItem(line, text);
+    list->setCurrentRow(-1);
+    list->clearSelection();
+}
+
+}  // namespace
+
+void Main::list_Click() {
+    AutoSaveStep();
+    const int line = ListIndex();
+    if (line == -1) {
+        CurrentMessage = 0;
+        for (int i : {3, 4, 5}) buttons[i]->setEnabled(false);
+    } else {
+        for (int i : {3, 4, 5}) buttons[i]->setEnabled(true);
+        CurrentMessage = static_cast<std::int16_t>(line + 1);
+        LoadIntoFields(db_.Messages(CurrentMessage));
+        RefreshOptions();
+    }
+    ShowCount();
+    Changed = false;
+}
+
+void Main::LoadIntoFields(const MessageRecord& message) {
+    SetPlainTextFromCode(body, Text(message.Body));
+    towhom->setText(Text(message.ToWhom));
+    dates[1]->setText(Text(message.StartDate));
+    dates[2]->setText(Text(message.EndDate));
+    times[1]->setText(Text(message.StartTime));
+    times[2]->setText(Text(message.EndTime));
+}
+
+void Main::RefreshOptions() {
+    const MessageRecord& message = db_.Messages(CurrentMessage);
+    for (int i = 1; i <= 8; ++i) dayofweek[i]->setChecked(message.DayOfWeek[i] != 0);
+    for (int i = 1; i <= 8; ++i) SetTimeOfDay(i, message.TimeOfDay[i] != 0);
+    for (int i = 1; i <= 5; ++i) Checkmarks[i]->setChecked(message.Checkmarks[i] != 0);
+}
+
+void Main::AddItem() {
+    list->addItem(Text(db_.Messages(db_.MessageCount).Body));
+    SetListIndex(db_.MessageCount - 1);
+}
+
+void Main::ChangeItem() {
+    const int line = CurrentMessage - 1;
+    RemoveLine(list, line);
+    InsertLine(list, line, Text(db_.Messages(CurrentMessage).Body));
+    SetListIndex(line);
+}
+
+void Main::DeleteItem() {
+    const int n = CurrentMessage;
+    if (db_.MessageCount == 1) {
+        const QSignalBlocker quiet(list);
+        list->clear();
+        // Nothing is selected any more, though the fields still show the deleted message.
+        CurrentMessage = 0;
+    } else if (n == list->count()) {
+        RemoveLine(list, list->count() - 1);
+        SetListIndex(list->count() - 1);
+    } else {
+        RemoveLine(list, n - 1);
+        RemoveLine(list, list->count() - 1);
+        InsertLine(list, n - 1, Text(db_.Messages(n).Body));
+        SetListIndex(n - 1);
+    }
+}
+
+// --- Fields and the record ---
+
+void Main::WrapItUp(int recnum) {
+    MessageRecord& message = db_.Messages(recnum);
+    message.Body = body->toPlainText().toStdString();
+    message.ToWhom = towhom->text().toStdString();
+    message.StartTime = Fixed8(times[1]->text().toStdString());
+    message.EndTime = Fixed8(times[2]->text().toStdString());
+    message.StartDate = Fixed8(dates[1]->text().toStdString());
+    message.EndDate = Fixed8(dates[2]->text().toStdString());
+    if (Checkmarks[4]->isChecked()) message.SuspendCount = 2;
+    for (int i = 1; i <= 5; ++i) message.Checkmarks[i] = Checkmarks[i]->isChecked() ? 1 : 0;
+    for (int i = 1; i <= 8; ++i) message.TimeOfDay[i] = TimeOfDaySelected(i) ? -1 : 0;
+    for (int i = 1; i <= 8; ++i) message.DayOfWeek[i] = dayofweek[i]->isChecked() ? 1 : 0;
+}
+
+void Main::DeleteMessage(int recnum) {
+    // The last message fills the gap, so the slots stay packed; the slot's suspension count
+    // is not part of the move.
+    const MessageRecord& last = db_.Messages(db_.MessageCount);
+    MessageRecord& slot = db_.Messages(recnum);
+    const std::uint8_t suspendCount = slot.SuspendCount;
+    slot = last;
+    slot.SuspendCount = suspendCount;
+}
+
+void Main::DeleteOnExpire() {
+    const MessageRecord& message = db_.Messages(CurrentMessage);
+    if (message.Checkmarks[1] == 0) return;
+    const std::string expiry = message.Checkmarks[2] == 1 ? message.StartDate : message.EndDate;
+    std::optional<Date> date = ParseDate(expiry);
+    if (!date) date = ParseDate(wildDates_.FutureDate(expiry));
+    // A date that never passed the check (a damaged or foreign record) cannot be said to
+    // have expired; the message is kept rather than lost.
+    if (!date) return;
+    if (*date < services_.clock.Today()) {
+        DeleteMessage(CurrentMessage);
+        DatabaseOk(db_.WriteMessage(CurrentMessage));
+        HighRecordHandler(-1);
+        --CurrentMessage;
+    }
+}
+
+// --- Edits and the Auto-Save step ---
+
+void Main::MarkChanged() {
+    if (ListIndex() != -1) Changed = true;
+}
+
+void Main::AutoSaveStep() {
+    if (AutoSave->isChecked() && Changed) {
+        Changed = false;
+        Change_Click();
+    }
+}
+
+void Main::towhom_LostFocus() {
+    const QString cleaned = Text(CleanUpAddressees(towhom->text().toStdString()));
+    if (cleaned != towhom->text()) towhom->setText(cleaned);
+}
+
+// --- The commands ---
+
+void Main::NewReminder() {
+    AutoSaveStep();
+    SetPlainTextFromCode(body, "");
+    towhom->setText("");
+    const DateTime now = services_.clock.Now();
+    for (int i = 1; i <= 2; ++i) {
+        dates[i]->setText(Text(FormatDate(now.date)));
+        times[i]->setText(Text(LowerCaseTime(now)));
+    }
+    SetTimeOfDay(1, true);
+    SetTimeOfDay(5, true);
+    dayofweek[8]->setChecked(true);
+    for (int i = 1; i <= 5; ++i) Checkmarks[i]->setChecked(false);
+    if (isVisible()) towhom->setFocus();
+    Changed = false;
+    SetListIndex(-1);
+}
+
+void Main::New_Click() {
+    NewReminder();
+}
+
+void Main::Add_Click() {
+    // The count on disk is a signed 16-bit number; one more message would wrap it round
+    // and lose the whole database on the next start.
+    if (db_.MessageCount >= kMaxMessages) {
+        services_.dialogs.MessageBox(
+            "The message database is full: it holds " + std::to_string(kMaxMessages) +
+                " messages, the most it can hold.\nDelete a message before adding another.",
+            box::Exclamation | box::Ok, kSuiteTitle);
+        return;
+    }
+    if (CheckMsg() == 1) return;
+    Changed = false;
+    HighRecordHandler(1);
+    WrapItUp(db_.MessageCount);
+    if (!DatabaseOk(db_.WriteMessage(db_.MessageCount))) {
+        // A count that covers a block never written would bring back an empty or an old
+        // message on the next start.
+        HighRecordHandler(-1);
+        return;
+    }
+    AddItem();
+    ShowCatalogMessage(services_.dialogs, 7);
+    towhom->setFocus();
+}
+
+void Main::Change_Click() {
+    if (CurrentMessage < 1) return;
+    if (CheckMsg() == 1) return;
+    Changed = false;
+    if (ShowCatalogMessage(services_.dialogs, 8, CurrentMessage) != box::AnswerYes) return;
+    WrapItUp(CurrentMessage);
+    DatabaseOk(db_.WriteMessage(CurrentMessage));
+    ChangeItem();
+    list->setFocus();
+    Changed = false;
+}
+
+void Main::Delete_Click() {
+    if (CurrentMessage < 1) return;
+    if (ShowCatalogMessage(services_.dialogs, 9, CurrentMessage) != box::AnswerYes) return;
+    Changed = false;
+    DeleteMessage(CurrentMessage);
+    DatabaseOk(db_.WriteMessage(CurrentMessage));
+    DeleteItem();
+    HighRecordHandler(-1);
+    if (list->isEnabled()) list->setFocus();
+}
+
+// --- Keys and focus ---
+
+bool Main::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyRelease:
+            if (HandleKeyRelease(watched, static_cast<QKeyEvent*>(event))) return true;
+            break;
+        case QEvent::FocusOut:
+            if (LeftForAnotherControl(event)) {
+                if (watched == towhom) towhom_LostFocus();
+                if (watched == list) AutoSaveStep();
+            }
+            break;
+        default:
+            break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Main::keyReleaseEvent(QKeyEvent* event) {
+    if (!HandleKeyRelease(this, event)) QMainWindow::keyReleaseEvent(event);
+}
+
+bool Main::HandleKeyRelease(QObject* control, QKeyEvent* event) {
+    if (event->isAutoRepeat()) return false;
+    const int key = event->key();
+    const bool paging = key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+    const bool insert = key == Qt::Key_Insert;
+    if (!paging && !insert && key != Qt::Key_Delete) return false;
+    if (control == list) {
+        // Paging keys scroll the list itself.
+        if (insert) {
+            Add_Click();
+        } else if (key == Qt::Key_Delete && ListIndex() != -1) {
+            Delete_Click();
+        }
+    } else if (paging) {
+        list->setFocus();
+    } else if (insert) {
+        // Shift+Insert pastes into the text boxes.
+        const bool textBox = control == towhom || control == body;
+        if (!textBox || !(event->modifiers() & Qt::ShiftModifier)) Add_Click();
+    }
+    // Taken in every case, so that the window does not act on it a second time.
+    return true;
+}
+
+}  // namespace tarnwick::editor
