@@ -13,21 +13,22 @@ namespace tarnwick {
 // 1 when the weekday rule allows today (Any Day, or today's own box), else 0.
 int WeekDayHandler(const MessageRecord& message, const Date& today);
 
-// True when login (upper case) is one of the addressees in toWhom, judged on the first
-// occurrence only: a comma right after the name, one space before it unless it begins.
+// True when login is one of the addressees in toWhom, both taken in upper case, judged on
+// the first occurrence only: a comma right after the name, one space before it unless it
+// begins the list. An empty login matches nothing.
 bool NameMatches(const std::string& login, const std::string& toWhom);
 
 // Works on db.Messages(index). An ended suspension is erased in memory and written back to the
 // file with db.WriteMessage(index).
 class ActivityTest {
-public:
+  public:
     ActivityTest(MessageDatabase& db, const Date& today) : db_(db), today_(today) {}
     // 1 when the message is active today, else 0.
     int IsActiveNow(int index);
     // 1 when the suspension has run out (and has been erased), else 0.
     int SuspensionOver(int index, const Date& frameDate);
 
-private:
+  private:
     MessageDatabase& db_;
     Date today_;
     WildDates wild_;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace tarnwick {
 
@@ -383,13 +384,13 @@ void MessageDatabase::Close() {
     fd_ = -1;
 }
 
-MessageRecord& MessageDatabase::Messages(int k) {
+const MessageRecord& MessageDatabase::Messages(int k) const {
     if (k < 1 || k > MessagesSize()) throw std::out_of_range("no message " + std::to_string(k));
     return messages_[static_cast<std::size_t>(k - 1)];
 }
 
-const MessageRecord& MessageDatabase::Messages(int k) const {
-    return const_cast<MessageDatabase*>(this)->Messages(k);
+MessageRecord& MessageDatabase::Messages(int k) {
+    return const_cast<MessageRecord&>(std::as_const(*this).Messages(k));
 }
 
 void MessageDatabase::ResizeMessages(int n) {

@@ -59,6 +59,9 @@ class MessageDatabase {
 
     // -1 opens (creating an empty file) and reads MessageCount; 0 writes MessageCount and
     // closes; any other mode does nothing. A count that could not be read is never written.
+    // A file that cannot be opened gives CannotOpen and LastError() says why. A negative
+    // stored count reads as 0 and stays in the file unless MessageCount is changed; blocks
+    // missing from a short file read as zeros.
     RecordStatus RecordFile(int mode);
     RecordStatus ReadMessage(int k);   // block k into Messages(k); Messages must hold k
     RecordStatus WriteMessage(int k);  // Messages(k) into block k; leaves the count alone
