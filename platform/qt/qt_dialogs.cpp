@@ -63,6 +63,8 @@ std::optional<AlertKind> AlertFor(int icon) {
 template <class Dialog>
 class FrontDialog : public Dialog {
   public:
+    FrontDialog() { this->setWindowModality(Qt::ApplicationModal); }
+
     std::function<void()> onShown;
 
   protected:
@@ -82,6 +84,7 @@ class FrontDialog : public Dialog {
 class SuiteMessageBox : public FrontDialog<QMessageBox> {
   public:
     explicit SuiteMessageBox(bool dismissable) : dismissable_(dismissable) {
+        // After the modality is set, which would put the close box back.
         if (!dismissable_) {
             setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
                            ~Qt::WindowCloseButtonHint);
@@ -134,7 +137,6 @@ int QtDialogs::MessageBox(const std::string& text, int code, const std::string& 
     dialog.setTextFormat(Qt::PlainText);
     dialog.setText(QString::fromStdString(text));
     dialog.setIcon(IconFor(icon));
-    dialog.setWindowModality(Qt::ApplicationModal);
 
     // The first button is the default, as the codes carry no default-button choice.
     // Unknown button codes show OK alone.
@@ -180,7 +182,6 @@ std::string QtDialogs::InputBox(const std::string& prompt, const std::string& ti
     // A prompt is text to read, never markup, whatever characters it holds.
     if (auto* label = dialog.findChild<QLabel*>()) label->setTextFormat(Qt::PlainText);
     dialog.setTextValue(QString());
-    dialog.setWindowModality(Qt::ApplicationModal);
     dialog.onShown = [&] {
         LogLine(QStringLiteral("INPUT\t%1\t%2").arg(OneLine(title), OneLine(prompt)));
     };

@@ -1,0 +1,84 @@
+// The second-copy guard between real processes: a copy that runs keeps others out, one that
+// was killed does not.
+
+#include <signal.h>
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "helper_process.h"
+#include "lock_file_instance_guard.h"
+
+namespace tarnwick::testing {
+namespace {
+
+class InstanceGuardTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(runtimeDir_.isValid());
+        saved_ = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", runtimeDir_.path().toLocal8Bit());
+    }
+    void TearDown() override {
+        for (QProcess* holder : holders_) {
+            holder->kill();
+            holder->waitForFinished();
+            delete holder;
+        }
+        qputenv("XDG_RUNTIME_DIR", saved_);
+    }
+
+    // Starts another program run that holds the lock until it is killed; nullptr when it
+    // could not take the lock.
+    QProcess* Hold(const QString& programName) {
+        auto* holder = new QProcess;
+        holders_.push_back(holder);
+        holder->start(HelperPath(), {QStringLiteral("hold-lock"), programName});
+        holder->waitForReadyRead(10000);
+        return holder->readLine() == "held\n" ? holder : nullptr;
+    }
+
+    QTemporaryDir runtimeDir_;
+    QByteArray saved_;
+    std::vector<QProcess*> holders_;
+};
+
+TEST_F(InstanceGuardTest, RunningCopyKeepsOthersOutOfItsOwnNameOnly) {
+    const std::string lockPath = LockFileInstanceGuard::LockFilePath("Wardell");
+    EXPECT_EQ(lockPath,
+              (runtimeDir_.path() + QStringLiteral("/tarnwick-Wardell.lock")).toStdString());
+    {
+        LockFileInstanceGuard first;
+        ASSERT_TRUE(first.TryAcquire("Wardell"));
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(lockPath)));
+
+        EXPECT_EQ(Hold(QStringLiteral("Wardell")), nullptr);
+        LockFileInstanceGuard sameProcess;
+        EXPECT_FALSE(sameProcess.TryAcquire("Wardell"));
+        EXPECT_NE(Hold(QStringLiteral("Scribbet")), nullptr);
+    }
+    // The guard's end releases the lock.
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(lockPath)));
+    EXPECT_NE(Hold(QStringLiteral("Wardell")), nullptr);
+}
+
+TEST_F(InstanceGuardTest, LockOfKilledCopyIsTakenOver) {
+    QProcess* holder = Hold(QStringLiteral("Pressel"));
+    ASSERT_NE(holder, nullptr);
+    LockFileInstanceGuard guard;
+    EXPECT_FALSE(guard.TryAcquire("Pressel"));
+
+    ::kill(static_cast<pid_t>(holder->processId()), SIGKILL);
+    ASSERT_TRUE(holder->waitForFinished(10000));
+    // The crash left its lock file behind; it names a process that is gone.
+    ASSERT_TRUE(
+        QFileInfo::exists(QString::fromStdString(LockFileInstanceGuard::LockFilePath("Pressel"))));
+    EXPECT_TRUE(guard.TryAcquire("Pressel"));
+    EXPECT_EQ(Hold(QStringLiteral("Pressel")), nullptr);
+}
+
+}  // namespace
+}  // namespace tarnwick::testing
