@@ -124,6 +124,9 @@ Lorvane::Lorvane(QList<HelpTopic> topics, const QString& commandLine, QWidget* p
     HelpTopics->setFont(DesignFont(QStringLiteral("MS Serif"), 9.75));
     HelpTopics->setSelectionMode(QAbstractItemView::SingleSelection);
     HelpTopics->setSortingEnabled(true);
+    // Long titles are cut at the edge rather than pushing in a second scroll bar.
+    HelpTopics->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    HelpTopics->setTextElideMode(Qt::ElideNone);
     PaintWhite(HelpTopics);
 
     HelpResults = new QPlainTextEdit(this);
