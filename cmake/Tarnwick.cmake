@@ -42,6 +42,7 @@ function(tarnwick_gtest target)
     endif()
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
+        TEST_PREFIX "${target}."
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;TARNWICK_HOME=${TARNWICK_HOME_DIR}")
 endfunction()
