@@ -30,7 +30,7 @@ heard() {
     e2e_key "$w" Return
     e2e_wait_exit "$E2E_PID" 10
     local stats
-    stats=$(sox -t raw -r 44100 -e signed -b 16 -c 2 "$E2E_DIR/$name.open.raw" -n stat 2>&1)
+    stats=$(sox -t raw -r 44100 -e signed -b 16 -c 2 "$E2E_DIR/$name.open.raw" -n remix 1 stat 2>&1)
     PEAK=$(awk '/^Maximum amplitude/ { print $3 }' <<<"$stats")
     FREQ=$(awk '/^Rough +frequency/ { print $3 }' <<<"$stats")
     [ -n "$PEAK" ] || e2e_fail "$name: cannot measure the sound: $stats"
