@@ -162,7 +162,7 @@ TEST(HelpFind, FocusPutsTheCaretAtTheEnd) {
     EXPECT_FALSE(form->FindBox->hasSelectedText());
 }
 
-struct PaneFixture : ::testing::Test {
+struct HelpPane : ::testing::Test {
     void SetUp() override {
         // The longest topic, so that there is something to scroll.
         form = ShowWindow("time of day, checkbox");
@@ -182,7 +182,7 @@ struct PaneFixture : ::testing::Test {
     QStringList shownBefore;
 };
 
-TEST_F(PaneFixture, SwallowsEveryKeyAndHandsFocusToTheFindBox) {
+TEST_F(HelpPane, SwallowsEveryKeyAndHandsFocusToTheFindBox) {
     form->HelpTopics->setFocus();
     form->HelpResults->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(form->FindBox->hasFocus());
@@ -205,7 +205,7 @@ TEST_F(PaneFixture, SwallowsEveryKeyAndHandsFocusToTheFindBox) {
     EXPECT_TRUE(form->FindBox->hasFocus());
 }
 
-TEST_F(PaneFixture, ClicksGoToTheFindBoxWhileTheWheelStillScrolls) {
+TEST_F(HelpPane, ClicksGoToTheFindBoxWhileTheWheelStillScrolls) {
     form->HelpTopics->setFocus();
     QWidget* viewport = form->HelpResults->viewport();
     const QPoint word(40, 10);
