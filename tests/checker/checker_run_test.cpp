@@ -266,6 +266,18 @@ TEST_F(CheckerRunTest, AnotherCheckerRunningEndsWithoutAWordOrTouchingTheFile) {
     EXPECT_FALSE(fs::exists(path));
 }
 
+TEST_F(CheckerRunTest, ANegativeCountInADamagedFileReadsAsAnEmptyDatabase) {
+    {
+        MessageDatabase db(path);
+        ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+        db.MessageCount = -3;
+        ASSERT_EQ(db.RecordFile(0), RecordStatus::Ok);
+    }
+    EXPECT_EQ(Run(), RunEnd::EmptyDatabase);
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_TRUE(dialogs.inputs.empty());
+}
+
 TEST_F(CheckerRunTest, AnUnreadableDatabaseIsReportedAndEndsTheRun) {
     path = dir + "/no such folder/Tarnwick.Rec";
     EXPECT_EQ(Run(), RunEnd::DatabaseUnavailable);
