@@ -71,7 +71,7 @@ class FrontDialog : public Dialog {
     void showEvent(QShowEvent* event) override {
         Dialog::showEvent(event);
         if (onShown) std::exchange(onShown, nullptr)();
-        // Once the window system has mapped the window, so the request is not lost.
+        // Queued behind the show, so the window exists when the request goes out.
         QTimer::singleShot(0, this, [this] {
             this->raise();
             this->activateWindow();
@@ -163,7 +163,9 @@ int QtDialogs::MessageBox(const std::string& text, int code, const std::string& 
 
     const std::optional<AlertKind> alert = AlertFor(icon);
     dialog.onShown = [&] {
-        LogLine(QStringLiteral("BOX\t%1\t%2\t%3").arg(OneLine(title)).arg(code).arg(OneLine(text)));
+        // One pass over the pattern: a "%1" inside a text must stay as it is.
+        LogLine(QStringLiteral("BOX\t%1\t%2\t%3")
+                    .arg(OneLine(title), QString::number(code), OneLine(text)));
         if (alert && alerts_) alerts_->PlayAlert(*alert);
     };
 

@@ -222,10 +222,12 @@ TEST_F(QtDialogsTest, LogTellsEachBoxAsItShowsAndItsAnswer) {
         whileShown = logLines();
         qobject_cast<QMessageBox*>(w)->button(QMessageBox::No)->click();
     });
-    dialogs.MessageBox("Are you sure you want to delete message 3?\nReally?", 36, "Tarnwick");
+    dialogs.MessageBox("Are you sure you want to delete message 3?\nReally 100%1?", 36,
+                       "Tarnwick %2");
     EXPECT_EQ(
         whileShown,
-        QStringList{"BOX\tTarnwick\t36\tAre you sure you want to delete message 3?\\nReally?"});
+        QStringList{
+            "BOX\tTarnwick %2\t36\tAre you sure you want to delete message 3?\\nReally 100%1?"});
 
     WhenModalShows([&](QWidget* w) {
         whileShown = logLines();
@@ -238,8 +240,9 @@ TEST_F(QtDialogsTest, LogTellsEachBoxAsItShowsAndItsAnswer) {
 
     EXPECT_EQ(
         logLines(),
-        (QStringList{"BOX\tTarnwick\t36\tAre you sure you want to delete message 3?\\nReally?",
-                     "ANSWER\t7", "INPUT\tLogin\tEnter your name\\nplease", "TYPED\tSMITH"}));
+        (QStringList{
+            "BOX\tTarnwick %2\t36\tAre you sure you want to delete message 3?\\nReally 100%1?",
+            "ANSWER\t7", "INPUT\tLogin\tEnter your name\\nplease", "TYPED\tSMITH"}));
 }
 
 }  // namespace
