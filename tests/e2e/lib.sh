@@ -79,16 +79,19 @@ e2e_start_display() {
 }
 
 # e2e_start [--faketime "YYYY-MM-DD HH:MM:SS"] PROGRAM ARGS...: starts a program of the home
-# directory with the home directory as working directory. Its pid is left in E2E_PID.
+# directory (or an absolute path) with the home directory as working directory. Its pid is
+# left in E2E_PID, and the file that takes its output in E2E_OUT.
 e2e_start() {
     local fake=""
     if [ "${1:-}" = "--faketime" ]; then fake=$2; shift 2; fi
     local program=$1; shift
-    local out=$E2E_ARTIFACTS/$(basename "$program").$RANDOM.log
+    local cmd=$program
+    [[ $program == /* ]] || cmd=./$program
+    E2E_OUT=$E2E_ARTIFACTS/$(basename "$program").$RANDOM.log
     if [ -n "$fake" ]; then
-        (cd "$E2E_HOME" && exec faketime "$fake" "./$program" "$@") >"$out" 2>&1 &
+        (cd "$E2E_HOME" && exec faketime "$fake" "$cmd" "$@") >"$E2E_OUT" 2>&1 &
     else
-        (cd "$E2E_HOME" && exec "./$program" "$@") >"$out" 2>&1 &
+        (cd "$E2E_HOME" && exec "$cmd" "$@") >"$E2E_OUT" 2>&1 &
     fi
     E2E_PID=$!
     E2E_PIDS+=($E2E_PID)
