@@ -54,6 +54,10 @@ PreviewFields SplitPreviewLine(const std::string& commandLine) {
         if (fields.size() < 3 && (byte == 0xFF || utf8Separator)) {
             if (utf8Separator) ++i;
             fields.emplace_back();
+        } else if (byte == 0xFF) {
+            // A further separator belongs to the time text; kept as the character it
+            // stands for, so the rest of the field is not taken for a single-byte text.
+            fields.back() += "\xC3\xBF";
         } else {
             fields.back() += commandLine[i];
         }

@@ -424,6 +424,14 @@ TEST(SplitPreviewLine, SplitsAtTheSeparatorAndShowsWhatThereIsOtherwise) {
          {"a", "     b",
           "c\xC3\xBF"
           "d"}},
+        {"further lone byte separators too",
+         "a\xFF"
+         "b\xFF"
+         "c\xFF"
+         "d \xC3\xA9",
+         {"a", "     b",
+          "c\xC3\xBF"
+          "d \xC3\xA9"}},
         {"other accented letters are not separators",
          "\xC3\xA9\xC3\xBF\xC3\xBE",
          {"\xC3\xA9", "     \xC3\xBE", ""}},
