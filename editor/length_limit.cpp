@@ -36,20 +36,29 @@ TextEdit FindEdit(const QString& before, const QString& after) {
 }
 
 void LimitTypedLength(QLineEdit* field, int limit) {
-    auto last = std::make_shared<QString>(field->text());
+    // A user's edit is signalled as a change first and as an edit right after, so the text
+    // before the edit is the one before the latest change.
+    struct Texts {
+        QString before;
+        QString now;
+    };
+    auto texts = std::make_shared<Texts>(Texts{field->text(), field->text()});
+    QObject::connect(field, &QLineEdit::textChanged, field, [texts](const QString& now) {
+        texts->before = texts->now;
+        texts->now = now;
+    });
     QObject::connect(field, &QLineEdit::textEdited, field,
-                     [field, limit, last](const QString& now) {
-                         if (now.size() > limit && now.size() > last->size()) {
-                             const TextEdit edit = FindEdit(*last, now);
-                             const int room = Room(*last, edit, limit);
+                     [field, limit, texts](const QString& now) {
+                         const QString before = texts->before;
+                         if (now.size() > limit && now.size() > before.size()) {
+                             const TextEdit edit = FindEdit(before, now);
+                             const int room = Room(before, edit, limit);
                              QString cut = now;
                              cut.remove(edit.start + room, edit.inserted - room);
                              field->setText(cut);
                              field->setCursorPosition(edit.start + room);
                          }
                      });
-    QObject::connect(field, &QLineEdit::textChanged, field,
-                     [last](const QString& now) { *last = now; });
 }
 
 void LimitTypedLength(QPlainTextEdit* field, int limit) {

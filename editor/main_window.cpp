@@ -286,7 +286,7 @@ void Main::ConnectControls() {
         });
         connect(dayofweek[i], &QCheckBox::toggled, this, [this, i] { dayofweek_Click(i); });
     }
-    connect(list, &QListWidget::currentRowChanged, this, &Main::list_Click);
+    connect(list, &QListWidget::itemSelectionChanged, this, &Main::list_Click);
 
     connect(buttons[1], &QPushButton::clicked, this, &Main::New_Click);
     connect(buttons[2], &QPushButton::clicked, this, &Main::Add_Click);
@@ -474,10 +474,12 @@ void Main::Unload() {
     RecCounter* progress = LoadProgress("Closing File. . .");
     const int last = db_.MessageCount;
     // A message that expired is replaced by the last one, and CurrentMessage steps back so
-    // that the same slot is looked at again.
-    for (CurrentMessage = 1; CurrentMessage <= last; ++CurrentMessage) {
-        if (CurrentMessage > db_.MessageCount) break;
-        progress->counter(CurrentMessage);
+    // that the same slot is looked at again. The loop counts in int: one step past a full
+    // database of 32767 would not fit CurrentMessage.
+    for (int k = 1; k <= last; k = CurrentMessage + 1) {
+        CurrentMessage = static_cast<std::int16_t>(k);
+        if (k > db_.MessageCount) break;
+        progress->counter(k);
         DeleteOnExpire();
     }
     DatabaseOk(db_.RecordFile(0));

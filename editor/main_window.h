@@ -40,7 +40,7 @@ class MaskEdBox;
 class RecCounter;
 
 // Shown in the hint panel while the pointer is over no control in particular.
-inline constexpr const char* kCreditText = "Tarnwick 3.5 - reminders for everyone at this desk";
+inline constexpr const char* kCreditText = "Tarnwick 3.5 reminder suite";
 
 // Outer size of the main window in twips, 15 to the pixel.
 inline constexpr int kMainWidthTwips = 10065;

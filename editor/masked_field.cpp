@@ -18,7 +18,7 @@ MaskEdBox::MaskEdBox(const QString& mask, QChar prompt, bool wildcardTyping, QWi
     setContextMenuPolicy(Qt::NoContextMenu);
     setDragEnabled(false);
     setAcceptDrops(false);
-    QLineEdit::setText(EmptyText());
+    Show(EmptyText(), 0);
 }
 
 MaskEdBox* MaskEdBox::DateField(QWidget* parent) {
@@ -76,32 +76,35 @@ void MaskEdBox::Show(const QString& text, int cursor) {
     setCursorPosition(cursor);
 }
 
-void MaskEdBox::ClearRange(int from, int to) {
-    QString text = QLineEdit::text();
-    for (int i = from; i < to; ++i) {
+QString MaskEdBox::Cleared(QString text, int from, int to) const {
+    for (int i = from; i < to && i < text.size(); ++i) {
         if (IsEditable(i)) text[i] = prompt_;
     }
-    Show(text, from);
+    return text;
 }
 
-void MaskEdBox::ClearSelection() {
-    const int start = selectionStart();
-    ClearRange(start, start + selectedText().size());
+void MaskEdBox::ClearSelectionOr(int from, int to) {
+    if (hasSelectedText()) {
+        from = selectionStart();
+        to = from + static_cast<int>(selectedText().size());
+    }
+    Show(Cleared(QLineEdit::text(), from, to), from);
 }
 
 void MaskEdBox::TypeCharacter(QChar c) {
-    int at = hasSelectedText() ? selectionStart() : cursorPosition();
+    const bool replacing = hasSelectedText();
+    const int start = replacing ? selectionStart() : cursorPosition();
+    QString text = replacing ? Cleared(QLineEdit::text(), start,
+                                       start + static_cast<int>(selectedText().size()))
+                             : QLineEdit::text();
     // Typing the literal that stands at the cursor steps over it, as one would type a date
     // out in full.
-    if (at < mask_.size() && !IsEditable(at) && mask_[at] == c) {
-        if (hasSelectedText()) ClearSelection();
-        setCursorPosition(at + 1);
+    if (start < mask_.size() && !IsEditable(start) && mask_[start] == c) {
+        Show(text, start + 1);
         return;
     }
-    at = NextEditable(at);
+    const int at = NextEditable(start);
     if (!Takes(at, c)) return;
-    if (hasSelectedText()) ClearSelection();
-    QString text = QLineEdit::text();
     text[at] = c;
     Show(text, NextEditable(at + 1));
 }
@@ -122,29 +125,21 @@ void MaskEdBox::keyPressEvent(QKeyEvent* event) {
     }
     if (event == QKeySequence::Cut) {
         copy();
-        if (hasSelectedText()) ClearSelection();
+        if (hasSelectedText()) ClearSelectionOr(0, 0);
         return;
     }
     if (event == QKeySequence::Undo || event == QKeySequence::Redo) return;
     switch (event->key()) {
-        case Qt::Key_Backspace:
-            if (hasSelectedText()) {
-                ClearSelection();
-            } else if (int at = PreviousEditable(cursorPosition()); at >= 0) {
-                ClearRange(at, at + 1);
-            }
+        case Qt::Key_Backspace: {
+            const int at = PreviousEditable(cursorPosition());
+            if (hasSelectedText() || at >= 0) ClearSelectionOr(at, at + 1);
             return;
-        case Qt::Key_Delete:
-            if (hasSelectedText()) {
-                ClearSelection();
-            } else {
-                const int at = NextEditable(cursorPosition());
-                if (at < mask_.size()) {
-                    ClearRange(at, at + 1);
-                    setCursorPosition(at);
-                }
-            }
+        }
+        case Qt::Key_Delete: {
+            const int at = NextEditable(cursorPosition());
+            ClearSelectionOr(at, at + 1);
             return;
+        }
         default:
             break;
     }

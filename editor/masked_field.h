@@ -49,8 +49,11 @@ class MaskEdBox : public QLineEdit {
     // The last editable position before position (-1 when none).
     int PreviousEditable(int position) const;
     void TypeCharacter(QChar c);
-    void ClearRange(int from, int to);
-    void ClearSelection();
+    // text with the editable positions in [from, to) back at the prompt.
+    QString Cleared(QString text, int from, int to) const;
+    // Clears the selection, or [from, to) when nothing is selected, leaving the cursor at
+    // the start of what was cleared.
+    void ClearSelectionOr(int from, int to);
     void Show(const QString& text, int cursor);
     void Paste();
 

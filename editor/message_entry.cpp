@@ -36,8 +36,10 @@ bool LeftForAnotherControl(const QEvent* event) {
 // --- The list ---
 
 int Main::ListIndex() const {
-    const int row = list->currentRow();
-    return row >= 0 && list->item(row)->isSelected() ? row : -1;
+    // The selection, not the current row: a view makes a row current on focus alone, and
+    // a click makes it current before it selects it.
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.front());
 }
 
 void Main::SetListIndex(int line) {

@@ -1,0 +1,154 @@
+#pragma once
+// The editor's main window over a real record file in a temporary folder, with the desktop
+// replaced by doubles and "today" fixed at Friday, March 7, 2025, 10:00 in the morning.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue.h"
+#include "main_window.h"
+#include "masked_field.h"
+#include "record_file.h"
+#include "test_doubles.h"
+
+namespace tarnwick::editor::testing {
+
+using namespace tarnwick::testing;
+
+// A message as the editor composes it by default, with the given text.
+inline MessageRecord Message(const std::string& body) {
+    MessageRecord m;
+    m.Body = body;
+    m.StartDate = "03/07/25";
+    m.EndDate = "03/07/25";
+    m.StartTime = "10:00 am";
+    m.EndTime = "10:00 am";
+    m.TimeOfDay[1] = -1;
+    m.TimeOfDay[5] = -1;
+    m.DayOfWeek[8] = 1;
+    return m;
+}
+
+// The same, deleted at exit once endDate has passed.
+inline MessageRecord Expiring(const std::string& body, const std::string& endDate) {
+    MessageRecord m = Message(body);
+    m.StartDate = "01/01/25";
+    m.EndDate = endDate;
+    m.Checkmarks[1] = 1;
+    return m;
+}
+
+inline void WriteDatabase(const std::string& path, const std::vector<MessageRecord>& messages) {
+    MessageDatabase db(path);
+    ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+    db.ResizeMessages(static_cast<int>(messages.size()));
+    for (std::size_t k = 0; k < messages.size(); ++k) {
+        db.Messages(static_cast<int>(k + 1)) = messages[k];
+        ASSERT_EQ(db.WriteMessage(static_cast<int>(k + 1)), RecordStatus::Ok);
+    }
+    db.MessageCount = static_cast<std::int16_t>(messages.size());
+    ASSERT_EQ(db.RecordFile(0), RecordStatus::Ok);
+}
+
+// What any program of the suite reads from the file.
+inline std::vector<MessageRecord> ReadDatabase(const std::string& path) {
+    MessageDatabase db(path);
+    EXPECT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+    EXPECT_EQ(db.ReadAll(), RecordStatus::Ok);
+    std::vector<MessageRecord> messages;
+    for (int k = 1; k <= db.MessageCount; ++k) messages.push_back(db.Messages(k));
+    db.Close();
+    return messages;
+}
+
+inline std::vector<std::string> Bodies(const std::vector<MessageRecord>& messages) {
+    std::vector<std::string> bodies;
+    for (const MessageRecord& m : messages) bodies.push_back(m.Body);
+    return bodies;
+}
+
+class EditorTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        if (window) window->close();
+        window.reset();
+        database.reset();
+    }
+
+    // Opens the editor on the file and waits until its window is active.
+    void Start() {
+        database = std::make_unique<MessageDatabase>(path);
+        window =
+            std::make_unique<Main>(EditorServices{dialogs, settings, clock, files, launcher, guard,
+                                                  folders, [this] { return tool; }, *database});
+        ASSERT_EQ(window->Load(), LoadResult::Shown);
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void Start(const std::vector<MessageRecord>& messages) {
+        WriteDatabase(path, messages);
+        Start();
+    }
+
+    // Closes the window as the close box does, which runs shut-down.
+    void Close() { window->close(); }
+
+    std::vector<std::string> ListLines() const {
+        std::vector<std::string> lines;
+        for (int i = 0; i < window->list->count(); ++i) {
+            lines.push_back(window->list->item(i)->text().toStdString());
+        }
+        return lines;
+    }
+
+    // A user's click on list line i.
+    void ClickLine(int line) {
+        QListWidget* list = window->list;
+        list->doItemsLayout();
+        const QRect r = list->visualItemRect(list->item(line));
+        ASSERT_FALSE(r.isEmpty()) << "line " << line;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    // Types at the end of the message text.
+    void TypeBody(const QString& text) {
+        window->body->setFocus();
+        window->body->moveCursor(QTextCursor::End);
+        QTest::keyClicks(window->body, text);
+    }
+
+    std::vector<std::string> BoxTexts() const {
+        std::vector<std::string> texts;
+        for (const ShownBox& b : dialogs.boxes) texts.push_back(b.text);
+        return texts;
+    }
+
+    QTemporaryDir dir;
+    std::string path = dir.filePath("Tarnwick.Rec").toStdString();
+    ScriptedDialogs dialogs;
+    MemorySettings settings;
+    FixedClock clock{2025, 3, 7, 10, 0};
+    FakeFileSystem files;
+    RecordingLauncher launcher;
+    FakeInstanceGuard guard;
+    FakeSystemFolders folders;
+    std::optional<ToolCommand> tool;
+    std::unique_ptr<MessageDatabase> database;
+    std::unique_ptr<Main> window;
+};
+
+}  // namespace tarnwick::editor::testing

@@ -1,0 +1,229 @@
+// The main window as a whole: start-up, the count, commit, Auto-Save and shut-down.
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+
+#include <fstream>
+
+#include "editor_fixture.h"
+#include "rec_counter.h"
+#include "settings.h"
+
+namespace tarnwick::editor::testing {
+namespace {
+
+using MainWindowTest = EditorTest;
+
+TEST_F(MainWindowTest, StartsOnAMissingDatabaseWithAnEmptyDisabledList) {
+    Start();
+    EXPECT_EQ(window->windowTitle(), "Tarnwick - Editor");
+    EXPECT_EQ(window->Panels[2]->text(), " 0 of  0 Total");
+    EXPECT_FALSE(window->list->isEnabled());
+    for (int i : {3, 4, 5}) EXPECT_FALSE(window->buttons[i]->isEnabled()) << i;
+    for (int i : {1, 2, 6}) EXPECT_TRUE(window->buttons[i]->isEnabled()) << i;
+    EXPECT_EQ(ReadText(settings, keys::AppDirectory), files.currentDirectory);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
+    EXPECT_EQ(window->Progress(), nullptr);
+    EXPECT_FALSE(window->MenuCalendar->isVisible());
+    EXPECT_FALSE(window->AutoSave->isChecked());
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(MainWindowTest, ASecondCopyEndsWritingNothing) {
+    guard.alreadyRunning = true;
+    database = std::make_unique<MessageDatabase>(path);
+    window = std::make_unique<Main>(EditorServices{dialogs, settings, clock, files, launcher, guard,
+                                                   folders, nullptr, *database});
+    EXPECT_EQ(window->Load(), LoadResult::AlreadyRunning);
+    EXPECT_TRUE(settings.writes.empty());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(MainWindowTest, LoadsEveryMessageWithNothingSelected) {
+    settings.values[{"Settings", "AutoSave"}] = "True";
+    tool = ToolCommand{"/usr/bin/datetime-settings", {}};
+    Start({Message("one"), Message("two"), Message("three")});
+    EXPECT_EQ(ListLines(), (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(window->ListIndex(), -1);
+    EXPECT_EQ(window->CurrentMessage, 0);
+    EXPECT_TRUE(window->list->isEnabled());
+    for (int i : {3, 4, 5}) EXPECT_FALSE(window->buttons[i]->isEnabled()) << i;
+    EXPECT_EQ(window->Panels[2]->text(), " 0 of  3 Total");
+    EXPECT_TRUE(window->AutoSave->isChecked());
+    EXPECT_TRUE(window->MenuCalendar->isVisible());
+
+    ClickLine(2);
+    EXPECT_EQ(window->Panels[2]->text(), " 3 of  3 Total");
+}
+
+TEST_F(MainWindowTest, ExitSweepMovesTheLastMessageIntoEachExpiredSlot) {
+    Start({Message("1"), Expiring("2", "03/06/25"), Message("3"), Expiring("4", "01/31/25"),
+           Expiring("5", "12/31/24")});
+    Close();
+    const std::vector<MessageRecord> stored = ReadDatabase(path);
+    EXPECT_EQ(Bodies(stored), (std::vector<std::string>{"1", "3"}));
+}
+
+TEST_F(MainWindowTest, ExitSweepDeletesOnlyWhatHasExpired) {
+    auto single = [](const std::string& start) {
+        MessageRecord m = Expiring("single", "12/31/99");
+        m.Checkmarks[2] = 1;
+        m.StartDate = start;
+        return m;
+    };
+    MessageRecord notMarked = Message("not marked");
+    notMarked.EndDate = "01/01/24";
+    MessageRecord neverWritten = Expiring("never written", "");
+    neverWritten.EndDate = std::string(8, '\0');
+    struct Case {
+        const char* what;
+        MessageRecord message;
+        bool kept;
+    } cases[] = {
+        {"single date yesterday", single("03/06/25"), false},
+        {"single date today", single("03/07/25"), true},
+        {"end date today", Expiring("today", "03/07/25"), true},
+        {"wildcard month past", Expiring("feb", "02/**/25"), false},
+        {"wildcard days of this month", Expiring("march", "03/**/25"), true},
+        {"every day", Expiring("always", "**/**/**"), true},
+        {"Delete On Expire unticked", notMarked, true},
+        // Records that never passed the check: no real date, so nothing to expire.
+        {"month thirteen", Expiring("thirteen", "13/**/25"), true},
+        {"end date never written", neverWritten, true},
+        {"end date garbage", Expiring("garbage", "ab/cd/ef"), true},
+    };
+    for (const Case& c : cases) {
+        Start({c.message});
+        Close();
+        EXPECT_EQ(ReadDatabase(path).size(), c.kept ? 1u : 0u) << c.what;
+        EXPECT_TRUE(dialogs.boxes.empty()) << c.what;
+        window.reset();
+    }
+}
+
+TEST_F(MainWindowTest, ClosingSavesEditsOnlyWithAutoSave) {
+    struct Case {
+        bool autoSave;
+        bool quitButton;
+        bool saved;
+    } cases[] = {
+        {true, true, true},
+        {true, false, true},  // the close box loses nothing either
+        {false, true, false},
+        {false, false, false},
+    };
+    for (const Case& c : cases) {
+        settings.values[{"Settings", "AutoSave"}] = c.autoSave ? "True" : "False";
+        dialogs.boxes.clear();
+        Start({Message("original")});
+        ClickLine(0);
+        TypeBody(" edited");
+        if (c.quitButton) {
+            window->buttons[6]->click();
+        } else {
+            Close();
+        }
+        EXPECT_FALSE(window->isVisible());
+        const std::string expected = c.saved ? "original edited" : "original";
+        EXPECT_EQ(Bodies(ReadDatabase(path)), std::vector<std::string>{expected})
+            << c.autoSave << c.quitButton;
+        EXPECT_EQ(BoxTexts(), c.saved ? std::vector<std::string>{"Do you want to save the "
+                                                                 "changes to message 1?"}
+                                      : std::vector<std::string>{});
+        window.reset();
+    }
+}
+
+TEST_F(MainWindowTest, AutoSaveItemTurnsOverAndIsStored) {
+    Start();
+    window->AutoSave->trigger();
+    EXPECT_TRUE(window->AutoSave->isChecked());
+    EXPECT_EQ(ReadText(settings, keys::AutoSave), "True");
+    window->AutoSave->trigger();
+    EXPECT_FALSE(window->AutoSave->isChecked());
+    EXPECT_EQ(ReadText(settings, keys::AutoSave), "False");
+}
+
+TEST_F(MainWindowTest, WriteChangesCommitsRereadsAndResets) {
+    Start({Message("one")});
+    TypeBody("two");
+    window->buttons[2]->click();
+    ASSERT_EQ(window->CurrentMessage, 2);
+    EXPECT_EQ(ReadDatabase(path).size(), 1u);  // the count is only written by a commit
+
+    window->WriteChanges();
+    EXPECT_EQ(Bodies(ReadDatabase(path)), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(ListLines(), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(window->ListIndex(), -1);
+    EXPECT_EQ(window->CurrentMessage, 0);
+    EXPECT_EQ(window->body->toPlainText(), "");
+    for (int i : {3, 4, 5}) EXPECT_FALSE(window->buttons[i]->isEnabled()) << i;
+    EXPECT_EQ(window->Panels[2]->text(), " 0 of  2 Total");
+}
+
+TEST_F(MainWindowTest, ADatabaseThatCannotBeOpenedIsReportedAndNothingShows) {
+    path = dir.path().toStdString();  // a folder, not a file
+    database = std::make_unique<MessageDatabase>(path);
+    window = std::make_unique<Main>(EditorServices{dialogs, settings, clock, files, launcher, guard,
+                                                   folders, nullptr, *database});
+    EXPECT_EQ(window->Load(), LoadResult::DatabaseFailed);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_NE(dialogs.boxes[0].text.find("cannot be opened"), std::string::npos);
+    EXPECT_EQ(box::IconOf(dialogs.boxes[0].code), box::Critical);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, AFailedWriteIsReportedAndTheMessageIsNotCounted) {
+    path = "/dev/full";  // reads as zeros, refuses every write
+    Start();
+    TypeBody("lost");
+    window->buttons[2]->click();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_NE(dialogs.boxes[0].text.find("cannot be written"), std::string::npos);
+    EXPECT_EQ(database->MessageCount, 0);
+    EXPECT_EQ(window->list->count(), 0);
+    EXPECT_EQ(window->Panels[2]->text(), " 0 of  0 Total");
+}
+
+TEST_F(MainWindowTest, AFullDatabaseRefusesAnotherMessage) {
+    {
+        // A header alone: every message past the end of the file reads as empty.
+        std::ofstream file(path, std::ios::binary);
+        const char count[2] = {'\xFF', '\x7F'};  // 32767
+        file.write(count, 2);
+    }
+    Start();
+    ASSERT_EQ(database->MessageCount, kMaxMessages);
+    TypeBody("one too many");
+    window->buttons[2]->click();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_NE(dialogs.boxes[0].text.find("32767"), std::string::npos);
+    EXPECT_EQ(database->MessageCount, kMaxMessages);
+    EXPECT_EQ(window->list->count(), kMaxMessages);
+    Close();
+    MessageDatabase reread(path);
+    ASSERT_EQ(reread.RecordFile(-1), RecordStatus::Ok);
+    EXPECT_EQ(reread.MessageCount, kMaxMessages);
+}
+
+TEST(RecCounterTest, CountsRecordsAndCannotBeClosedByTheUser) {
+    RecCounter progress;
+    progress.Load(12);
+    EXPECT_EQ(progress.windowTitle(), "Tarnwick");
+    EXPECT_TRUE(progress.windowFlags() & Qt::Tool);
+    progress.counter(7);
+    EXPECT_EQ(progress.Label1->text(), "Processing 7 Records");
+    EXPECT_EQ(progress.bar->value(), 7);
+    EXPECT_EQ(progress.bar->maximum(), 12);
+    EXPECT_FALSE(progress.close());
+    EXPECT_TRUE(progress.isVisible());
+    progress.Unload();
+    EXPECT_FALSE(progress.isVisible());
+}
+
+}  // namespace
+}  // namespace tarnwick::editor::testing

@@ -1,0 +1,345 @@
+// One message between the record and the fields: loading, New, Add, Change, Delete, the
+// Auto-Save step, the addressee clean-up and the key bindings.
+
+#include "editor_fixture.h"
+
+namespace tarnwick::editor::testing {
+namespace {
+
+using MessageEntryTest = EditorTest;
+
+std::vector<MessageRecord> Five() {
+    std::vector<MessageRecord> messages;
+    for (const char* body : {"1", "2", "3", "4", "5"}) messages.push_back(Message(body));
+    return messages;
+}
+
+TEST_F(MessageEntryTest, ClickingALineLoadsItsMessageAsStored) {
+    MessageRecord m = Message("Staff meeting");
+    m.ToWhom = "bob, jim";
+    m.StartDate = "12/**/97";
+    m.EndDate = "12/31/**";
+    m.StartTime = "08:30 pm";
+    m.EndTime = "09:15 PM";
+    m.Checkmarks[5] = 1;
+    m.DayOfWeek[8] = 0;
+    m.DayOfWeek[6] = 1;
+    m.TimeOfDay[1] = 0;
+    m.TimeOfDay[5] = 0;
+    m.TimeOfDay[3] = -1;
+    m.TimeOfDay[8] = -1;
+    Start({Message("first"), m});
+    ClickLine(1);
+
+    EXPECT_EQ(window->CurrentMessage, 2);
+    EXPECT_EQ(window->body->toPlainText(), "Staff meeting");
+    EXPECT_EQ(window->towhom->text(), "bob, jim");
+    EXPECT_EQ(window->dates[1]->text(), "12/**/97");
+    EXPECT_EQ(window->dates[2]->text(), "12/31/**");
+    EXPECT_EQ(window->times[1]->text(), "08:30 pm");
+    EXPECT_EQ(window->times[2]->text(), "09:15 PM");
+    EXPECT_TRUE(window->Checkmarks[5]->isChecked());
+    EXPECT_TRUE(window->dayofweek[6]->isChecked());
+    EXPECT_FALSE(window->dayofweek[8]->isChecked());
+    EXPECT_TRUE(window->TimeOfDaySelected(3));
+    EXPECT_TRUE(window->TimeOfDaySelected(8));
+    EXPECT_FALSE(window->TimeOfDaySelected(1));
+    EXPECT_FALSE(window->TimeOfDaySelected(5));
+    for (int i : {3, 4, 5}) EXPECT_TRUE(window->buttons[i]->isEnabled()) << i;
+    EXPECT_EQ(window->Panels[2]->text(), " 2 of  2 Total");
+    EXPECT_FALSE(window->Changed);
+
+    // The rules followed the loaded values.
+    EXPECT_TRUE(window->times[1]->isEnabled());
+    EXPECT_TRUE(window->times[2]->isEnabled());
+    for (int i = 1; i <= 8; ++i) EXPECT_FALSE(window->timeofday[i]->isEnabled()) << i;
+
+    // Saving it untouched stores what was read.
+    window->buttons[3]->click();
+    EXPECT_EQ(database->Messages(2), m);
+}
+
+TEST_F(MessageEntryTest, NewResetsEveryFieldAndTheSelection) {
+    MessageRecord m = Message("loaded");
+    m.ToWhom = "sue";
+    for (int i : {1, 2, 4, 5}) m.Checkmarks[i] = 1;
+    m.TimeOfDay[1] = 0;
+    m.TimeOfDay[5] = 0;
+    m.TimeOfDay[4] = -1;
+    m.DayOfWeek[8] = 0;
+    m.DayOfWeek[2] = 1;
+    clock.Set({{2025, 3, 7}, 20, 5, 0});
+    Start({m});
+    ClickLine(0);
+    window->buttons[1]->click();
+
+    EXPECT_EQ(window->body->toPlainText(), "");
+    EXPECT_EQ(window->towhom->text(), "");
+    EXPECT_EQ(window->dates[1]->text(), "03/07/25");
+    EXPECT_EQ(window->dates[2]->text(), "03/07/25");
+    EXPECT_EQ(window->times[1]->text(), "08:05 pm");
+    EXPECT_EQ(window->times[2]->text(), "08:05 pm");
+    EXPECT_TRUE(window->TimeOfDaySelected(1));
+    EXPECT_TRUE(window->TimeOfDaySelected(5));
+    for (int i = 1; i <= 8; ++i) {
+        EXPECT_EQ(window->dayofweek[i]->isChecked(), i == 8) << i;
+        EXPECT_TRUE(window->timeofday[i]->isEnabled()) << i;
+    }
+    for (int i = 1; i <= 5; ++i) EXPECT_FALSE(window->Checkmarks[i]->isChecked()) << i;
+    EXPECT_TRUE(window->dates[2]->isEnabled());
+    EXPECT_FALSE(window->times[1]->isEnabled());
+    EXPECT_FALSE(window->Checkmarks[3]->isEnabled());
+    EXPECT_EQ(window->ListIndex(), -1);
+    EXPECT_EQ(window->CurrentMessage, 0);
+    for (int i : {3, 4, 5}) EXPECT_FALSE(window->buttons[i]->isEnabled()) << i;
+    EXPECT_EQ(QApplication::focusWidget(), window->towhom);
+    EXPECT_FALSE(window->Changed);
+}
+
+TEST_F(MessageEntryTest, AddAppendsWritesAndSelectsTheNewMessage) {
+    Start({Message("old")});
+    window->towhom->setText("bob");
+    TypeBody("Pick up the cake");
+    window->dates[2]->setText("12/**/97");
+    window->buttons[2]->click();
+    window->buttons[2]->click();  // the same fields again
+
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>(2, "Message successfully added to record")));
+    EXPECT_EQ(ListLines(),
+              (std::vector<std::string>{"old", "Pick up the cake", "Pick up the cake"}));
+    EXPECT_EQ(window->ListIndex(), 2);
+    EXPECT_EQ(window->CurrentMessage, 3);
+    EXPECT_EQ(QApplication::focusWidget(), window->towhom);
+    EXPECT_EQ(database->Messages(2), database->Messages(3));
+
+    Close();
+    const std::vector<MessageRecord> stored = ReadDatabase(path);
+    ASSERT_EQ(stored.size(), 3u);
+    MessageRecord expected = Message("Pick up the cake");
+    expected.ToWhom = "bob";
+    expected.EndDate = "12/**/97";
+    EXPECT_EQ(stored[1], expected);
+}
+
+TEST_F(MessageEntryTest, ChangeAsksAndStoresOnlyOnYes) {
+    for (const int answer : {box::AnswerYes, box::AnswerNo}) {
+        dialogs.answers = {answer};
+        dialogs.boxes.clear();
+        Start({Message("one"), Message("two")});
+        ClickLine(1);
+        TypeBody(" more");
+        window->buttons[3]->click();
+
+        EXPECT_EQ(BoxTexts(),
+                  std::vector<std::string>{"Do you want to save the changes to message 2?"});
+        EXPECT_EQ(box::ButtonsOf(dialogs.boxes[0].code), box::YesNo);
+        const bool yes = answer == box::AnswerYes;
+        EXPECT_EQ(ReadDatabase(path).at(1).Body, yes ? "two more" : "two");
+        EXPECT_EQ(ListLines()[1], yes ? "two more" : "two");
+        EXPECT_EQ(window->body->toPlainText(), "two more");  // No keeps the edits on screen
+        EXPECT_EQ(window->ListIndex(), 1);
+        EXPECT_FALSE(window->Changed);
+        window.reset();
+    }
+}
+
+TEST_F(MessageEntryTest, DeleteMovesTheLastMessageIntoTheGap) {
+    std::vector<MessageRecord> five = Five();
+    five[1].SuspendCount = 2;
+    Start(five);
+    ClickLine(1);
+    window->buttons[4]->click();
+
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Are you sure you want to delete message 2?"});
+    EXPECT_EQ(ListLines(), (std::vector<std::string>{"1", "5", "3", "4"}));
+    EXPECT_EQ(window->ListIndex(), 1);
+    EXPECT_EQ(window->CurrentMessage, 2);
+    EXPECT_EQ(window->body->toPlainText(), "5");
+    EXPECT_EQ(window->Panels[2]->text(), " 2 of  4 Total");
+    EXPECT_EQ(QApplication::focusWidget(), window->list);
+
+    // Slot 2 holds the moved message but keeps its own suspension count.
+    const MessageRecord slot2 = ReadDatabase(path).at(1);
+    EXPECT_EQ(slot2.Body, "5");
+    EXPECT_EQ(slot2.SuspendCount, 2);
+    Close();
+    EXPECT_EQ(Bodies(ReadDatabase(path)), (std::vector<std::string>{"1", "5", "3", "4"}));
+}
+
+TEST_F(MessageEntryTest, DeletingTheLastLineSelectsTheNewLastLine) {
+    Start({Message("1"), Message("2"), Message("3")});
+    ClickLine(2);
+    window->buttons[4]->click();
+    EXPECT_EQ(ListLines(), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(window->ListIndex(), 1);
+    EXPECT_EQ(window->CurrentMessage, 2);
+    EXPECT_EQ(window->body->toPlainText(), "2");
+}
+
+TEST_F(MessageEntryTest, DeletingTheOnlyMessageEmptiesAndDisablesTheList) {
+    Start({Message("only")});
+    ClickLine(0);
+    window->buttons[4]->click();
+    EXPECT_EQ(window->list->count(), 0);
+    EXPECT_FALSE(window->list->isEnabled());
+    for (int i : {3, 4, 5}) EXPECT_FALSE(window->buttons[i]->isEnabled()) << i;
+    EXPECT_EQ(window->body->toPlainText(), "only");
+    Close();
+    EXPECT_TRUE(ReadDatabase(path).empty());
+}
+
+TEST_F(MessageEntryTest, DeleteAnsweredNoKeepsEverything) {
+    dialogs.answers = {box::AnswerNo};
+    Start(Five());
+    ClickLine(1);
+    window->buttons[4]->click();
+    EXPECT_EQ(ListLines(), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(window->CurrentMessage, 2);
+    Close();
+    EXPECT_EQ(ReadDatabase(path).size(), 5u);
+}
+
+TEST_F(MessageEntryTest, ClickingAnotherLineSavesEditsOnlyWithAutoSave) {
+    for (const bool autoSave : {true, false}) {
+        settings.values[{"Settings", "AutoSave"}] = autoSave ? "True" : "False";
+        dialogs.boxes.clear();
+        Start({Message("one"), Message("two")});
+        ClickLine(0);
+        TypeBody(" edited");
+        ClickLine(1);
+        if (autoSave) {
+            // Message 1 was saved, and saving selected it again.
+            EXPECT_EQ(BoxTexts(),
+                      std::vector<std::string>{"Do you want to save the changes to message 1?"});
+            EXPECT_EQ(ReadDatabase(path).at(0).Body, "one edited");
+            EXPECT_EQ(window->ListIndex(), 0);
+            EXPECT_EQ(window->CurrentMessage, 1);
+            EXPECT_EQ(window->body->toPlainText(), "one edited");
+        } else {
+            EXPECT_TRUE(dialogs.boxes.empty());
+            EXPECT_EQ(database->Messages(1).Body, "one");
+            EXPECT_EQ(window->ListIndex(), 1);
+            EXPECT_EQ(window->body->toPlainText(), "two");
+        }
+        window.reset();
+    }
+}
+
+TEST_F(MessageEntryTest, OnlyEditsOfASelectedMessageCountAsChanges) {
+    Start({Message("one")});
+    TypeBody("new");
+    EXPECT_FALSE(window->Changed);
+    ClickLine(0);
+    EXPECT_FALSE(window->Changed);  // loading sets values but is no edit
+    window->dayofweek[2]->click();
+    EXPECT_TRUE(window->Changed);
+}
+
+TEST_F(MessageEntryTest, LeavingTheAddresseesCleansThemUp) {
+    // The rules themselves are the clean-up function's; here, that leaving the field runs
+    // them, also on a selected message, where it counts as an edit.
+    Start({Message("one")});
+    ClickLine(0);
+    window->towhom->setFocus();
+    QTest::keyClicks(window->towhom, " ,bob,,jim ,  sue,");
+    window->Changed = false;
+    window->body->setFocus();
+    EXPECT_EQ(window->towhom->text(), "bob, jim, sue");
+    EXPECT_TRUE(window->Changed);
+
+    window->buttons[1]->click();
+    window->towhom->setFocus();
+    QTest::keyClicks(window->towhom, "a,b,c,d,e,f,g,h,i,j");
+    window->body->setFocus();
+    EXPECT_EQ(window->towhom->text(), "a, b, c, d, e, f, g, h, i, j");
+    // Longer than may be typed, and stored whole.
+    TypeBody("to everyone");
+    window->buttons[2]->click();
+    EXPECT_EQ(database->Messages(2).ToWhom, "a, b, c, d, e, f, g, h, i, j");
+}
+
+TEST_F(MessageEntryTest, TypingStopsAtTheFieldsLengths) {
+    Start();
+    window->towhom->setFocus();
+    QTest::keyClicks(window->towhom, "abcdefghijklmnopqrstuvwxyz");
+    EXPECT_EQ(window->towhom->text(), "abcdefghijklmnopqrst");
+    TypeBody(QString(250, 'x'));
+    EXPECT_EQ(window->body->toPlainText().size(), 200);
+}
+
+TEST_F(MessageEntryTest, SuspendStoresTwoAndUntickingLeavesIt) {
+    Start();
+    TypeBody("suspended");
+    window->Checkmarks[4]->click();
+    window->buttons[2]->click();
+    EXPECT_EQ(database->Messages(1).SuspendCount, 2);
+    EXPECT_EQ(database->Messages(1).Checkmarks[4], 1);
+
+    window->Checkmarks[4]->click();
+    window->buttons[3]->click();
+    Close();
+    const std::vector<MessageRecord> stored = ReadDatabase(path);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].SuspendCount, 2);
+    EXPECT_EQ(stored[0].Checkmarks[4], 0);
+}
+
+TEST_F(MessageEntryTest, KeysActOnReleaseByTheControlWithTheFocus) {
+    enum Effect { AddRan, DeleteRan, FocusToList, Nothing };
+    struct Case {
+        const char* control;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        Effect effect;
+    } cases[] = {
+        {"towhom", Qt::Key_Insert, {}, AddRan},
+        {"towhom", Qt::Key_Insert, Qt::ShiftModifier, Nothing},
+        {"body", Qt::Key_Insert, Qt::ShiftModifier, Nothing},
+        {"body", Qt::Key_PageDown, {}, FocusToList},
+        {"dates(1)", Qt::Key_Insert, Qt::ShiftModifier, AddRan},
+        {"times(2)", Qt::Key_PageUp, {}, FocusToList},
+        {"Checkmarks(1)", Qt::Key_Insert, {}, AddRan},
+        {"dayofweek(3)", Qt::Key_PageDown, {}, FocusToList},
+        {"buttons(1)", Qt::Key_Insert, {}, AddRan},
+        {"towhom", Qt::Key_Delete, {}, Nothing},
+        {"list", Qt::Key_Insert, {}, AddRan},
+        {"list", Qt::Key_Delete, {}, DeleteRan},
+    };
+    Start({Message("one"), Message("two")});
+    for (const Case& c : cases) {
+        dialogs.boxes.clear();
+        dialogs.answers = {box::AnswerNo};  // a Delete asked is not carried out
+        ClickLine(0);
+        auto* control = window->findChild<QWidget*>(c.control);
+        ASSERT_NE(control, nullptr) << c.control;
+        control->setEnabled(true);
+        control->setFocus();
+        QTest::keyRelease(control, c.key, c.modifiers);
+        const std::string first = dialogs.boxes.empty() ? "" : dialogs.boxes[0].text;
+        switch (c.effect) {
+            case AddRan:
+                EXPECT_EQ(first, "Message successfully added to record") << c.control;
+                break;
+            case DeleteRan:
+                EXPECT_EQ(first, "Are you sure you want to delete message 1?") << c.control;
+                break;
+            case FocusToList:
+                EXPECT_EQ(QApplication::focusWidget(), window->list) << c.control;
+                EXPECT_TRUE(dialogs.boxes.empty()) << c.control;
+                break;
+            case Nothing:
+                EXPECT_TRUE(dialogs.boxes.empty()) << c.control;
+                EXPECT_EQ(QApplication::focusWidget(), control) << c.control;
+                break;
+        }
+        window->buttons[1]->click();
+    }
+    // Delete in the list needs a selected message.
+    dialogs.boxes.clear();
+    window->list->setFocus();
+    QTest::keyRelease(window->list, Qt::Key_Delete);
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+}  // namespace
+}  // namespace tarnwick::editor::testing

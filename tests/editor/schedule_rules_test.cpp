@@ -1,0 +1,185 @@
+// The schedule controls' rules and the check that runs before a message is stored.
+
+#include "editor_fixture.h"
+
+namespace tarnwick::editor::testing {
+namespace {
+
+using ScheduleRulesTest = EditorTest;
+
+TEST_F(ScheduleRulesTest, SingleDateFrameTakesTheEndDateOutOfPlay) {
+    Start();
+    TypeBody("one day only");
+    window->dates[2]->setText("02/30/97");
+    window->Checkmarks[2]->click();
+    EXPECT_FALSE(window->dates[2]->isEnabled());
+    EXPECT_EQ(window->CheckMsg(), 0);
+    window->Checkmarks[2]->click();
+    EXPECT_TRUE(window->dates[2]->isEnabled());
+    EXPECT_EQ(window->CheckMsg(), 1);
+}
+
+TEST_F(ScheduleRulesTest, SpecificTimeRangeSwapsTheTimeFieldsForTheGeneralFrame) {
+    Start();
+    window->timeofday[3]->click();  // After
+    window->timeofday[7]->click();  // Evening
+    window->Checkmarks[5]->click();
+    EXPECT_TRUE(window->times[1]->isEnabled());
+    EXPECT_TRUE(window->times[2]->isEnabled());
+    EXPECT_TRUE(window->Checkmarks[3]->isEnabled());
+    for (int i = 1; i <= 8; ++i) EXPECT_FALSE(window->timeofday[i]->isEnabled()) << i;
+    EXPECT_TRUE(window->TimeOfDaySelected(3));  // values are kept
+    EXPECT_TRUE(window->TimeOfDaySelected(7));
+
+    window->Checkmarks[3]->click();  // Single Time Frame: only the end time goes
+    EXPECT_TRUE(window->times[1]->isEnabled());
+    EXPECT_FALSE(window->times[2]->isEnabled());
+
+    window->Checkmarks[5]->click();
+    EXPECT_FALSE(window->times[1]->isEnabled());
+    EXPECT_FALSE(window->Checkmarks[3]->isEnabled());
+    for (int i = 1; i <= 8; ++i) EXPECT_TRUE(window->timeofday[i]->isEnabled()) << i;
+}
+
+TEST_F(ScheduleRulesTest, AnyTimeOfTheDayClearsThePartOfDayUntilAnotherWordIsChosen) {
+    Start();
+    window->timeofday[4]->click();
+    for (int i = 5; i <= 8; ++i) {
+        EXPECT_FALSE(window->TimeOfDaySelected(i)) << i;
+        EXPECT_FALSE(window->timeofday[i]->isEnabled()) << i;
+    }
+    // Leaving the precise frame again enables only the first four.
+    window->Checkmarks[5]->click();
+    window->Checkmarks[5]->click();
+    for (int i = 1; i <= 8; ++i) EXPECT_EQ(window->timeofday[i]->isEnabled(), i <= 4) << i;
+
+    window->timeofday[3]->click();
+    EXPECT_TRUE(window->TimeOfDaySelected(5));
+    for (int i = 5; i <= 8; ++i) EXPECT_TRUE(window->timeofday[i]->isEnabled()) << i;
+
+    // Another first word with a part of day chosen leaves it alone.
+    window->timeofday[8]->click();
+    window->timeofday[2]->click();
+    EXPECT_TRUE(window->TimeOfDaySelected(8));
+}
+
+TEST_F(ScheduleRulesTest, SomeDayIsAlwaysTickedAndAnyDayStandsAlone) {
+    Start();
+    window->dayofweek[2]->click();  // Monday while Any Day is ticked
+    EXPECT_FALSE(window->dayofweek[8]->isChecked());
+    window->dayofweek[4]->click();
+    window->dayofweek[2]->click();  // untick one of two
+    EXPECT_FALSE(window->dayofweek[8]->isChecked());
+    window->dayofweek[4]->click();  // untick the only one
+    EXPECT_TRUE(window->dayofweek[8]->isChecked());
+
+    window->dayofweek[6]->click();
+    window->dayofweek[7]->click();
+    window->dayofweek[8]->click();  // Any Day unticks the seven
+    for (int i = 1; i <= 7; ++i) EXPECT_FALSE(window->dayofweek[i]->isChecked()) << i;
+    EXPECT_TRUE(window->dayofweek[8]->isChecked());
+    window->dayofweek[8]->click();  // cannot be left with no day
+    EXPECT_TRUE(window->dayofweek[8]->isChecked());
+}
+
+TEST_F(ScheduleRulesTest, LoadingAMessageRunsTheSameRules) {
+    MessageRecord precise = Message("precise");
+    precise.Checkmarks[5] = 1;
+    precise.Checkmarks[3] = 1;
+    precise.Checkmarks[2] = 1;
+    MessageRecord anyTime = Message("any time");
+    anyTime.TimeOfDay[1] = 0;
+    anyTime.TimeOfDay[5] = 0;
+    anyTime.TimeOfDay[4] = -1;
+    Start({precise, anyTime});
+
+    ClickLine(0);
+    EXPECT_TRUE(window->times[1]->isEnabled());
+    EXPECT_FALSE(window->times[2]->isEnabled());
+    EXPECT_FALSE(window->dates[2]->isEnabled());
+    for (int i = 1; i <= 8; ++i) EXPECT_FALSE(window->timeofday[i]->isEnabled()) << i;
+
+    ClickLine(1);
+    EXPECT_TRUE(window->dates[2]->isEnabled());
+    EXPECT_FALSE(window->times[1]->isEnabled());
+    EXPECT_TRUE(window->TimeOfDaySelected(4));
+    for (int i = 1; i <= 8; ++i) {
+        EXPECT_EQ(window->timeofday[i]->isEnabled(), i <= 4) << i;
+        if (i >= 5) {
+            EXPECT_FALSE(window->TimeOfDaySelected(i)) << i;
+        }
+    }
+}
+
+TEST_F(ScheduleRulesTest, CheckMsgStopsAtTheFirstFaultInOrder) {
+    struct Case {
+        const char* what;
+        QString body;
+        const char* start;
+        const char* end;
+        bool singleDate, specificTime, singleTime;
+        const char* startTime;
+        const char* endTime;
+        int message;          // 0: the check passes
+        const char* focused;  // where the user is sent
+    } cases[] = {
+        {"three spaces before any date", "   ", "02/30/97", "02/30/97", false, false, false, "", "",
+         2, "body"},
+        {"empty text", "", "03/07/25", "03/07/25", false, false, false, "", "", 2, "body"},
+        {"untouched dates", "x", "**/**/**", "**/**/**", false, false, false, "", "", 0, ""},
+        {"wildcard day", "x", "12/**/97", "12/**/97", false, false, false, "", "", 0, ""},
+        {"February 30", "x", "02/30/97", "03/07/25", false, false, false, "", "", 3, "dates(1)"},
+        {"month thirteen", "x", "*3/**/97", "03/07/25", false, false, false, "", "", 3, "dates(1)"},
+        {"bad end date", "x", "03/07/25", "02/3*/97", false, false, false, "", "", 4, "dates(2)"},
+        {"bad end date, single date", "x", "03/07/25", "02/3*/97", true, false, false, "", "", 0,
+         ""},
+        {"untouched time, general frame", "x", "03/07/25", "03/07/25", false, false, false,
+         "??:?? ??", "??:?? ??", 0, ""},
+        {"untouched start time", "x", "03/07/25", "03/07/25", false, true, false, "??:?? ??",
+         "10:00 am", 5, "times(1)"},
+        {"hour thirteen", "x", "03/07/25", "03/07/25", false, true, false, "13:00 pm", "10:00 am",
+         5, "times(1)"},
+        {"bad end time", "x", "03/07/25", "03/07/25", false, true, false, "09:00 am", "10:00 xm", 6,
+         "times(2)"},
+        {"bad end time, single time", "x", "03/07/25", "03/07/25", false, true, true, "09:00 am",
+         "10:00 xm", 0, ""},
+        {"both times good", "x", "03/07/25", "03/07/25", false, true, false, "09:00 AM", "12:59 pm",
+         0, ""},
+    };
+    Start();
+    for (const Case& c : cases) {
+        window->buttons[1]->click();
+        dialogs.boxes.clear();
+        window->body->setPlainText(c.body);
+        window->dates[1]->setText(c.start);
+        window->dates[2]->setText(c.end);
+        window->Checkmarks[2]->setChecked(c.singleDate);
+        window->Checkmarks[5]->setChecked(c.specificTime);
+        window->Checkmarks[3]->setChecked(c.singleTime);
+        window->times[1]->setText(c.startTime);
+        window->times[2]->setText(c.endTime);
+        window->buttons[6]->setFocus();
+
+        EXPECT_EQ(window->CheckMsg(), c.message == 0 ? 0 : 1) << c.what;
+        if (c.message == 0) {
+            EXPECT_TRUE(dialogs.boxes.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(dialogs.boxes.size(), 1u) << c.what;
+        EXPECT_EQ(dialogs.boxes[0].text, CatalogueMessage(c.message).text) << c.what;
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), c.focused) << c.what;
+    }
+}
+
+TEST_F(ScheduleRulesTest, AFailedCheckStoresNothing) {
+    Start();
+    TypeBody("x");
+    window->dates[1]->setText("02/30/97");
+    window->buttons[2]->click();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Start date is incorrect"});
+    EXPECT_EQ(database->MessageCount, 0);
+    EXPECT_EQ(window->list->count(), 0);
+}
+
+}  // namespace
+}  // namespace tarnwick::editor::testing
