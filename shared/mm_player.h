@@ -10,7 +10,7 @@
 namespace tarnwick {
 
 class MMPlayerCls {
-public:
+  public:
     MMPlayerCls(SoundDevice& device, Dialogs& dialogs);
 
     void CloseMIDI(bool ReturnError = false);
@@ -26,8 +26,9 @@ public:
     std::string LastCommand;
     std::string LastResult;
 
-private:
+  private:
     void send(const std::string& command, bool returnError);
+    void storeReply(const std::string& written);
 
     SoundDevice& device_;
     Dialogs& dialogs_;

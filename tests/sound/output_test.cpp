@@ -1,0 +1,281 @@
+// Real output: each scenario runs the SDL device under the disk audio driver and the test
+// listens to what it wrote. Timings are measured from the first audible sample, so the
+// time SDL takes to start does not matter.
+#include <gtest/gtest.h>
+
+#include <SDL_mixer.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "audio_capture.h"
+#include "mci_interpreter.h"
+#include "wave_data.h"
+
+namespace tarnwick {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Capture;
+using testing::Report;
+using testing::ReportSeconds;
+using testing::RunWithDevice;
+using testing::SleepSeconds;
+
+constexpr double kSilent = 0.002;  // a peak below this is silence
+constexpr double kAudible = 0.02;  // an RMS above this is a sound
+
+const std::string kStructure = std::string(TARNWICK_TEST_HOME) + "/Structure/";
+const std::string kNoBeep = kStructure + "Skelder.017";
+const std::string kTune = kStructure + "skelder.003";
+
+// Sends a command and reports its result under tag.
+void SendAndReport(SdlSoundDevice& d, const std::string& tag, const std::string& command) {
+    std::string buffer;
+    Report(tag + " " + std::to_string(d.SendCommand(command, buffer)));
+}
+
+std::string OpenTune(const std::string& file) {
+    return "open " + file + " type sequencer alias mysound";
+}
+
+// Test waves: pure tones whose pitch tells which file was heard.
+class SoundOutput : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        dir_ = fs::temp_directory_path() / ("tarnwick_sound_waves_" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+        low_ = tone("low tone.wav", 440, 0.2);
+        high_ = tone("high.wav", 1000, 0.2);
+        longLow_ = tone("long.wav", 440, 0.3);
+    }
+    static void TearDownTestSuite() { fs::remove_all(dir_); }
+
+    static std::string tone(const std::string& name, double freq, double seconds) {
+        constexpr int rate = 22050;
+        std::vector<double> s(static_cast<std::size_t>(seconds * rate));
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            s[i] = 0.5 * std::sin(2 * M_PI * freq * static_cast<double>(i) / rate);
+        }
+        const auto bytes = EncodeWave(ToPcm16(s), rate);
+        const fs::path path = dir_ / name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        return path.string();
+    }
+
+    // Seconds of silence after the last sound in the capture.
+    static double QuietAtTheEnd(const Capture& c) {
+        return c.Seconds() - static_cast<double>(c.LastSound(kSilent)) / c.rate;
+    }
+
+    static inline fs::path dir_;
+    static inline std::string low_, high_, longLow_;
+};
+
+TEST_F(SoundOutput, WavePlaysOnceInTheBackground) {
+    const Capture c = RunWithDevice([&](SdlSoundDevice& d) {
+        ReportSeconds("took", [&] { d.PlaySound(low_, sound::Async); });
+        SleepSeconds(0.7);
+    });
+    ASSERT_TRUE(c.finished) << c.report;
+    const long onset = c.FirstSound();
+    ASSERT_GE(onset, 0) << "nothing was heard";
+    EXPECT_GT(c.Rms(onset, 0.02, 0.15), kAudible);
+    EXPECT_NEAR(c.Frequency(onset, 0.02, 0.15), 440, 15);
+    EXPECT_LT(c.Peak(onset, 0.3, 10), kSilent) << "a plain play must not repeat";
+    EXPECT_LT(c.Number("took"), 0.15) << "the background play waited";
+}
+
+// 9 asks for a repeat in the background; 8, the repeat alone, behaves the same, since a
+// repeat that waited would never return.
+TEST_F(SoundOutput, RepeatedWaveSoundsPastItsLengthWithoutWaiting) {
+    for (int flags : {9, 8}) {
+        const Capture c = RunWithDevice([&](SdlSoundDevice& d) {
+            ReportSeconds("took", [&] { d.PlaySound(low_, flags); });
+            SleepSeconds(1.0);
+        });
+        ASSERT_TRUE(c.finished) << "flags " << flags << c.report;
+        const long onset = c.FirstSound();
+        ASSERT_GE(onset, 0) << "flags " << flags;
+        EXPECT_GT(c.Rms(onset, 0.6, 0.85), kAudible) << "flags " << flags;
+        EXPECT_NEAR(c.Frequency(onset, 0.6, 0.85), 440, 15) << "flags " << flags;
+        EXPECT_LT(c.Number("took"), 0.15) << "flags " << flags;
+    }
+}
+
+TEST_F(SoundOutput, WaitingPlayReturnsWhenTheWaveIsDone) {
+    const Capture c = RunWithDevice(
+        [&](SdlSoundDevice& d) { ReportSeconds("took", [&] { d.PlaySound(longLow_, 0); }); });
+    ASSERT_TRUE(c.finished) << c.report;
+    EXPECT_GE(c.Number("took"), 0.25);
+    EXPECT_LT(c.Number("took"), 1.5);
+    EXPECT_GT(c.Rms(c.FirstSound(), 0.02, 0.25), kAudible);
+}
+
+// The next wave ends a repeat: an audible one, or the silence "No Beep" loops, which must
+// not bring a default sound instead.
+TEST_F(SoundOutput, NextWaveEndsARepeatingOne) {
+    struct Case {
+        std::string next;
+        int flags;
+        double lastHeard;  // pitch of the last sound in the capture
+    };
+    const std::vector<Case> cases = {{high_, 1, 1000}, {kNoBeep, 9, 440}};
+    for (const Case& k : cases) {
+        const Capture c = RunWithDevice([&](SdlSoundDevice& d) {
+            d.PlaySound(low_, 9);
+            SleepSeconds(0.5);
+            d.PlaySound(k.next, k.flags);
+            SleepSeconds(0.8);
+        });
+        ASSERT_TRUE(c.finished) << k.next << c.report;
+        const long onset = c.FirstSound();
+        ASSERT_GE(onset, 0) << k.next;
+        EXPECT_NEAR(c.Frequency(onset, 0.1, 0.3), 440, 15) << k.next;
+        EXPECT_NEAR(c.Frequency(c.LastSound(kSilent), -0.1, -0.01), k.lastHeard, 40) << k.next;
+        EXPECT_GT(QuietAtTheEnd(c), 0.4) << k.next << ": the repeat went on";
+    }
+}
+
+TEST_F(SoundOutput, MissingFileGivesTheDefaultSoundOnce) {
+    struct Case {
+        const char* what;
+        testing::Environment env;
+        int flags;
+    };
+    const std::vector<Case> cases = {
+        {"the desktop's bell", {}, 1},
+        {"our own tone, no theme installed", {{"XDG_DATA_DIRS", "/nonexistent"}}, 9},
+    };
+    for (const Case& k : cases) {
+        const Capture c = RunWithDevice(
+            [&](SdlSoundDevice& d) {
+                d.PlaySound((dir_ / "no such sound.wav").string(), k.flags);
+                SleepSeconds(1.2);
+            },
+            k.env);
+        ASSERT_TRUE(c.finished) << k.what << c.report;
+        const long onset = c.FirstSound();
+        ASSERT_GE(onset, 0) << k.what << ": nothing was heard";
+        EXPECT_LT(c.Peak(onset, 0.7, 10), kSilent) << k.what << ": the default sound repeated";
+    }
+}
+
+TEST_F(SoundOutput, MidiSequenceSounds) {
+    const Capture c = RunWithDevice([&](SdlSoundDevice& d) {
+        SendAndReport(d, "open", OpenTune(kTune));
+        SendAndReport(d, "play", "play mysound from 1");
+        SleepSeconds(1.5);
+        SendAndReport(d, "stop", "stop mysound");
+        SendAndReport(d, "close", "close mysound");
+    });
+    ASSERT_TRUE(c.finished) << c.report;
+    for (const char* step : {"open", "play", "stop", "close"}) {
+        EXPECT_EQ(c.Number(step), 0) << step << "\n" << c.report;
+    }
+    const long onset = c.FirstSound();
+    ASSERT_GE(onset, 0) << "the tune was not heard";
+    EXPECT_GT(c.Rms(onset, 0, 0.8), kAudible / 2);
+}
+
+TEST_F(SoundOutput, WaveFileIsNotASequence) {
+    const Capture c =
+        RunWithDevice([&](SdlSoundDevice& d) { SendAndReport(d, "open", OpenTune(low_)); });
+    ASSERT_TRUE(c.finished) << c.report;
+    EXPECT_EQ(c.Number("open"), mci::NotASequence) << c.report;
+}
+
+TEST_F(SoundOutput, AlertSoundsOnlyWhenNothingElsePlays) {
+    for (AlertKind kind :
+         {AlertKind::Error, AlertKind::Question, AlertKind::Warning, AlertKind::Information}) {
+        const Capture c = RunWithDevice([&](SdlSoundDevice& d) {
+            d.PlayAlert(kind);
+            SleepSeconds(0.6);
+        });
+        ASSERT_TRUE(c.finished) << c.report;
+        EXPECT_GT(c.Peak(0, 0, c.Seconds()), kAudible) << static_cast<int>(kind);
+    }
+    // What "No Beep" relies on: the silent loop keeps every alert away.
+    const Capture quiet = RunWithDevice([&](SdlSoundDevice& d) {
+        d.PlaySound(kNoBeep, 9);
+        SleepSeconds(0.1);
+        d.PlayAlert(AlertKind::Error);
+        SleepSeconds(0.6);
+    });
+    ASSERT_TRUE(quiet.finished) << quiet.report;
+    EXPECT_LT(quiet.Peak(0, 0, quiet.Seconds()), kSilent);
+}
+
+TEST(ShippedSounds, AreLaidOutAndEachPlays) {
+    struct Shipped {
+        std::string name;
+        bool silent;
+    };
+    std::vector<Shipped> waves;
+    for (int n : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}) {
+        waves.push_back({"skelder.0" + std::string(n < 10 ? "0" : "") + std::to_string(n), false});
+    }
+    waves.push_back({"Skelder.017", true});
+    for (const Shipped& w : waves) EXPECT_TRUE(fs::is_regular_file(kStructure + w.name)) << w.name;
+
+    // Decoding each through the open mixer is what playing it does; its length and level
+    // tell a real effect from silence and from a broken file.
+    const Capture c = RunWithDevice([&](SdlSoundDevice& d) {
+        SendAndReport(d, "tune", OpenTune(kTune));
+        for (const Shipped& w : waves) {
+            Mix_Chunk* chunk = Mix_LoadWAV((kStructure + w.name).c_str());
+            if (!chunk) continue;
+            int frequency = 0, channels = 0;
+            Uint16 format = 0;
+            Mix_QuerySpec(&frequency, &format, &channels);
+            const auto* samples = reinterpret_cast<const Sint16*>(chunk->abuf);
+            int peak = 0;
+            for (Uint32 i = 0; i < chunk->alen / 2; ++i)
+                peak = std::max(peak, std::abs(samples[i] + 0));
+            Report("seconds:" + w.name + " " +
+                   std::to_string(chunk->alen / 2.0 / channels / frequency));
+            Report("peak:" + w.name + " " + std::to_string(peak));
+            Mix_FreeChunk(chunk);
+        }
+    });
+    ASSERT_TRUE(c.finished) << c.report;
+    EXPECT_EQ(c.Number("tune"), 0) << "skelder.003 is no MIDI sequence";
+    for (const Shipped& w : waves) {
+        const double seconds = c.Number("seconds:" + w.name);
+        EXPECT_GT(seconds, 0.1) << w.name << " did not decode or is too short";
+        EXPECT_LT(seconds, 3.0) << w.name;
+        if (w.silent) {
+            EXPECT_EQ(c.Number("peak:" + w.name), 0) << w.name;
+        } else {
+            EXPECT_GT(c.Number("peak:" + w.name), 8000) << w.name;
+        }
+    }
+}
+
+TEST(SoundWithoutDevice, ProgramsRunOnSilentlyThroughTheDummyDriver) {
+    const Capture c = RunWithDevice(
+        [](SdlSoundDevice& d) {
+            ReportSeconds("took", [&] {
+                d.PlaySound(kStructure + "skelder.001", 0);
+                d.PlaySound(kStructure + "skelder.009", 8);
+                d.PlayAlert(AlertKind::Warning);
+                SendAndReport(d, "open", OpenTune(kTune));
+                SendAndReport(d, "play", "play mysound from 1");
+                SendAndReport(d, "close", "close mysound");
+            });
+        },
+        {{"SDL_AUDIODRIVER", "no-such-driver"}}, 10.0);
+    ASSERT_TRUE(c.finished) << "hung or failed: " << c.report;
+    EXPECT_NE(c.report.find("driver dummy"), std::string::npos) << c.report;
+    for (const char* step : {"open", "play", "close"}) EXPECT_EQ(c.Number(step), 0) << step;
+    EXPECT_LT(c.Number("took"), 3.0);
+}
+
+}  // namespace
+}  // namespace tarnwick
