@@ -2,14 +2,21 @@
 // The desktop's sound services on SDL2_mixer: waves on one channel, MIDI sequences through
 // FluidSynth and the General MIDI soundfont, alerts from the freedesktop sound theme.
 //
-// Wave flags: 1 plays in the background; 8 repeats until the next sound starts, and since
-// only a later call can end a repeat, it always plays in the background (8 behaves as 9);
-// 0 waits until the sound is done, for at most its length and a second, never more than
-// kLongestWaitMs. Starting any wave stops the wave playing; the MIDI tune plays on beside it.
-// A file that cannot be read plays the default sound once, whatever the flags ask.
+// Wave flags: 1 plays in the background; 9 also repeats until the next wave starts; 8, the
+// repeat alone, behaves as 9: only a later call can end a repeat, so a repeat that held the
+// caller would never return (the about box passes 8 for seven waves before its window shows:
+// each replaces the one before and the window opens at once). 0 waits until the wave is done,
+// for at most its length and a second and never longer than kLongestWaitMs. Starting any
+// wave stops the wave playing; a MIDI tune plays on beside it. A file that cannot be found or
+// read plays the default sound (the theme's bell, else a chime of our own) once, whatever
+// the flags ask, so a missing file never rings on and on.
+//
+// An alert (a message box's sound) gives way: it does not start while a wave or a tune is
+// playing, which is how the silent "No Beep" loop keeps message boxes quiet.
 //
 // Audio opens on first use. Without a sound device the programs run on silently: when the
-// chosen driver cannot open, the device falls back to SDL's "dummy" driver.
+// chosen driver cannot open, the device falls back to SDL's "dummy" driver, and should even
+// that fail, every call still returns at once and media commands still keep their rules.
 
 #include <memory>
 #include <string>
