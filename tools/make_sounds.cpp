@@ -137,19 +137,20 @@ Samples scrapeLoop() {
                       0.6);
 }
 
-// Two barks of a small dog.
+// Two barks of a small dog: a falling buzz through a dull mouth, rasping at the start.
 Samples bark() {
     Noise noise;
     Glide voice;
+    LowPass mouth;
     return faded(normalised(render(0.55, [&](double t) {
         const double local = t < 0.25 ? t : t - 0.28;
-        if (local < 0.0 || local > 0.2) return 0.0;
-        const double env = std::min(1.0, local * 150.0) * decay(local, 18.0);
-        const double freq = 480.0 - 700.0 * local;
-        const double v = voice(freq);
+        if (local < 0.0 || local > 0.2) return mouth(0.0, 2500.0);
+        const double env = std::min(1.0, local * 150.0) * decay(local, 14.0);
+        const double v = voice(480.0 - 700.0 * local);
         const double buzz =
             v + 0.6 * std::sin(2 * voice.phase()) + 0.4 * std::sin(3 * voice.phase());
-        return env * (buzz + 0.35 * noise.next());
+        const double rasp = noise.next() * decay(local, 40.0);
+        return mouth(env * (buzz + 0.8 * rasp), 2500.0);
     })));
 }
 
