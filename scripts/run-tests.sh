@@ -6,5 +6,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARNWICK_BUILD_DIR:-$root/build}
 "$root/scripts/install-deps.sh" test
 "$root/scripts/build.sh"
+# Qt wants a private runtime folder; a root shell in CI has none.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    XDG_RUNTIME_DIR=$(mktemp -d /tmp/tarnwick-runtime.XXXXXX)
+    export XDG_RUNTIME_DIR
+fi
 jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs" "$@"
