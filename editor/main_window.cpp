@@ -389,7 +389,7 @@ void Main::FitOuterSize() {
 }
 
 RecCounter* Main::LoadProgress(const QString& caption) {
-    if (!recCounter_) recCounter_ = new RecCounter();
+    if (!recCounter_) recCounter_ = new RecCounter(this);
     recCounter_->Label1->setText(caption);
     recCounter_->Load(db_.MessageCount);
     return recCounter_;

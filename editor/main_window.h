@@ -203,6 +203,7 @@ class Main : public QMainWindow {
     bool loaded_ = false;
     bool unloaded_ = false;
     bool outerSizeFitted_ = false;
+    bool enteringList_ = false;
 };
 
 }  // namespace tarnwick::editor

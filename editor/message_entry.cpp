@@ -2,7 +2,9 @@
 // and the commands that create, change and delete messages.
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFocusEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -277,6 +279,22 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyRelease:
             if (HandleKeyRelease(watched, static_cast<QKeyEvent*>(event))) return true;
+            break;
+        case QEvent::FocusIn:
+            if (watched == list && !enteringList_) {
+                // A view entered with nothing selected makes its first line current, and
+                // the first arrow key would then step past it. Left with no current line,
+                // the first Down selects line 1, the first message.
+                enteringList_ = true;
+                QCoreApplication::sendEvent(list, event);
+                enteringList_ = false;
+                if (ListIndex() == -1) {
+                    const QSignalBlocker quiet(list);
+                    list->selectionModel()->setCurrentIndex(QModelIndex(),
+                                                            QItemSelectionModel::NoUpdate);
+                }
+                return true;
+            }
             break;
         case QEvent::FocusOut:
             if (LeftForAnotherControl(event)) {

@@ -1,10 +1,13 @@
 #include "rec_counter.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
+#include <QWindow>
 
 #include "window_fonts.h"
 
@@ -17,6 +20,7 @@ constexpr int kHeightTwips = 1260;
 // What a small-caption tool window's frame takes of that.
 constexpr int kFrameWidth = 6;
 constexpr int kFrameHeight = 20;
+constexpr int kExposeWaitMs = 1000;
 }  // namespace
 
 RecCounter::RecCounter(QWidget* parent)
@@ -50,7 +54,21 @@ void RecCounter::Load(int messageCount) {
              area.y() + (area.height() - 2 * outerHeight) / 2);
     }
     show();
+    // The window is loaded before the program's event loop runs, and nothing can be seen of
+    // it until the window system has put it on the screen.
+    QElapsedTimer waited;
+    waited.start();
+    while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < kExposeWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    }
+    Refresh();
+}
+
+void RecCounter::Refresh() {
     repaint();
+    // Lets the window system take the picture and answer the window manager while the
+    // editor is busy; the user's clicks and keys wait.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void RecCounter::Unload() {
@@ -61,7 +79,7 @@ void RecCounter::Unload() {
 void RecCounter::counter(int recnum) {
     Label1->setText(QString("Processing %1 Records").arg(recnum));
     bar->setValue(recnum);
-    repaint();
+    Refresh();
 }
 
 void RecCounter::closeEvent(QCloseEvent* event) {

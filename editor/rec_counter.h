@@ -31,6 +31,8 @@ class RecCounter : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void Refresh();
+
     bool unloading_ = false;
 };
 

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The progress window while a large database is read at start and swept at exit: titled
+# "Tarnwick", counting records, and not closed by the user's close request.
+source "$E2E_LIB"
+e2e_setup editor_progress
+source "$(dirname "$0")/e2e_editor_common.sh"
+
+# A header alone claiming 32767 messages: every block past the end reads as an empty
+# message, so the editor has the most records it can hold to count through.
+printf '\xff\x7f' >"$E2E_HOME/Tarnwick.Rec"
+
+e2e_start --faketime "2025-03-07 10:00:00" "$EDITOR"
+editor=$E2E_PID
+p=$(e2e_wait_window '^Tarnwick$' 20) || exit 1
+e2e_screenshot progress_opening "$p" >/dev/null
+e2e_screenshot progress_screen >/dev/null
+# The window manager's close request, as from the close box.
+e2e_focus "$p"
+xdotool key alt+F4
+sleep 0.3
+if xdotool search --onlyvisible --name '^Tarnwick - Editor$' >/dev/null; then
+    e2e_log "reading ended before the close request could be judged"
+else
+    xdotool search --onlyvisible --name '^Tarnwick$' >/dev/null ||
+        e2e_fail "the progress window was closed by the user"
+fi
+
+w=$(e2e_wait_window '^Tarnwick - Editor$' 60) || exit 1
+e2e_wait_no_window '^Tarnwick$' 10
+sleep 0.5
+e2e_screenshot loaded "$w" >/dev/null
+e2e_key "$w" alt+q
+p=$(e2e_wait_window '^Tarnwick$' 20) || exit 1
+e2e_screenshot progress_closing "$p" >/dev/null
+e2e_wait_exit "$editor" 60
+[ "$(record | head -n1)" = "count 32767" ] || e2e_fail "count after exit: $(record | head -n1)"
+[ -s "$TARNWICK_DIALOG_LOG" ] && e2e_fail "boxes were shown: $(e2e_dialog_log)"
+e2e_log "ok"
