@@ -445,10 +445,6 @@ void Main::WriteChanges() {
     for (int i : {3, 4, 5}) buttons[i]->setEnabled(false);
 }
 
-bool Main::AutoSaveMarked() const {
-    return AutoSave->isChecked();
-}
-
 void Main::AutoSave_Click() {
     // The item has already turned its check mark over.
     WriteBool(services_.settings, keys::AutoSave, AutoSave->isChecked());

@@ -72,7 +72,6 @@ class Main : public QMainWindow {
     // Commits the database and re-reads it, then resets the window; run before another
     // program of the suite is started on the same file.
     void WriteChanges();
-    bool AutoSaveMarked() const;
 
     // --- One message ---
     void list_Click();
