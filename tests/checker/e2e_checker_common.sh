@@ -10,33 +10,12 @@ write_settings() {
     printf '%s\n' "$@" >"$INI_DIR/Tarnwick.ini"
 }
 
-# wait_lines REGEX COUNT: until the dialog log holds COUNT lines matching REGEX.
-wait_lines() {
-    local end=$((SECONDS + 15))
-    while [ $SECONDS -le $end ]; do
-        [ "$(grep -Ec -- "$1" "$TARNWICK_DIALOG_LOG")" -ge "$2" ] && return 0
-        sleep 0.2
-    done
-    e2e_fail "dialog log never had $2 lines matching /$1/"
-}
-
-# answer_box N KEY SHOT: waits for the Nth message box, keeps a picture of it, answers it.
-answer_box() {
-    wait_lines '^BOX' "$1"
-    sleep 0.7
-    local w
-    w=$(e2e_wait_window '^Tarnwick') || exit 1
-    e2e_screenshot "$3" "$w" >/dev/null
-    e2e_key "$w" "$2"
-    wait_lines '^ANSWER' "$1"
-}
-
 # answer_login TEXT: types at the login prompt (an empty TEXT presses Escape).
 answer_login() {
-    wait_lines '^INPUT' 1
+    e2e_wait_log_count '^INPUT' 1
     sleep 0.7
     local w
-    w=$(e2e_wait_window '^Tarnwick') || exit 1
+    w=$(e2e_wait_window '^Tarnwick$') || exit 1
     e2e_screenshot login "$w" >/dev/null
     if [ -n "$1" ]; then
         e2e_type "$w" "$1"
@@ -44,7 +23,7 @@ answer_login() {
     else
         e2e_key "$w" Escape
     fi
-    wait_lines '^TYPED' 1
+    e2e_wait_log_count '^TYPED' 1
 }
 
 # box_lines: the BOX lines of the dialog log, one a line.

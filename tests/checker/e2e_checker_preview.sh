@@ -15,11 +15,11 @@ cp "$INI_DIR/Tarnwick.ini" "$E2E_DIR/settings.before"
 
 body="Check \$(touch $E2E_DIR/ran) \`touch $E2E_DIR/ran\`; 'a' \"b\" | & *"
 e2e_start --faketime "$FAKE" "$CHECKER" "${SEP}${body}${SEP}At" "09:30" "AM"
-answer_box 1 Return preview_general
+e2e_answer_box 1 Return preview_general
 e2e_wait_exit "$E2E_PID" 10
 
 e2e_start --faketime "$FAKE" "$CHECKER" "Bob, Alice,${SEP}Staff meeting${SEP}From 08:00 AM to 10:30 AM"
-answer_box 2 Escape preview_personal
+e2e_answer_box 2 Escape preview_personal
 e2e_wait_exit "$E2E_PID" 10
 
 [ -e "$E2E_DIR/ran" ] && e2e_fail "a preview ran part of its text"
@@ -36,8 +36,8 @@ write_settings "[Settings]" "AppDirectory=$E2E_HOME"
 : >"$TARNWICK_DIALOG_LOG"
 e2e_start --faketime "$FAKE" "$CHECKER"
 answer_login ""
-answer_box 1 Return three_first
-answer_box 2 Escape three_second
+e2e_answer_box 1 Return three_first
+e2e_answer_box 2 Escape three_second
 e2e_wait_exit "$E2E_PID" 10
 [ "$(box_lines | wc -l)" -eq 2 ] || e2e_fail "after Cancel: $(box_lines)"
 expect_box 2 "Second of three"

@@ -21,13 +21,13 @@ before=$("$FIXTURES" "$E2E_HOME" dump)
 
 e2e_start --faketime "$FAKE" "$CHECKER"
 first=$E2E_PID
-wait_lines '^INPUT' 1
+e2e_wait_log_count '^INPUT' 1
 e2e_start "$CHECKER"
 e2e_wait_exit "$E2E_PID" 5
 e2e_running "$first" || e2e_fail "the first checker ended when the second started"
 
 answer_login bob
-for n in 1 2 3; do answer_box $n Return "box$n"; done
+for n in 1 2 3; do e2e_answer_box $n Return "box$n"; done
 e2e_wait_exit "$first" 10
 
 log=$(e2e_dialog_log)

@@ -21,12 +21,12 @@ heard() {
     export SDL_DISKAUDIOFILE=$E2E_DIR/$name.raw
     rm -f "$SDL_DISKAUDIOFILE"
     e2e_start "$CHECKER" "${SEP}Sound check: $name${SEP}"
-    wait_lines '^BOX' 1
+    e2e_wait_log_count '^BOX' 1
     sleep 2
     cp "$SDL_DISKAUDIOFILE" "$E2E_DIR/$name.open.raw" 2>/dev/null ||
         e2e_fail "$name: nothing was written to the audio device"
     local w
-    w=$(e2e_wait_window '^Tarnwick') || exit 1
+    w=$(e2e_wait_window '^Tarnwick$') || exit 1
     e2e_key "$w" Return
     e2e_wait_exit "$E2E_PID" 10
     local stats

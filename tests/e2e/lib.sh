@@ -181,6 +181,29 @@ e2e_wait_log() {
     e2e_fail "dialog log never showed /$regex/"
 }
 
+# e2e_wait_log_count REGEX COUNT [SECONDS]: waits until the dialog log holds COUNT matching
+# lines; the Nth box of a run is there once COUNT lines start with BOX.
+e2e_wait_log_count() {
+    local end=$((SECONDS + ${3:-15}))
+    while [ $SECONDS -le $end ]; do
+        [ "$(grep -Ec -- "$1" "$TARNWICK_DIALOG_LOG")" -ge "$2" ] && return 0
+        sleep 0.2
+    done
+    e2e_fail "dialog log never had $2 lines matching /$1/"
+}
+
+# e2e_answer_box N KEY [SHOT]: waits for the Nth message box, keeps a picture of it when SHOT
+# names one, and answers it with KEY the way a user would.
+e2e_answer_box() {
+    e2e_wait_log_count '^BOX' "$1"
+    sleep 0.6
+    local w
+    w=$(e2e_wait_window '^Tarnwick$') || exit 1
+    [ -n "${3:-}" ] && e2e_screenshot "$3" "$w" >/dev/null
+    e2e_key "$w" "$2"
+    e2e_wait_log_count '^ANSWER' "$1"
+}
+
 # e2e_setting SECTION KEY: the value as the settings file holds it (empty when absent).
 e2e_setting() {
     local ini=$XDG_CONFIG_HOME/Tarnwick/Tarnwick.ini key=${2// /%20}

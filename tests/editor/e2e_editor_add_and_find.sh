@@ -30,14 +30,14 @@ e2e_key "$w" Tab
 e2e_type "$w" "**07**"
 e2e_screenshot typed "$w" >/dev/null
 e2e_key "$w" alt+a
-answer_box 1 Return added
+e2e_answer_box 1 Return added
 expect_box 1 "Message successfully added to record"
 
 # New, then Insert from the message text adds without the button.
 e2e_key "$w" alt+n Tab
 e2e_type "$w" "Water the plants"
 e2e_key "$w" Insert
-answer_box 2 Return
+e2e_answer_box 2 Return
 expect_box 2 "Message successfully added to record"
 sleep 0.3
 e2e_screenshot two_added "$w" >/dev/null
@@ -64,10 +64,10 @@ e2e_key "$w" Next Down
 sleep 0.3
 e2e_screenshot found "$w" >/dev/null
 e2e_key "$w" Delete
-answer_box 3 alt+n
+e2e_answer_box 3 alt+n
 expect_box 3 "Are you sure you want to delete message 1?"
 e2e_key "$w" Down Delete
-answer_box 4 alt+n
+e2e_answer_box 4 alt+n
 expect_box 4 "Are you sure you want to delete message 2?"
 e2e_key "$w" alt+q
 e2e_wait_exit "$editor" 10
@@ -87,7 +87,7 @@ if [ -x "$E2E_HOME/Wardell.EXE" ]; then
         esac
         for text in "${shown[@]}"; do
             boxes=$((boxes + 1))
-            answer_box $boxes Return "checker_$boxes"
+            e2e_answer_box $boxes Return "checker_$boxes"
             grep '^BOX' "$TARNWICK_DIALOG_LOG" | sed -n "${boxes}p" | grep -qF "\\n$text\\n" ||
                 e2e_fail "checker on $day, box $boxes: $(grep '^BOX' "$TARNWICK_DIALOG_LOG" | sed -n "${boxes}p")"
         done

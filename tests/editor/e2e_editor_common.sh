@@ -4,28 +4,6 @@ EDITOR=Scribbet.EXE
 DUMP=${EDITOR_RECORD_DUMP:?EDITOR_RECORD_DUMP must name the record dump}
 TAB=$'\t'
 
-# wait_lines REGEX COUNT: until the dialog log holds COUNT lines matching REGEX.
-wait_lines() {
-    local end=$((SECONDS + 15))
-    while [ $SECONDS -le $end ]; do
-        [ "$(grep -Ec -- "$1" "$TARNWICK_DIALOG_LOG")" -ge "$2" ] && return 0
-        sleep 0.2
-    done
-    e2e_fail "dialog log never had $2 lines matching /$1/"
-}
-
-# answer_box N KEY [SHOT]: waits for the Nth message box, optionally keeps a picture of it,
-# and answers it with KEY.
-answer_box() {
-    wait_lines '^BOX' "$1"
-    sleep 0.5
-    local w
-    w=$(e2e_wait_window '^Tarnwick$') || exit 1
-    [ -n "${3:-}" ] && e2e_screenshot "$3" "$w" >/dev/null
-    e2e_key "$w" "$2"
-    wait_lines '^ANSWER' "$1"
-}
-
 # expect_box N TEXT: the Nth box showed exactly TEXT (line feeds written as \n).
 expect_box() {
     local text
