@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -166,18 +168,14 @@ enum Field {
     kDayOfWeek = kTimeOfDay + 8,   // 21..28
 };
 
-// Reads until len bytes are in or the file ends; -1 on an error.
+// One positioned read, so a block comes in as a whole while another program may be writing
+// it. A regular file gives fewer bytes only where it ends; -1 on an error.
 ssize_t ReadAt(int fd, void* buffer, std::size_t len, off_t offset) {
-    std::size_t done = 0;
-    while (done < len) {
-        const ssize_t n = ::pread(fd, static_cast<char*>(buffer) + done, len - done,
-                                  offset + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return -1;
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    return static_cast<ssize_t>(done);
+    ssize_t n;
+    do {
+        n = ::pread(fd, buffer, len, offset);
+    } while (n < 0 && errno == EINTR);
+    return n;
 }
 
 bool WriteAt(int fd, const void* buffer, std::size_t len, off_t offset) {
@@ -198,6 +196,28 @@ off_t BlockOffset(int k) {
 
 std::string ErrnoText() {
     return std::generic_category().message(errno);
+}
+
+// The database as it lies on disk. The suite comes from a desktop whose file names ignore
+// letter case, so a "TARNWICK.REC" brought over from there holds the user's messages: an
+// empty "Tarnwick.Rec" created beside it would hide them, and programs that looked the name
+// up differently would work on different files. An exact name wins; among several other
+// spellings the smallest, so every program picks the same one.
+std::string ExistingSpelling(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path given(path);
+    if (fs::exists(given, error) || !given.has_filename()) return path;
+    const fs::path folder = given.has_parent_path() ? given.parent_path() : fs::path(".");
+    const std::string wanted = UpperCase(given.filename().string());
+    std::optional<std::string> found;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code notAFile;
+        if (UpperCase(name) != wanted || !it->is_regular_file(notAFile)) continue;
+        if (!found || name < *found) found = name;
+    }
+    return found ? (given.parent_path() / *found).string() : path;
 }
 
 }  // namespace
@@ -300,17 +320,18 @@ RecordStatus MessageDatabase::RecordFile(int mode) {
         Close();
         MessageCount = 0;
         // No lock: the editor keeps the file open while the checker reads and writes it.
-        fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        const std::string path = ExistingSpelling(path_);
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (fd_ < 0) {
             return fail(RecordStatus::CannotOpen,
-                        "The message file \"" + path_ + "\" cannot be opened: " + ErrnoText());
+                        "The message file \"" + path + "\" cannot be opened: " + ErrnoText());
         }
         std::uint8_t count[2] = {0, 0};
         if (ReadAt(fd_, count, sizeof count, 0) < 0) {
             const std::string reason = ErrnoText();
             Close();
             return fail(RecordStatus::ReadFailed,
-                        "The message file \"" + path_ + "\" cannot be read: " + reason);
+                        "The message file \"" + path + "\" cannot be read: " + reason);
         }
         countAsRead_ = static_cast<std::int16_t>(GetUInt16(count));
         MessageCount = std::max<std::int16_t>(countAsRead_, 0);

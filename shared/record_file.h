@@ -57,7 +57,8 @@ class MessageDatabase {
     MessageDatabase(const MessageDatabase&) = delete;
     MessageDatabase& operator=(const MessageDatabase&) = delete;
 
-    // -1 opens (creating an empty file) and reads MessageCount; 0 writes MessageCount and
+    // -1 opens (creating an empty file) and reads MessageCount; an existing file whose name
+    // differs only in letter case ("TARNWICK.REC") is the database. 0 writes MessageCount and
     // closes; any other mode does nothing. A count that could not be read is never written.
     // A file that cannot be opened gives CannotOpen and LastError() says why. A negative
     // stored count reads as 0 and stays in the file unless MessageCount is changed; blocks

@@ -1,12 +1,38 @@
 #include "record_file.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 #include "temp_folder.h"
+
+// Every positioned read and write on its way to the system, while a test listens: the
+// programs share the file without locks, so a block must travel in one call, never field by
+// field where another program's write could land between two of them.
+using IoCall = std::tuple<char, std::size_t, off_t>;  // 'r' or 'w', length, offset
+static std::vector<IoCall>* g_ioCalls = nullptr;
+
+template <typename Function>
+static Function RealCall(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+extern "C" ssize_t pread(int fd, void* buffer, size_t length, off_t offset) {
+    static const auto real = RealCall<ssize_t (*)(int, void*, size_t, off_t)>("pread");
+    if (g_ioCalls) g_ioCalls->emplace_back('r', length, offset);
+    return real(fd, buffer, length, offset);
+}
+
+extern "C" ssize_t pwrite(int fd, const void* buffer, size_t length, off_t offset) {
+    static const auto real = RealCall<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+    if (g_ioCalls) g_ioCalls->emplace_back('w', length, offset);
+    return real(fd, buffer, length, offset);
+}
 
 namespace tarnwick {
 namespace {
@@ -267,6 +293,57 @@ TEST_F(RecordFileTest, ProgramsShareTheFileAndTheLastWriterOfABlockWins) {
     ASSERT_EQ(reader.RecordFile(-1), RecordStatus::Ok);
     ASSERT_EQ(reader.ReadAll(), RecordStatus::Ok);
     EXPECT_EQ(reader.Messages(1), editor.Messages(1));
+}
+
+TEST_F(RecordFileTest, EachBlockTravelsInOnePositionedReadOrWrite) {
+    Store({FullMessage("first"), FullMessage("second")});
+    Bytes file = ReadBytes(path);
+    file.resize(2 * BlockLength + 100);  // the second block breaks off early
+    WriteBytes(path, file);
+
+    MessageDatabase db(path);
+    ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+    std::vector<IoCall> calls;
+    g_ioCalls = &calls;
+    const RecordStatus read = db.ReadAll();
+    const RecordStatus written = db.WriteMessage(2);
+    g_ioCalls = nullptr;
+    ASSERT_EQ(read, RecordStatus::Ok);
+    ASSERT_EQ(written, RecordStatus::Ok);
+    EXPECT_EQ(calls, (std::vector<IoCall>{{'r', BlockLength, BlockLength},
+                                          {'r', BlockLength, 2 * BlockLength},
+                                          {'w', BlockLength, 2 * BlockLength}}));
+    EXPECT_EQ(db.Messages(2).Body, "second");
+}
+
+TEST_F(RecordFileTest, FileNamedInAnotherLetterCaseIsTheDatabase) {
+    // Brought over from the old desktop under its upper-case name; a folder of the name in
+    // yet another spelling is no database.
+    Store({FullMessage("from the old desktop")});
+    const std::string upper = folder.File("TARNWICK.REC");
+    std::filesystem::rename(path, upper);
+    std::filesystem::create_directory(folder.File("tarnwick.rec"));
+    const std::filesystem::path saved = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    {
+        MessageDatabase db;  // the bare name, from the home directory, as the programs open it
+        EXPECT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+        EXPECT_EQ(db.MessageCount, 1);
+        EXPECT_EQ(db.ReadAll(), RecordStatus::Ok);
+        EXPECT_EQ(db.Messages(1).Body, "from the old desktop");
+        db.Messages(1).Body = "changed";
+        EXPECT_EQ(db.WriteMessage(1), RecordStatus::Ok);
+        EXPECT_EQ(db.RecordFile(0), RecordStatus::Ok);
+    }
+    std::filesystem::current_path(saved);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(TextAt(ReadBytes(upper), 8458, 7), "changed");
+
+    // A file of the exact name is the one taken.
+    WriteBytes(path, {});
+    MessageDatabase db(path);
+    ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+    EXPECT_EQ(db.MessageCount, 0);
 }
 
 TEST(MessagesArray, IsOneBasedAndSizedByTheCaller) {
