@@ -40,10 +40,11 @@ QRect TwipsRect(int left, int top, int width, int height) {
 }
 
 QFont DesignFont(const QString& family, qreal points) {
-    QFont font(family);
+    QFont font;
+    // Where the old faces are missing, take the metric-compatible serif: the list and the
+    // find box were sized for faces that narrow, and a wider stand-in cuts long titles off.
+    font.setFamilies({family, QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
     font.setPointSizeF(points);
-    // Where the old bitmap faces are missing, fall back to a serif face, not to whatever
-    // the desktop's default happens to be.
     font.setStyleHint(QFont::Serif);
     return font;
 }

@@ -134,6 +134,78 @@ TEST(HelpList, SortsWithoutRegardToCase) {
     EXPECT_EQ(order[load + 1], "Message Database");
 }
 
+// The titles are what the other programs ask for, and users find them by this order: a
+// collating sort that skips punctuation would put "Apply, Button" before "Apply New Login".
+TEST(HelpList, HoldsEveryTitleInTheOrderUsersKnow) {
+    const QStringList expected = {"About-Box Mode, Menu",
+                                  "Active Messages",
+                                  "Active Messages, Checkbox",
+                                  "Add, Button",
+                                  "All Messages, Checkbox",
+                                  "Apply New Login, Menu",
+                                  "Apply, Button",
+                                  "Auto-Clock, Menu",
+                                  "Auto-Save, Menu",
+                                  "Both Types, Checkbox",
+                                  "Calendar, Menu",
+                                  "Cancel, Button - Message Options Menu",
+                                  "Cancel, Button - Print Menu",
+                                  "Change, Button",
+                                  "Check Messages On Startup, Menu",
+                                  "Check Messages, Menu",
+                                  "Date, Search For Menu",
+                                  "Day Of Week, Checkbox",
+                                  "Delete On Expire, Checkbox",
+                                  "Delete, Button",
+                                  "Exit, Menu",
+                                  "Find Again, Search For Menu",
+                                  "Font Attributes, Button",
+                                  "General Messages, Checkbox",
+                                  "Icon Options",
+                                  "Inactive Messages",
+                                  "Inactive Messages, Checkbox",
+                                  "Launch Editor, Menu",
+                                  "Load Tarnwick On Startup, Menu",
+                                  "Message Database",
+                                  "Message Options, Menu",
+                                  "Message, Search For Menu",
+                                  "Name, Search For Menu",
+                                  "New, Button",
+                                  "Number Of Copies, Valuebox",
+                                  "Paper Saver, Checkbox",
+                                  "Personal Address",
+                                  "Personalized, Checkbox",
+                                  "Preview, Button",
+                                  "Print, Button",
+                                  "Print, Menu",
+                                  "Quit, Button",
+                                  "Select Sound, Button",
+                                  "Single Date Frame, Checkbox",
+                                  "Single Time Range, Checkbox",
+                                  "Sound Options",
+                                  "Specific Time Range, Checkbox",
+                                  "Suspend For 1 Revolution, Checkbox",
+                                  "Time Of Day, Checkbox",
+                                  "Time, Search For Menu",
+                                  "Use Last Login On Checking Messages, Menu",
+                                  "What To Be Reminded Of, Field",
+                                  "Whom To Be Reminded, Field"};
+    Lorvane form;
+    EXPECT_EQ(ListOrder(form), expected);
+}
+
+// A title cut at the list's edge reads as another one ("Cancel, Button - Message Options
+// Men"); the list was laid out for a face as narrow as the classic serif.
+TEST(HelpList, EveryTitleFitsTheListWidth) {
+    auto form = ShowWindow();
+    const QFontMetrics metrics(form->HelpTopics->font());
+    const int room = form->HelpTopics->viewport()->width() - 6;  // the entry's own margins
+    for (int row = 0; row < form->HelpTopics->count(); ++row) {
+        const QString title = form->HelpTopics->item(row)->text();
+        EXPECT_LE(metrics.horizontalAdvance(title), room) << title.toStdString();
+    }
+}
+
 TEST(HelpList, ReleasingTheMouseOverAnEntryCopiesItsTitleToTheFindBox) {
     auto form = ShowWindow();
     QTest::keyClicks(form->FindBox, "act");
