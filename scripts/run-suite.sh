@@ -10,6 +10,10 @@ home=${TARNWICK_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/tarnwick}
 cmake --install "${TARNWICK_BUILD_DIR:-$root/build}" --prefix "$home" >/dev/null
 echo "Tarnwick is installed in $home"
 cd "$home"
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    echo "No desktop session here; start the programs from $home within your desktop."
+    exit 0
+fi
 # The tray program is the resident part; until it is there, the editor is the way in.
 started=""
 for program in Perchet.exe Scribbet.EXE; do
