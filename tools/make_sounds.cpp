@@ -137,20 +137,65 @@ Samples scrapeLoop() {
                       0.6);
 }
 
-// Two barks of a small dog: a falling buzz through a dull mouth, rasping at the start.
+// A resonance of the mouth: a two-pole band-pass that lets one band of the voice through.
+class BandPass {
+  public:
+    BandPass(double centre, double q) {
+        const double w = 2.0 * kPi * centre / kRate;
+        const double alpha = std::sin(w) / (2.0 * q);
+        const double a0 = 1.0 + alpha;
+        b0_ = alpha / a0;
+        a1_ = -2.0 * std::cos(w) / a0;
+        a2_ = (1.0 - alpha) / a0;
+    }
+    double operator()(double in) {
+        const double out = b0_ * (in - in2_) - a1_ * out1_ - a2_ * out2_;
+        in2_ = in1_;
+        in1_ = in;
+        out2_ = out1_;
+        out1_ = out;
+        return out;
+    }
+
+  private:
+    double b0_, a1_, a2_;
+    double in1_ = 0.0, in2_ = 0.0, out1_ = 0.0, out2_ = 0.0;
+};
+
+// Two barks of a small dog, "ruff ruff": each a harsh, reedy voice that jumps up and falls
+// away within a sixth of a second, shaped by the mouth's two resonances, with breath in it.
 Samples bark() {
+    constexpr double kLength = 0.16;
+    constexpr double kSecond = 0.25;  // the second bark starts here, a little lower
     Noise noise;
     Glide voice;
-    LowPass mouth;
-    return faded(normalised(render(0.55, [&](double t) {
-        const double local = t < 0.25 ? t : t - 0.28;
-        if (local < 0.0 || local > 0.2) return mouth(0.0, 2500.0);
-        const double env = std::min(1.0, local * 150.0) * decay(local, 14.0);
-        const double v = voice(480.0 - 700.0 * local);
-        const double buzz =
-            v + 0.6 * std::sin(2 * voice.phase()) + 0.4 * std::sin(3 * voice.phase());
-        const double rasp = noise.next() * decay(local, 40.0);
-        return mouth(env * (buzz + 0.8 * rasp), 2500.0);
+    BandPass low(950.0, 2.5), high(2200.0, 3.0);
+    return faded(normalised(render(0.5, [&](double t) {
+        const bool second = t >= kSecond;
+        const double local = second ? t - kSecond : t;
+        double source = 0.0;
+        if (local < kLength) {
+            const double rise = 0.03;
+            double pitch = local < rise ? 480.0 + 240.0 * local / rise
+                                        : 720.0 - 300.0 * (local - rise) / (kLength - rise);
+            if (second) pitch *= 0.92;
+            voice(pitch);
+            // A sawtooth's partials, thinning out towards 7 kHz so none pops in or out as the
+            // pitch moves, give the voice its edge; the half-pitch wobble is the growl in it.
+            double reed = 0.0;
+            for (int h = 1; h * pitch < 7000.0; ++h) {
+                reed += std::sin(h * voice.phase()) / h * (1.0 - h * pitch / 7000.0);
+            }
+            reed *= 1.0 + 0.35 * std::sin(0.5 * voice.phase());
+            const double breath = 0.6 * noise.next();
+            // Closes smoothly by the end, so each bark stops without a click.
+            const double close = local > kLength - 0.03
+                                     ? 0.5 + 0.5 * std::cos(kPi * (local - kLength + 0.03) / 0.03)
+                                     : 1.0;
+            const double env = std::min(1.0, local / 0.004) * decay(local, 10.0) * close;
+            source = env * (reed + breath);
+        }
+        return 0.1 * source + 1.2 * low(source) + 0.9 * high(source);
     })));
 }
 
