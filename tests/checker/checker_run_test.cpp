@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "catalogue.h"
@@ -29,7 +30,9 @@ class OrderedDialogs : public tarnwick::testing::ScriptedDialogs {
     explicit OrderedDialogs(const RecordingSoundDevice& sound) : sound_(sound) {}
     int MessageBox(const std::string& text, int code, const std::string& title) override {
         soundsBefore.push_back(sound_.played.size());
-        return ScriptedDialogs::MessageBox(text, code, title);
+        int answer = ScriptedDialogs::MessageBox(text, code, title);
+        if (whileOpen) whileOpen();
+        return answer;
     }
     void Reset() {
         boxes.clear();
@@ -37,8 +40,10 @@ class OrderedDialogs : public tarnwick::testing::ScriptedDialogs {
         answers.clear();
         typed.clear();
         soundsBefore.clear();
+        whileOpen = nullptr;
     }
     std::vector<std::size_t> soundsBefore;
+    std::function<void()> whileOpen;  // what another program does while a box is open
 
   private:
     const RecordingSoundDevice& sound_;
@@ -106,7 +111,8 @@ class CheckerRunTest : public ::testing::Test {
 TEST_F(CheckerRunTest, ShowsGeneralMessagesInFileOrderThenTheLoginsAndErasesAnEndedSuspension) {
     Write({Active("General one"), Active("For Bob and Alice", "Bob, Alice"),
            SuspendedPast("Suspended, its range over"), Inactive("Not today"),
-           Active("For Joe", "JOE"), Active("General two")});
+           Active("For Joe", "JOE"), Active("General two"),
+           SuspendedPast("For Joe, suspended, its range over", "JOE")});
     auto before = fixtures::ReadDatabase(path);
     dialogs.typed = {"bob"};
 
@@ -129,7 +135,8 @@ TEST_F(CheckerRunTest, ShowsGeneralMessagesInFileOrderThenTheLoginsAndErasesAnEn
     EXPECT_EQ(dialogs.soundsBefore, (std::vector<std::size_t>{0, 0, 0}));
     EXPECT_EQ(Stored(keys::Login), "BOB");
 
-    // Only the ended suspension is written back; the count and every other block stay.
+    // Only the ended suspension is written back; the count and every other block stay. Joe's
+    // suspension is not Bob's to end: a message for someone else is never tested.
     auto after = fixtures::ReadDatabase(path);
     auto expected = before;
     expected[2].Checkmarks[4] = 0;
@@ -240,9 +247,12 @@ TEST_F(CheckerRunTest, AutoEnterTakesTheStoredLoginAndAsksOnlyWhenItIsEmpty) {
         const char* stored;
         std::size_t prompts;
         std::vector<std::string> shown;
+        const char* after;  // the stored Login once the run is over
     } cases[] = {
-        {"BOB", 0, {"|general", "Message To: BOB|for bob"}},
-        {"", 1, {"|general", "Message To: BOB|for bob"}},
+        {"BOB", 0, {"|general", "Message To: BOB|for bob"}, "BOB"},
+        {"", 1, {"|general", "Message To: BOB|for bob"}, "BOB"},
+        // Only a typed name is checked against the file; a stored one is simply used.
+        {"NOBODY", 0, {"|general"}, "NOBODY"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -253,6 +263,7 @@ TEST_F(CheckerRunTest, AutoEnterTakesTheStoredLoginAndAsksOnlyWhenItIsEmpty) {
         EXPECT_EQ(Run(), RunEnd::Finished);
         EXPECT_EQ(dialogs.inputs.size(), c.prompts);
         EXPECT_EQ(Shown(), c.shown);
+        EXPECT_EQ(Stored(keys::Login), c.after);
     }
 }
 
@@ -330,6 +341,19 @@ TEST_F(CheckerRunTest, MissingCustomSoundIsAnnouncedResetAndStillHandedToThePlay
     }
 }
 
+TEST_F(CheckerRunTest, TheCustomSoundIsCheckedBeforeTheDatabaseIsOpened) {
+    Set(keys::SelectedSound, "3");
+    Set(keys::CustomSound, "/snd/gone.wav");
+
+    EXPECT_EQ(Run(), RunEnd::EmptyDatabase);  // no file yet: it is made empty
+
+    EXPECT_EQ(Shown(), (std::vector<std::string>{CatalogueMessage(24, "/snd/gone.wav").text}));
+    EXPECT_EQ(Stored(keys::CustomSound), "");
+    EXPECT_EQ(Stored(keys::SelectedSound), "1");
+    EXPECT_TRUE(dialogs.inputs.empty());
+    EXPECT_TRUE(sound.played.empty());
+}
+
 TEST_F(CheckerRunTest, PreviewShowsTheLineAloneWithoutDatabaseLoginOrSettingChanges) {
     Set(keys::SelectedSound, "3");
     Set(keys::CustomSound, "/snd/gone.wav");  // missing: a check would reset it
@@ -389,6 +413,17 @@ TEST_F(CheckerRunTest, IconAndSoundFollowTheSettingsForEveryBox) {
         EXPECT_EQ(Played(), c.beforeBox);
         EXPECT_EQ(dialogs.soundsBefore.back(), c.beforeBox.size());
     }
+}
+
+TEST_F(CheckerRunTest, AnIconChosenInTheEditorMeanwhileReachesTheNextBox) {
+    Write({Active("one"), Active("two")});
+    dialogs.typed = {""};
+    Set(keys::SelectedIcon, "1");
+    dialogs.whileOpen = [&] { Set(keys::SelectedIcon, "3"); };
+    EXPECT_EQ(Run(), RunEnd::Finished);
+    ASSERT_EQ(dialogs.boxes.size(), 2u);
+    EXPECT_EQ(dialogs.boxes[0].code, box::Critical + box::OkCancel);
+    EXPECT_EQ(dialogs.boxes[1].code, box::Information + box::OkCancel);
 }
 
 struct SplitCase {
