@@ -23,8 +23,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    // The program's own title names it in the desktop's process lists. It is not the display
-    // name, which Qt would add to every box's title bar, and every box is titled "Tarnwick".
+    // The program's own title reaches the desktop as the class of its windows. It is not the
+    // display name, which Qt would add to every box's title bar, and every box is titled
+    // "Tarnwick" alone.
     QApplication::setApplicationName(checker::kApplicationTitle);
     // Boxes come and go one after another; closing one must not end the program between them.
     app.setQuitOnLastWindowClosed(false);
