@@ -37,8 +37,7 @@ int main(int argc, char** argv) {
     SdlSoundDevice sound;
     QtDialogs dialogs(&sound);
     MMPlayerCls player(sound, dialogs);
-    // The file name is the suite's; whatever its letter case on disk, that file is the one.
-    MessageDatabase database(files.Resolve(kDatabaseFileName).value_or(kDatabaseFileName));
+    MessageDatabase database;
 
     checker::CheckerRun run({clock, dialogs, settings, files, instances, player}, database);
     checker::RunEnd end = run.Run(arguments);

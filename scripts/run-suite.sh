@@ -14,14 +14,14 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     echo "No desktop session here; start the programs from $home within your desktop."
     exit 0
 fi
-# The tray program is the resident part; until it is there, the editor is the way in.
+# The tray program is the resident part and the editor is where messages are written; start
+# whichever of them is built.
 started=""
 for program in Perchet.exe Scribbet.EXE; do
     if [ -x "$program" ]; then
         setsid -f "./$program" >/dev/null 2>&1 </dev/null
         echo "Started $program"
         started=yes
-        [ "$program" = Perchet.exe ] && break
     fi
 done
-[ -n "$started" ] || echo "No program of the suite is built yet."
+[ -n "$started" ] || echo "Neither the tray program nor the editor is built yet."
