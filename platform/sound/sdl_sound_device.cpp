@@ -84,6 +84,10 @@ class SdlSoundDevice::Impl : private SequencerBackend {
         // Sequences first: their release needs the mixer still open.
         interpreter_.reset();
         if (!audioOpen_) return;
+        // A program often ends right after its last sound (the checker's end sound, or the
+        // default sound standing in for a missing one). Let a sound that ends by itself finish,
+        // as the desktop would; a repeat has no end and stops here.
+        if (wave_ && !repeating_ && Mix_Playing(kWaveChannel)) waitForWave(wave_);
         Mix_HaltChannel(-1);
         freeWave();
         Mix_CloseAudio();
@@ -155,6 +159,7 @@ class SdlSoundDevice::Impl : private SequencerBackend {
 
     void start(Mix_Chunk* chunk, int loops) {
         wave_ = chunk;
+        repeating_ = loops != 0;
         Mix_PlayChannel(kWaveChannel, chunk, loops);
     }
 
@@ -232,6 +237,7 @@ class SdlSoundDevice::Impl : private SequencerBackend {
     bool audioTried_ = false;
     bool audioOpen_ = false;
     Mix_Chunk* wave_ = nullptr;
+    bool repeating_ = false;
     std::map<int, Mix_Music*> music_;
     int nextHandle_ = 1;
     int playing_ = 0;

@@ -167,6 +167,22 @@ TEST_F(SoundOutput, MissingFileGivesTheDefaultSoundOnce) {
     }
 }
 
+// A program that ends right after a sound (the checker after its end sound) still lets it be
+// heard to its end; a repeat stops with the program.
+TEST_F(SoundOutput, ProgramEndLetsALastSoundFinishButEndsARepeat) {
+    const Capture once = RunWithDevice([&](SdlSoundDevice& d) {
+        d.PlaySound((dir_ / "no such end sound.wav").string(), sound::Async);
+    });
+    ASSERT_TRUE(once.finished) << once.report;
+    const long onset = once.FirstSound();
+    ASSERT_GE(onset, 0) << "the default sound was cut off before it was heard";
+    EXPECT_GT(once.Rms(onset, 0.0, 0.1), kAudible);
+
+    const Capture repeat = RunWithDevice([&](SdlSoundDevice& d) { d.PlaySound(low_, 9); });
+    ASSERT_TRUE(repeat.finished) << repeat.report;
+    EXPECT_LT(repeat.Seconds(), 1.0) << "the program waited for a repeat to end";
+}
+
 TEST_F(SoundOutput, MidiSequenceSounds) {
     const Capture c = RunWithDevice([&](SdlSoundDevice& d) {
         SendAndReport(d, "open", OpenTune(kTune));
