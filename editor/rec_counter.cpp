@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "task_bar.h"
 #include "window_fonts.h"
 
 namespace tarnwick::editor {
@@ -46,13 +47,8 @@ RecCounter::RecCounter(QWidget* parent)
 void RecCounter::Load(int messageCount) {
     unloading_ = false;
     if (messageCount > 0) bar->setMaximum(messageCount);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        const int outerWidth = kWidthTwips / 15;
-        const int outerHeight = kHeightTwips / 15;
-        move(area.x() + (area.width() - outerWidth) / 2,
-             area.y() + (area.height() - 2 * outerHeight) / 2);
-    }
+    Place();
+    KeepOffTaskBar(this);
     show();
     // The window is loaded before the program's event loop runs, and nothing can be seen of
     // it until the window system has put it on the screen.
@@ -61,7 +57,22 @@ void RecCounter::Load(int messageCount) {
     while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < kExposeWaitMs) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
     }
+    // Only now does the window manager's frame have a size.
+    Place();
     Refresh();
+}
+
+// The lower edge of the window at the middle of the screen, across centred.
+void RecCounter::Place() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect outer = frameGeometry();
+    const bool framed = outer.size() != geometry().size();
+    const int outerWidth = framed ? outer.width() : kWidthTwips / 15;
+    const int outerHeight = framed ? outer.height() : kHeightTwips / 15;
+    const QRect area = screen->geometry();
+    move(area.x() + (area.width() - outerWidth) / 2,
+         area.y() + (area.height() - 2 * outerHeight) / 2);
 }
 
 void RecCounter::Refresh() {

@@ -31,6 +31,7 @@ class RecCounter : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void Place();
     void Refresh();
 
     bool unloading_ = false;

@@ -14,6 +14,26 @@ editor=$E2E_PID
 p=$(e2e_wait_window '^Tarnwick$' 20) || exit 1
 e2e_screenshot progress_opening "$p" >/dev/null
 e2e_screenshot progress_screen >/dev/null
+# Off the task bar, though the editor's own window is not on the screen yet.
+xprop -id "$p" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
+    e2e_fail "the progress window is on the task bar: $(xprop -id "$p" _NET_WM_STATE)"
+# Centred across, its lower edge (frame included) at the middle of the screen.
+progress_placed() {
+    local info frame x y width height
+    info=$(xwininfo -id "$p")
+    frame=($(xprop -id "$p" _NET_FRAME_EXTENTS | tr -dc '0-9 ,' | tr ',' ' '))
+    x=$(($(awk '/Absolute upper-left X/ {print $4}' <<<"$info") - frame[0]))
+    y=$(($(awk '/Absolute upper-left Y/ {print $4}' <<<"$info") - frame[2]))
+    width=$(($(awk '/Width:/ {print $2}' <<<"$info") + frame[0] + frame[1]))
+    height=$(($(awk '/Height:/ {print $2}' <<<"$info") + frame[2] + frame[3]))
+    local root
+    root=$(xwininfo -root)
+    local dx=$((x + width / 2 - $(awk '/Width:/ {print $2}' <<<"$root") / 2))
+    local dy=$((y + height - $(awk '/Height:/ {print $2}' <<<"$root") / 2))
+    [ ${dx#-} -le 1 ] && [ ${dy#-} -le 1 ] ||
+        { e2e_log "progress window at $x,$y size ${width}x$height"; return 1; }
+}
+progress_placed || e2e_fail "the progress window is not placed with its lower edge at the middle"
 # The window manager's close request, as from the close box.
 e2e_focus "$p"
 xdotool key alt+F4

@@ -1,0 +1,13 @@
+#pragma once
+// Keeps a small helper window off the desktop's task bar. Qt marks a tool window as a
+// utility, but a task bar still lists one whose owner is not on the screen, as the progress
+// window's owner is not while the database is read at start.
+
+class QWidget;
+
+namespace tarnwick::editor {
+
+// Call before the window is first shown; does nothing on a desktop other than X11.
+void KeepOffTaskBar(QWidget* window);
+
+}  // namespace tarnwick::editor
