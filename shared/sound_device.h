@@ -13,7 +13,8 @@ inline constexpr int Async = 1;  // play in the background, return at once
 inline constexpr int Loop = 8;   // repeat until the next sound starts
 }  // namespace sound
 
-enum class AlertKind { Error, Question, Warning, Information };
+// Default is the alert of a box without an icon: the desktop's plain beep.
+enum class AlertKind { Error, Question, Warning, Information, Default };
 
 class SoundDevice {
 public:

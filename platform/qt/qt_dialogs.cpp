@@ -9,7 +9,6 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <functional>
-#include <optional>
 #include <utility>
 
 namespace tarnwick {
@@ -43,7 +42,9 @@ QMessageBox::Icon IconFor(int icon) {
     }
 }
 
-std::optional<AlertKind> AlertFor(int icon) {
+// A box without an icon still beeps, as a desktop's plain box does: that beep is what the
+// checker's "Default Beep" choice promises when it is paired with "No Icon".
+AlertKind AlertFor(int icon) {
     switch (icon) {
         case box::Critical:
             return AlertKind::Error;
@@ -54,7 +55,7 @@ std::optional<AlertKind> AlertFor(int icon) {
         case box::Information:
             return AlertKind::Information;
         default:
-            return std::nullopt;
+            return AlertKind::Default;
     }
 }
 
@@ -161,12 +162,12 @@ int QtDialogs::MessageBox(const std::string& text, int code, const std::string& 
             break;
     }
 
-    const std::optional<AlertKind> alert = AlertFor(icon);
+    const AlertKind alert = AlertFor(icon);
     dialog.onShown = [&] {
         // One pass over the pattern: a "%1" inside a text must stay as it is.
         LogLine(QStringLiteral("BOX\t%1\t%2\t%3")
                     .arg(OneLine(title), QString::number(code), OneLine(text)));
-        if (alert && alerts_) alerts_->PlayAlert(*alert);
+        if (alerts_) alerts_->PlayAlert(alert);
     };
 
     dialog.exec();

@@ -53,6 +53,8 @@ std::vector<std::string> alertNames(AlertKind kind) {
             return {"dialog-warning", "bell"};
         case AlertKind::Information:
             return {"dialog-information", "bell"};
+        case AlertKind::Default:
+            return {"bell"};
     }
     return {"bell"};
 }

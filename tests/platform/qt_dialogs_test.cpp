@@ -62,7 +62,7 @@ class QtDialogsTest : public ::testing::Test {
 struct IconCase {
     int code;
     QMessageBox::Icon icon;
-    std::optional<AlertKind> alert;
+    AlertKind alert;
 };
 struct ButtonCase {
     int code;
@@ -72,7 +72,7 @@ struct ButtonCase {
 
 TEST_F(QtDialogsTest, EachCodeShowsItsIconButtonsAndAlertAndEachButtonAnswers) {
     const IconCase icons[] = {
-        {0, QMessageBox::NoIcon, std::nullopt},
+        {0, QMessageBox::NoIcon, AlertKind::Default},
         {16, QMessageBox::Critical, AlertKind::Error},
         {32, QMessageBox::Question, AlertKind::Question},
         {48, QMessageBox::Warning, AlertKind::Warning},
@@ -104,8 +104,7 @@ TEST_F(QtDialogsTest, EachCodeShowsItsIconButtonsAndAlertAndEachButtonAnswers) {
                 });
                 EXPECT_EQ(dialogs.MessageBox("Text", code, "Tarnwick"), answer);
 
-                std::vector<AlertKind> expected;
-                if (icon.alert) expected.push_back(*icon.alert);
+                const std::vector<AlertKind> expected = {icon.alert};
                 EXPECT_EQ(alertsWhileShown, expected);
                 EXPECT_EQ(sound.alerts, expected);
             }

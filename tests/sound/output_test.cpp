@@ -209,7 +209,8 @@ TEST_F(SoundOutput, WaveFileIsNotASequence) {
 
 TEST_F(SoundOutput, AlertSoundsOnlyWhenNothingElsePlays) {
     for (AlertKind kind :
-         {AlertKind::Error, AlertKind::Question, AlertKind::Warning, AlertKind::Information}) {
+         {AlertKind::Error, AlertKind::Question, AlertKind::Warning, AlertKind::Information,
+          AlertKind::Default}) {
         const Capture c = RunWithDevice([&](SdlSoundDevice& d) {
             d.PlayAlert(kind);
             SleepSeconds(0.6);
