@@ -187,6 +187,8 @@ class Main : public QMainWindow {
     void AutoSaveStep();
     void MarkChanged();
     void towhom_LostFocus();
+    // What leaving a control for another one sets off.
+    void ControlLeft(QObject* control);
     void LoadIntoFields(const MessageRecord& message);
     // Key bindings acted on at key release; true when the key was taken.
     bool HandleKeyRelease(QObject* control, QKeyEvent* event);
@@ -203,6 +205,8 @@ class Main : public QMainWindow {
     bool unloaded_ = false;
     bool outerSizeFitted_ = false;
     bool enteringList_ = false;
+    // The control that had the focus when the window lost it to a box or a menu.
+    QObject* focusAway_ = nullptr;
 };
 
 }  // namespace tarnwick::editor

@@ -19,7 +19,20 @@ MaskEdBox::MaskEdBox(const QString& mask, QChar prompt, bool wildcardTyping, QWi
     setDragEnabled(false);
     setAcceptDrops(false);
     Show(EmptyText(), 0);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now != this && now->window() == window()) focusedWhenAway_ = false;
+    });
 }
+
+namespace {
+
+// The focus going to another window or a menu, or coming back from one.
+bool WindowFocusReason(const QFocusEvent* event) {
+    return event->reason() == Qt::ActiveWindowFocusReason ||
+           event->reason() == Qt::PopupFocusReason;
+}
+
+}  // namespace
 
 MaskEdBox* MaskEdBox::DateField(QWidget* parent) {
     return new MaskEdBox("##/##/##", '*', true, parent);
@@ -166,10 +179,11 @@ void MaskEdBox::inputMethodEvent(QInputMethodEvent* event) {
 
 void MaskEdBox::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    // Coming back from another window or a menu is not entering the field.
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) {
-        return;
-    }
+    // Coming back from another window or a menu is not entering the field, unless the focus
+    // was moved here while the window was away (after a box, from code).
+    const bool returning = WindowFocusReason(event) && focusedWhenAway_;
+    focusedWhenAway_ = false;
+    if (returning) return;
     selectAll();
     // A click that brought the focus puts the cursor where it landed once this returns;
     // the whole text is selected again after that.
@@ -184,9 +198,8 @@ void MaskEdBox::focusInEvent(QFocusEvent* event) {
 void MaskEdBox::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     // A menu or a box popping up does not take the field's selection away.
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
-        deselect();
-    }
+    focusedWhenAway_ = WindowFocusReason(event);
+    if (!focusedWhenAway_) deselect();
 }
 
 }  // namespace tarnwick::editor

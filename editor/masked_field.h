@@ -60,6 +60,9 @@ class MaskEdBox : public QLineEdit {
     QString mask_;
     QChar prompt_;
     bool wildcardTyping_;
+    // The field had the focus when its window lost it to a box or a menu, and nothing else
+    // in the window has had it since.
+    bool focusedWhenAway_ = false;
 };
 
 }  // namespace tarnwick::editor

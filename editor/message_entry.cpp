@@ -281,6 +281,14 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
             if (HandleKeyRelease(watched, static_cast<QKeyEvent*>(event))) return true;
             break;
         case QEvent::FocusIn:
+            if (focusAway_ && focusAway_ != watched) {
+                // The focus was moved from code while a box was up, and the control that
+                // had it never heard that it was left.
+                QObject* left = focusAway_;
+                focusAway_ = nullptr;
+                ControlLeft(left);
+            }
+            focusAway_ = nullptr;
             if (watched == list && !enteringList_) {
                 // A view entered with nothing selected makes its first line current, and
                 // the first arrow key would then step past it. Left with no current line,
@@ -298,14 +306,20 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::FocusOut:
             if (LeftForAnotherControl(event)) {
-                if (watched == towhom) towhom_LostFocus();
-                if (watched == list) AutoSaveStep();
+                ControlLeft(watched);
+            } else {
+                focusAway_ = watched;
             }
             break;
         default:
             break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void Main::ControlLeft(QObject* control) {
+    if (control == towhom) towhom_LostFocus();
+    if (control == list) AutoSaveStep();
 }
 
 void Main::keyReleaseEvent(QKeyEvent* event) {

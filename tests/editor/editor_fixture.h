@@ -80,6 +80,22 @@ inline std::vector<std::string> Bodies(const std::vector<MessageRecord>& message
     return bodies;
 }
 
+// Boxes scripted as ScriptedDialogs does; with takeFocus, each box is also a window of its
+// own that takes the focus from the editor while it is up, as a real box does, and the
+// editor stays inactive after it until the test gives the focus back (Reactivate).
+class DesktopDialogs : public ScriptedDialogs {
+  public:
+    int MessageBox(const std::string& text, int code, const std::string& title) override {
+        if (!takeFocus) return ScriptedDialogs::MessageBox(text, code, title);
+        QWidget box;
+        box.show();
+        QApplication::setActiveWindow(&box);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+        return ScriptedDialogs::MessageBox(text, code, title);
+    }
+    bool takeFocus = false;
+};
+
 class EditorTest : public ::testing::Test {
   protected:
     void TearDown() override {
@@ -102,6 +118,12 @@ class EditorTest : public ::testing::Test {
     void Start(const std::vector<MessageRecord>& messages) {
         WriteDatabase(path, messages);
         Start();
+    }
+
+    // The window manager hands the focus back to the editor once a box has gone.
+    void Reactivate() {
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
     // Closes the window as the close box does, which runs shut-down.
@@ -139,7 +161,7 @@ class EditorTest : public ::testing::Test {
 
     QTemporaryDir dir;
     std::string path = dir.filePath("Tarnwick.Rec").toStdString();
-    ScriptedDialogs dialogs;
+    DesktopDialogs dialogs;
     MemorySettings settings;
     FixedClock clock{2025, 3, 7, 10, 0};
     FakeFileSystem files;

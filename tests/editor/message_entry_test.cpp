@@ -33,7 +33,7 @@ TEST_F(MessageEntryTest, ClickingALineLoadsItsMessageAsStored) {
 
     EXPECT_EQ(window->CurrentMessage, 2);
     EXPECT_EQ(window->body->toPlainText(), "Staff meeting");
-    EXPECT_EQ(window->towhom->text(), "bob, jim");
+    EXPECT_EQ(window->towhom->text().toStdString(), "bob, jim");
     EXPECT_EQ(window->dates[1]->text(), "12/**/97");
     EXPECT_EQ(window->dates[2]->text(), "12/31/**");
     EXPECT_EQ(window->times[1]->text(), "08:30 pm");
@@ -256,6 +256,39 @@ TEST_F(MessageEntryTest, LeavingTheAddresseesCleansThemUp) {
     TypeBody("to everyone");
     window->buttons[2]->click();
     EXPECT_EQ(database->Messages(2).ToWhom, "a, b, c, d, e, f, g, h, i, j");
+}
+
+TEST_F(MessageEntryTest, FocusMovedWhileABoxIsUpLeavesAndEntersFields) {
+    dialogs.takeFocus = true;
+    Start();
+    // Insert in the addressees with no text: the check sends the user to the text, and the
+    // addressees were left.
+    window->towhom->setFocus();
+    QTest::keyClicks(window->towhom, " ,bob,,jim");
+    QTest::keyRelease(window->towhom, Qt::Key_Insert);
+    Reactivate();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Must have something to say in your message"});
+    EXPECT_EQ(QApplication::focusWidget(), window->body);
+    EXPECT_EQ(window->towhom->text().toStdString(), "bob, jim");
+
+    // Sent into a date from the Add button, the user finds the whole date selected.
+    QTest::keyClicks(window->body, "x");
+    window->dates[1]->setText("02/30/97");
+    window->buttons[2]->setFocus();
+    window->buttons[2]->click();
+    Reactivate();
+    EXPECT_EQ(QApplication::focusWidget(), window->dates[1]);
+    EXPECT_EQ(window->dates[1]->selectedText().toStdString(), "02/30/97");
+
+    // Sent back into the date it was in, the field is not entered again: it keeps its
+    // cursor.
+    window->dates[1]->setCursorPosition(3);
+    QTest::keyRelease(window->dates[1], Qt::Key_Insert);
+    Reactivate();
+    EXPECT_EQ(dialogs.boxes.size(), 3u);
+    EXPECT_EQ(QApplication::focusWidget(), window->dates[1]);
+    EXPECT_FALSE(window->dates[1]->hasSelectedText());
+    EXPECT_EQ(window->dates[1]->cursorPosition(), 3);
 }
 
 TEST_F(MessageEntryTest, TypingStopsAtTheFieldsLengths) {
