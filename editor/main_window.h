@@ -187,6 +187,7 @@ class Main : public QMainWindow {
     void AutoSaveStep();
     void MarkChanged();
     void towhom_LostFocus();
+    void FinishAddressees();
     // What leaving a control for another one sets off.
     void ControlLeft(QObject* control);
     void LoadIntoFields(const MessageRecord& message);

@@ -201,6 +201,12 @@ void Main::towhom_LostFocus() {
     if (cleaned != towhom->text()) towhom->setText(cleaned);
 }
 
+// Insert and the close box store a message with the focus still in the addressees, where
+// the clean-up has not run yet; stored as typed, "bob,jim" would never reach jim.
+void Main::FinishAddressees() {
+    if (focusWidget() == towhom) towhom_LostFocus();
+}
+
 // --- The commands ---
 
 void Main::NewReminder() {
@@ -235,6 +241,7 @@ void Main::Add_Click() {
             box::Exclamation | box::Ok, kSuiteTitle);
         return;
     }
+    FinishAddressees();
     if (CheckMsg() == 1) return;
     Changed = false;
     HighRecordHandler(1);
@@ -252,6 +259,7 @@ void Main::Add_Click() {
 
 void Main::Change_Click() {
     if (CurrentMessage < 1) return;
+    FinishAddressees();
     if (CheckMsg() == 1) return;
     Changed = false;
     if (ShowCatalogMessage(services_.dialogs, 8, CurrentMessage) != box::AnswerYes) return;

@@ -258,6 +258,27 @@ TEST_F(MessageEntryTest, LeavingTheAddresseesCleansThemUp) {
     EXPECT_EQ(database->Messages(2).ToWhom, "a, b, c, d, e, f, g, h, i, j");
 }
 
+TEST_F(MessageEntryTest, StoringFromTheAddresseesCleansThemFirst) {
+    // The focus never leaves the field when Insert adds or the close box saves, and the
+    // checker would not find "jim" in "bob,jim".
+    Start();
+    TypeBody("new");
+    window->towhom->setFocus();
+    QTest::keyClicks(window->towhom, "bob,jim");
+    QTest::keyRelease(window->towhom, Qt::Key_Insert);
+    ASSERT_EQ(database->MessageCount, 1);
+    EXPECT_EQ(database->Messages(1).ToWhom, "bob, jim");
+    window.reset();
+
+    settings.values[{"Settings", "AutoSave"}] = "True";
+    Start({Message("one")});
+    ClickLine(0);
+    window->towhom->setFocus();
+    QTest::keyClicks(window->towhom, ",sue,");
+    Close();
+    EXPECT_EQ(ReadDatabase(path).at(0).ToWhom, "sue");
+}
+
 TEST_F(MessageEntryTest, FocusMovedWhileABoxIsUpLeavesAndEntersFields) {
     dialogs.takeFocus = true;
     Start();
