@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include <algorithm>
 #include <fstream>
 
 #include "editor_fixture.h"
@@ -61,11 +62,29 @@ TEST_F(MainWindowTest, LoadsEveryMessageWithNothingSelected) {
 }
 
 TEST_F(MainWindowTest, ExitSweepMovesTheLastMessageIntoEachExpiredSlot) {
-    Start({Message("1"), Expiring("2", "03/06/25"), Message("3"), Expiring("4", "01/31/25"),
-           Expiring("5", "12/31/24")});
-    Close();
-    const std::vector<MessageRecord> stored = ReadDatabase(path);
-    EXPECT_EQ(Bodies(stored), (std::vector<std::string>{"1", "3"}));
+    struct Case {
+        std::vector<int> expired;
+        std::vector<std::string> kept;
+    } cases[] = {
+        // 5 moves into slot 2 and goes, then 4 does, then 3 moves there and stays.
+        {{2, 4, 5}, {"1", "3"}},
+        {{2}, {"1", "5", "3", "4"}},
+        // The first slot is looked at again too once a message moved into it.
+        {{1, 5}, {"4", "2", "3"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<MessageRecord> five;
+        for (int k = 1; k <= 5; ++k) {
+            const std::string body = std::to_string(k);
+            const bool expired =
+                std::find(c.expired.begin(), c.expired.end(), k) != c.expired.end();
+            five.push_back(expired ? Expiring(body, "03/06/25") : Message(body));
+        }
+        Start(five);
+        Close();
+        EXPECT_EQ(Bodies(ReadDatabase(path)), c.kept) << c.expired.size();
+        window.reset();
+    }
 }
 
 TEST_F(MainWindowTest, ExitSweepDeletesOnlyWhatHasExpired) {
