@@ -70,7 +70,7 @@ Capture RunWithDevice(const std::function<void(SdlSoundDevice&)>& scenario,
             int frequency = 0, channels = 0;
             Uint16 format = 0;
             if (Mix_QuerySpec(&frequency, &format, &channels)) {
-                Report("spec " + std::to_string(frequency) + " " + std::to_string(format) + " " +
+                Report("audio " + std::to_string(frequency) + " " + std::to_string(format) + " " +
                        std::to_string(channels));
             }
             if (const char* driver = SDL_GetCurrentAudioDriver()) {
@@ -108,7 +108,7 @@ Capture RunWithDevice(const std::function<void(SdlSoundDevice&)>& scenario,
     for (std::string line; std::getline(lines, line);) {
         std::istringstream words(line);
         std::string tag;
-        if (words >> tag && tag == "spec") words >> capture.rate >> format >> channels;
+        if (words >> tag && tag == "audio") words >> capture.rate >> format >> channels;
     }
     std::ifstream raw(rawFile, std::ios::binary);
     if (format == AUDIO_S16SYS && channels > 0) {
