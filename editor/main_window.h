@@ -96,6 +96,8 @@ class Main : public QMainWindow {
     void timeofday_Click(int index);
     void dayofweek_Click(int index);
     void EnableTimeControls(bool flag);
+    // What a click on any of the Checkmarks enables and disables, without the edit.
+    void ApplyCheckmarkRules();
     // 1 when a check failed (the user has been told and the focus moved), else 0.
     std::int16_t CheckMsg();
     // Sets an option from code as a click would, unselecting included.

@@ -108,6 +108,9 @@ void Main::RefreshOptions() {
     for (int i = 1; i <= 8; ++i) dayofweek[i]->setChecked(message.DayOfWeek[i] != 0);
     for (int i = 1; i <= 8; ++i) SetTimeOfDay(i, message.TimeOfDay[i] != 0);
     for (int i = 1; i <= 5; ++i) Checkmarks[i]->setChecked(message.Checkmarks[i] != 0);
+    // The boxes' rule runs only when a box changes, and choosing a first word on the way can
+    // have enabled the part of the day under a precise time frame that stayed ticked.
+    ApplyCheckmarkRules();
 }
 
 void Main::AddItem() {

@@ -46,6 +46,10 @@ void Main::SetTimeOfDay(int index, bool selected) {
 
 void Main::Checkmarks_Click(int) {
     MarkChanged();
+    ApplyCheckmarkRules();
+}
+
+void Main::ApplyCheckmarkRules() {
     dates[2]->setEnabled(!Checkmarks[2]->isChecked());
     const bool specificTime = Checkmarks[5]->isChecked();
     if (specificTime) {

@@ -111,6 +111,30 @@ TEST_F(ScheduleRulesTest, LoadingAMessageRunsTheSameRules) {
     }
 }
 
+TEST_F(ScheduleRulesTest, LoadingKeepsThePreciseFrameWhenOnlyTheGeneralOneChanges) {
+    // Both messages have a precise time frame, so that box does not change between them;
+    // choosing "During" on the way re-enables the part of the day, which must not stay so.
+    MessageRecord anyTime = Message("any time");
+    anyTime.Checkmarks[5] = 1;
+    anyTime.TimeOfDay[1] = 0;
+    anyTime.TimeOfDay[5] = 0;
+    anyTime.TimeOfDay[4] = -1;
+    MessageRecord afternoon = Message("during the afternoon");
+    afternoon.Checkmarks[5] = 1;
+    afternoon.TimeOfDay[1] = 0;
+    afternoon.TimeOfDay[5] = 0;
+    afternoon.TimeOfDay[2] = -1;
+    afternoon.TimeOfDay[6] = -1;
+    Start({anyTime, afternoon});
+    ClickLine(0);
+    ClickLine(1);
+    EXPECT_TRUE(window->TimeOfDaySelected(2));
+    EXPECT_TRUE(window->TimeOfDaySelected(6));
+    EXPECT_FALSE(window->TimeOfDaySelected(5));
+    for (int i = 1; i <= 8; ++i) EXPECT_FALSE(window->timeofday[i]->isEnabled()) << i;
+    EXPECT_FALSE(window->Changed);
+}
+
 TEST_F(ScheduleRulesTest, CheckMsgStopsAtTheFirstFaultInOrder) {
     struct Case {
         const char* what;
