@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace tarnwick::editor {
+namespace tarnwick {
 
 namespace {
 
@@ -39,4 +39,4 @@ void KeepOffTaskBar(QWidget* window) {
     xcb_flush(connection);
 }
 
-}  // namespace tarnwick::editor
+}  // namespace tarnwick

@@ -5,9 +5,9 @@
 
 class QWidget;
 
-namespace tarnwick::editor {
+namespace tarnwick {
 
 // Call before the window is first shown; does nothing on a desktop other than X11.
 void KeepOffTaskBar(QWidget* window);
 
-}  // namespace tarnwick::editor
+}  // namespace tarnwick
