@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +22,27 @@ void LogLine(const QString& line) {
     QFile log(path);
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append)) return;
     log.write((line + QLatin1Char('\n')).toUtf8());
+}
+
+// A box wraps its text at spaces only, and a run of letters wider than the box (a long web
+// address, a message typed without spaces) ran off its edge, cut. Such a run is broken onto
+// further lines where it reaches the width a box keeps its text within.
+QString Breakable(const std::string& text, const QFontMetrics& metrics) {
+    constexpr int kWidestLine = 480;  // pixels; a box's text is kept well inside this
+    const QString in = QString::fromStdString(text);
+    QString out;
+    QString run;  // the letters since the last space or line feed
+    for (const QChar c : in) {
+        if (c.isSpace()) {
+            run.clear();
+        } else if (metrics.horizontalAdvance(run + c) > kWidestLine) {
+            out += QLatin1Char('\n');
+            run.clear();
+        }
+        if (!c.isSpace()) run += c;
+        out += c;
+    }
+    return out;
 }
 
 QString OneLine(const std::string& text) {
@@ -136,7 +158,7 @@ int QtDialogs::MessageBox(const std::string& text, int code, const std::string& 
     SuiteMessageBox dialog(buttons != box::YesNo);
     dialog.setWindowTitle(QString::fromStdString(title));
     dialog.setTextFormat(Qt::PlainText);
-    dialog.setText(QString::fromStdString(text));
+    dialog.setText(Breakable(text, dialog.fontMetrics()));
     dialog.setIcon(IconFor(icon));
 
     // The first button is the default, as the codes carry no default-button choice.

@@ -132,6 +132,29 @@ TEST_F(QtDialogsTest, TextIsPlainWithItsLineFeedsAndEnterTakesTheFirstButton) {
     }
 }
 
+// A word wider than the box (a long web address, a text typed without spaces) must neither
+// run off the box's edge nor lose a letter.
+TEST_F(QtDialogsTest, AWordWiderThanTheBoxIsBrokenOntoLinesItFits) {
+    const std::string text = "Note:\n" + std::string(200, 'w') + "\n\nIt is currently 10:00 AM ";
+    QtDialogs dialogs;
+    WhenModalShows([&](QWidget* w) {
+        auto* shown = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(shown, nullptr);
+        auto* label = shown->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        const QString seen = label->text();
+        EXPECT_EQ(QString(seen).remove(QLatin1Char('\n')),
+                  QString::fromStdString(text).remove(QLatin1Char('\n')));
+        EXPECT_TRUE(seen.endsWith(QStringLiteral("\n\nIt is currently 10:00 AM ")));
+        for (const QString& line : seen.split(QLatin1Char('\n'))) {
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->width())
+                << "runs off the box: " << line.toStdString();
+        }
+        shown->button(QMessageBox::Ok)->click();
+    });
+    dialogs.MessageBox(text, 1, "Tarnwick");
+}
+
 TEST_F(QtDialogsTest, EscapeAndCloseBoxAnswerOnlyWhereTheBoxHasAWayOut) {
     struct Case {
         int code;
