@@ -8,6 +8,7 @@
 #include "checker_run.h"
 #include "lock_file_instance_guard.h"
 #include "mm_player.h"
+#include "program_directory.h"
 #include "qt_dialogs.h"
 #include "qt_settings_store.h"
 #include "record_file.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(checker::kApplicationTitle);
     // Boxes come and go one after another; closing one must not end the program between them.
     app.setQuitOnLastWindowClosed(false);
+    EnterProgramDirectory();
 
     LockFileInstanceGuard instances;
     SystemClock clock;

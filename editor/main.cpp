@@ -7,17 +7,22 @@
 #include "lock_file_instance_guard.h"
 #include "main_window.h"
 #include "process_launcher.h"
+#include "program_directory.h"
 #include "qt_dialogs.h"
 #include "qt_settings_store.h"
 #include "record_file.h"
+#include "sdl_sound_device.h"
 #include "suite_file_system.h"
 #include "system_clock.h"
 
 int main(int argc, char** argv) {
     using namespace tarnwick;
     QApplication app(argc, argv);
+    EnterProgramDirectory();
 
-    QtDialogs dialogs;
+    // The boxes sound their alerts, as a desktop's boxes do.
+    SdlSoundDevice sound;
+    QtDialogs dialogs(&sound);
     QtSettingsStore settings;
     SystemClock clock;
     SuiteFileSystem files;
