@@ -6,7 +6,14 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 home=${TARNWICK_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/tarnwick}
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
+echo "Building..."
+log=$(mktemp /tmp/tarnwick-build.XXXXXX.log)
+if ! "$root/scripts/build.sh" -DTARNWICK_BUILD_TESTS=OFF >"$log" 2>&1; then
+    tail -n 40 "$log"
+    echo "The build failed; the whole log is $log"
+    exit 1
+fi
+rm -f "$log"
 cmake --install "${TARNWICK_BUILD_DIR:-$root/build}" --prefix "$home" >/dev/null
 echo "Tarnwick is installed in $home"
 cd "$home"

@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARNWICK_BUILD_DIR:-$root/build}
 "$root/scripts/install-deps.sh" test
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" -DTARNWICK_BUILD_TESTS=ON
 # Qt wants a private runtime folder; a root shell in CI has none.
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     XDG_RUNTIME_DIR=$(mktemp -d /tmp/tarnwick-runtime.XXXXXX)
