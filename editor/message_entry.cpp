@@ -1,6 +1,7 @@
 // Moving one message between the database in memory and the fields of the main window,
 // and the commands that create, change and delete messages.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -11,6 +12,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <functional>
+#include <utility>
 
 #include "calendar.h"
 #include "catalogue.h"
@@ -32,6 +36,36 @@ bool LeftForAnotherControl(const QEvent* event) {
     const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
     return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
 }
+
+// A mouse button pressed on another control of the window took the focus; it is still down.
+bool LeftByMouse(const QEvent* event) {
+    return static_cast<const QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+}
+
+// Runs a step once the mouse button that is down now has come up and the control it was
+// pressed on has had the release: a box popping up between press and release would swallow
+// the click and leave a button drawn pressed.
+class AfterMouseRelease : public QObject {
+  public:
+    AfterMouseRelease(QObject* parent, std::function<void()> step)
+        : QObject(parent), step_(std::move(step)) {
+        qApp->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonRelease) return false;
+        qApp->removeEventFilter(this);
+        qApp->notify(receiver, event);
+        const std::function<void()> step = std::move(step_);
+        deleteLater();
+        step();
+        return true;
+    }
+
+  private:
+    std::function<void()> step_;
+};
 
 }  // namespace
 
@@ -316,7 +350,14 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         case QEvent::FocusOut:
-            if (LeftForAnotherControl(event)) {
+            if (watched == list && LeftByMouse(event)) {
+                // The click that took the focus goes through first: a button pressed to
+                // quit, delete or add does what it says, and its own Auto-Save step or a
+                // confirmed delete may leave nothing to ask about.
+                new AfterMouseRelease(this, [this] {
+                    if (!unloaded_) ControlLeft(list);
+                });
+            } else if (LeftForAnotherControl(event)) {
                 ControlLeft(watched);
             } else {
                 focusAway_ = watched;

@@ -1,6 +1,9 @@
 // One message between the record and the fields: loading, New, Add, Change, Delete, the
 // Auto-Save step, the addressee clean-up and the key bindings.
 
+#include <deque>
+#include <functional>
+
 #include "editor_fixture.h"
 
 namespace tarnwick::editor::testing {
@@ -200,27 +203,88 @@ TEST_F(MessageEntryTest, DeleteAnsweredNoKeepsEverything) {
 }
 
 TEST_F(MessageEntryTest, ClickingAnotherLineSavesEditsOnlyWithAutoSave) {
-    for (const bool autoSave : {true, false}) {
-        settings.values[{"Settings", "AutoSave"}] = autoSave ? "True" : "False";
+    const std::string save1 = "Do you want to save the changes to message 1?";
+    struct Case {
+        const char* what;
+        bool autoSave;
+        const char* typed;  // over the whole text of message 1
+        std::deque<int> answers;
+        std::vector<std::string> boxes;
+        bool saved;
+    } cases[] = {
+        {"answered Yes", true, "one edited", {box::AnswerYes}, {save1}, true},
+        // Nothing stored, and the clicked message is loaded over the edits.
+        {"answered No", true, "one edited", {box::AnswerNo}, {save1}, false},
+        {"failing the check",
+         true,
+         "   ",
+         {},
+         {"Must have something to say in your message"},
+         false},
+        {"Auto-Save off", false, "one edited", {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        settings.values[{"Settings", "AutoSave"}] = c.autoSave ? "True" : "False";
         dialogs.boxes.clear();
+        dialogs.answers = c.answers;
+        Start({Message("one"), Message("two")});
+        ClickLine(0);
+        window->body->selectAll();
+        QTest::keyClicks(window->body, c.typed);
+        ClickLine(1);
+        EXPECT_EQ(BoxTexts(), c.boxes) << c.what;
+        EXPECT_EQ(Bodies(ReadDatabase(path)),
+                  (std::vector<std::string>{c.saved ? c.typed : "one", "two"}))
+            << c.what;
+        // Saving selected message 1 again, which is what stays loaded.
+        EXPECT_EQ(window->ListIndex(), c.saved ? 0 : 1) << c.what;
+        EXPECT_EQ(window->CurrentMessage, c.saved ? 1 : 2) << c.what;
+        EXPECT_EQ(window->body->toPlainText().toStdString(), c.saved ? c.typed : "two") << c.what;
+        EXPECT_FALSE(window->Changed) << c.what;
+        window.reset();
+    }
+}
+
+TEST_F(MessageEntryTest, AutoSaveAsksWhenTheEditedMessageIsLeftOtherwise) {
+    const std::string save1 = "Do you want to save the changes to message 1?";
+    struct Case {
+        const char* what;
+        std::function<void(Main&)> leave;
+        std::deque<int> answers;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"New", [](Main& w) { w.buttons[1]->click(); }, {}, {save1}},
+        {"Tab out of the list",
+         [](Main& w) {
+             QTest::keyRelease(w.body, Qt::Key_PageDown);
+             QTest::keyClick(w.list, Qt::Key_Tab);
+         },
+         {},
+         {save1}},
+        // The button pressed to leave the list does its own work first; a question popping
+        // up between press and release would swallow the click.
+        {"a button clicked in the list",
+         [](Main& w) {
+             QTest::keyRelease(w.body, Qt::Key_PageDown);
+             QTest::mouseClick(w.buttons[4], Qt::LeftButton);
+         },
+         {box::AnswerNo, box::AnswerYes},
+         {"Are you sure you want to delete message 1?", save1}},
+    };
+    settings.values[{"Settings", "AutoSave"}] = "True";
+    dialogs.takeFocus = true;
+    for (const Case& c : cases) {
+        dialogs.boxes.clear();
+        dialogs.answers = c.answers;
         Start({Message("one"), Message("two")});
         ClickLine(0);
         TypeBody(" edited");
-        ClickLine(1);
-        if (autoSave) {
-            // Message 1 was saved, and saving selected it again.
-            EXPECT_EQ(BoxTexts(),
-                      std::vector<std::string>{"Do you want to save the changes to message 1?"});
-            EXPECT_EQ(ReadDatabase(path).at(0).Body, "one edited");
-            EXPECT_EQ(window->ListIndex(), 0);
-            EXPECT_EQ(window->CurrentMessage, 1);
-            EXPECT_EQ(window->body->toPlainText(), "one edited");
-        } else {
-            EXPECT_TRUE(dialogs.boxes.empty());
-            EXPECT_EQ(database->Messages(1).Body, "one");
-            EXPECT_EQ(window->ListIndex(), 1);
-            EXPECT_EQ(window->body->toPlainText(), "two");
-        }
+        c.leave(*window);
+        Reactivate();
+        EXPECT_EQ(BoxTexts(), c.boxes) << c.what;
+        EXPECT_EQ(Bodies(ReadDatabase(path)), (std::vector<std::string>{"one edited", "two"}))
+            << c.what;
+        EXPECT_FALSE(window->Changed) << c.what;
         window.reset();
     }
 }
