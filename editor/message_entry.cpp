@@ -287,6 +287,8 @@ void Main::Add_Click() {
         // A count that covers a block never written would bring back an empty or an old
         // message on the next start.
         HighRecordHandler(-1);
+        // The count alone decides the buttons there; what stays selected decides them here.
+        for (int i : {3, 4, 5}) buttons[i]->setEnabled(ListIndex() != -1);
         return;
     }
     AddItem();

@@ -14,6 +14,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +81,34 @@ inline std::vector<std::string> Bodies(const std::vector<MessageRecord>& message
     std::vector<std::string> bodies;
     for (const MessageRecord& m : messages) bodies.push_back(m.Body);
     return bodies;
+}
+
+// While it lives, every write that reaches past offset fails, as on a disk that has run
+// full or gone bad there; the process is not killed for it.
+class WritesFailFrom {
+  public:
+    explicit WritesFailFrom(off_t offset) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = static_cast<rlim_t>(offset);
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~WritesFailFrom() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    WritesFailFrom(const WritesFailFrom&) = delete;
+    WritesFailFrom& operator=(const WritesFailFrom&) = delete;
+
+  private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+// Where message k starts in the file.
+inline off_t BlockStart(int k) {
+    return static_cast<off_t>(k) * BlockLength;
 }
 
 // Boxes scripted as ScriptedDialogs does; with takeFocus, each box is also a window of its

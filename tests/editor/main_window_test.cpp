@@ -208,6 +208,29 @@ TEST_F(MainWindowTest, AFailedWriteIsReportedAndTheMessageIsNotCounted) {
     EXPECT_EQ(window->Panels[2]->text(), " 0 of  0 Total");
 }
 
+TEST_F(MainWindowTest, AFailedAddLeavesTheSelectionAndItsButtonsAsTheyWere) {
+    for (const int line : {-1, 1}) {
+        dialogs.boxes.clear();
+        Start({Message("1"), Message("2"), Message("3")});
+        if (line >= 0) ClickLine(line);
+        TypeBody(" new");
+        {
+            const WritesFailFrom full(BlockStart(4));
+            window->buttons[2]->click();
+        }
+        ASSERT_EQ(dialogs.boxes.size(), 1u) << line;
+        EXPECT_NE(dialogs.boxes[0].text.find("cannot be written"), std::string::npos);
+        EXPECT_EQ(ListLines(), (std::vector<std::string>{"1", "2", "3"})) << line;
+        EXPECT_EQ(window->ListIndex(), line);
+        for (int i : {3, 4, 5}) EXPECT_EQ(window->buttons[i]->isEnabled(), line >= 0) << i;
+        EXPECT_EQ(window->Panels[2]->text().toStdString(),
+                  line >= 0 ? " 2 of  3 Total" : " 0 of  3 Total");
+        Close();
+        EXPECT_EQ(Bodies(ReadDatabase(path)), (std::vector<std::string>{"1", "2", "3"})) << line;
+        window.reset();
+    }
+}
+
 TEST_F(MainWindowTest, AFullDatabaseRefusesAnotherMessage) {
     {
         // A header alone: every message past the end of the file reads as empty.
