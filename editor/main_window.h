@@ -190,6 +190,9 @@ class Main : public QMainWindow {
     void MarkChanged();
     void towhom_LostFocus();
     void FinishAddressees();
+    // DeleteMessage and the write of the slot; false, with the slot as it was, when the
+    // write failed.
+    bool MoveLastInto(int recnum);
     // What leaving a control for another one sets off.
     void ControlLeft(QObject* control);
     void LoadIntoFields(const MessageRecord& message);

@@ -212,12 +212,20 @@ void Main::DeleteOnExpire() {
     // A date that never passed the check (a damaged or foreign record) cannot be said to
     // have expired; the message is kept rather than lost.
     if (!date) return;
-    if (*date < services_.clock.Today()) {
-        DeleteMessage(CurrentMessage);
-        DatabaseOk(db_.WriteMessage(CurrentMessage));
+    if (*date < services_.clock.Today() && MoveLastInto(CurrentMessage)) {
         HighRecordHandler(-1);
         --CurrentMessage;
     }
+}
+
+// One message fewer is counted only once the last message is in its new slot on disk: the
+// count would otherwise leave the last message out of the file, and the one meant to go in.
+bool Main::MoveLastInto(int recnum) {
+    const MessageRecord kept = db_.Messages(recnum);
+    DeleteMessage(recnum);
+    if (DatabaseOk(db_.WriteMessage(recnum))) return true;
+    db_.Messages(recnum) = kept;
+    return false;
 }
 
 // --- Edits and the Auto-Save step ---
@@ -313,8 +321,7 @@ void Main::Delete_Click() {
     if (CurrentMessage < 1) return;
     if (ShowCatalogMessage(services_.dialogs, 9, CurrentMessage) != box::AnswerYes) return;
     Changed = false;
-    DeleteMessage(CurrentMessage);
-    DatabaseOk(db_.WriteMessage(CurrentMessage));
+    if (!MoveLastInto(CurrentMessage)) return;
     DeleteItem();
     HighRecordHandler(-1);
     if (list->isEnabled()) list->setFocus();

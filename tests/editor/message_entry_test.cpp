@@ -191,6 +191,38 @@ TEST_F(MessageEntryTest, DeletingTheOnlyMessageEmptiesAndDisablesTheList) {
     EXPECT_TRUE(ReadDatabase(path).empty());
 }
 
+TEST_F(MessageEntryTest, ASlotThatCannotBeWrittenKeepsItsMessage) {
+    // Counting one message fewer would drop the last one from the file, which was to fill
+    // the slot.
+    Start(Five());
+    ClickLine(1);
+    {
+        const WritesFailFrom failing(BlockStart(2));
+        window->buttons[4]->click();
+    }
+    ASSERT_EQ(dialogs.boxes.size(), 2u);
+    EXPECT_NE(dialogs.boxes[1].text.find("cannot be written"), std::string::npos);
+    EXPECT_EQ(ListLines(), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(window->ListIndex(), 1);
+    EXPECT_EQ(database->Messages(2).Body, "2");
+    EXPECT_EQ(window->Panels[2]->text().toStdString(), " 2 of  5 Total");
+    Close();
+    EXPECT_EQ(Bodies(ReadDatabase(path)), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    window.reset();
+
+    // The same at the exit sweep, which goes on with the next message: 5 fills slot 1,
+    // and 4 cannot fill slot 3.
+    dialogs.boxes.clear();
+    Start({Expiring("1", "03/06/25"), Message("2"), Expiring("3", "03/06/25"), Message("4"),
+           Message("5")});
+    {
+        const WritesFailFrom failing(BlockStart(3));
+        Close();
+    }
+    EXPECT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(Bodies(ReadDatabase(path)), (std::vector<std::string>{"5", "2", "3", "4"}));
+}
+
 TEST_F(MessageEntryTest, DeleteAnsweredNoKeepsEverything) {
     dialogs.answers = {box::AnswerNo};
     Start(Five());
