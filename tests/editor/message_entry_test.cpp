@@ -452,18 +452,32 @@ TEST_F(MessageEntryTest, KeysActOnReleaseByTheControlWithTheFocus) {
         {"dayofweek(3)", Qt::Key_PageDown, {}, FocusToList},
         {"buttons(1)", Qt::Key_Insert, {}, AddRan},
         {"towhom", Qt::Key_Delete, {}, Nothing},
+        {"timeofday(6)", Qt::Key_PageUp, {}, FocusToList},
+        {"Checkmarks(4)", Qt::Key_PageDown, {}, FocusToList},
+        {"buttons(6)", Qt::Key_PageUp, {}, FocusToList},
         {"list", Qt::Key_Insert, {}, AddRan},
         {"list", Qt::Key_Delete, {}, DeleteRan},
+        {"list", Qt::Key_PageDown, {}, Nothing},
+        // The window itself, when the key reaches it past every control.
+        {"Main", Qt::Key_PageDown, {}, FocusToList},
+        {"Main", Qt::Key_Insert, {}, AddRan},
     };
     Start({Message("one"), Message("two")});
     for (const Case& c : cases) {
         dialogs.boxes.clear();
         dialogs.answers = {box::AnswerNo};  // a Delete asked is not carried out
         ClickLine(0);
-        auto* control = window->findChild<QWidget*>(c.control);
+        const bool itself = std::string(c.control) == "Main";
+        QWidget* control = itself ? window.get() : window->findChild<QWidget*>(c.control);
         ASSERT_NE(control, nullptr) << c.control;
         control->setEnabled(true);
-        control->setFocus();
+        window->towhom->setFocus();
+        if (!itself) control->setFocus();
+        QWidget* focused = QApplication::focusWidget();
+        // Nothing happens while the key is down.
+        QTest::keyPress(control, c.key, c.modifiers);
+        EXPECT_TRUE(dialogs.boxes.empty()) << c.control;
+        EXPECT_EQ(QApplication::focusWidget(), focused) << c.control;
         QTest::keyRelease(control, c.key, c.modifiers);
         const std::string first = dialogs.boxes.empty() ? "" : dialogs.boxes[0].text;
         switch (c.effect) {
@@ -479,7 +493,7 @@ TEST_F(MessageEntryTest, KeysActOnReleaseByTheControlWithTheFocus) {
                 break;
             case Nothing:
                 EXPECT_TRUE(dialogs.boxes.empty()) << c.control;
-                EXPECT_EQ(QApplication::focusWidget(), control) << c.control;
+                EXPECT_EQ(QApplication::focusWidget(), focused) << c.control;
                 break;
         }
         window->buttons[1]->click();
