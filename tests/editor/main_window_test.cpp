@@ -128,19 +128,30 @@ TEST_F(MainWindowTest, ClosingSavesEditsOnlyWithAutoSave) {
     struct Case {
         bool autoSave;
         bool quitButton;
+        bool edited;
         bool saved;
     } cases[] = {
-        {true, true, true},
-        {true, false, true},  // the close box loses nothing either
-        {false, true, false},
-        {false, false, false},
+        {true, true, true, true},
+        {true, false, true, true},  // the close box loses nothing either
+        {false, true, true, false},
+        {false, false, true, false},
+        // Walking through the fields without changing them is no edit.
+        {true, true, false, false},
+        {true, false, false, false},
     };
     for (const Case& c : cases) {
         settings.values[{"Settings", "AutoSave"}] = c.autoSave ? "True" : "False";
         dialogs.boxes.clear();
-        Start({Message("original")});
+        MessageRecord m = Message("original");
+        m.ToWhom = "bob, jim";
+        Start({m});
         ClickLine(0);
-        TypeBody(" edited");
+        if (c.edited) {
+            TypeBody(" edited");
+        } else {
+            window->towhom->setFocus();
+            for (int i = 0; i < 8; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
         if (c.quitButton) {
             window->buttons[6]->click();
         } else {
@@ -149,10 +160,11 @@ TEST_F(MainWindowTest, ClosingSavesEditsOnlyWithAutoSave) {
         EXPECT_FALSE(window->isVisible());
         const std::string expected = c.saved ? "original edited" : "original";
         EXPECT_EQ(Bodies(ReadDatabase(path)), std::vector<std::string>{expected})
-            << c.autoSave << c.quitButton;
+            << c.autoSave << c.quitButton << c.edited;
         EXPECT_EQ(BoxTexts(), c.saved ? std::vector<std::string>{"Do you want to save the "
                                                                  "changes to message 1?"}
-                                      : std::vector<std::string>{});
+                                      : std::vector<std::string>{})
+            << c.autoSave << c.quitButton << c.edited;
         window.reset();
     }
 }
