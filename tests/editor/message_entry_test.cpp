@@ -322,13 +322,28 @@ TEST_F(MessageEntryTest, AutoSaveAsksWhenTheEditedMessageIsLeftOtherwise) {
 }
 
 TEST_F(MessageEntryTest, OnlyEditsOfASelectedMessageCountAsChanges) {
+    struct Case {
+        const char* what;
+        std::function<void(Main&)> edit;
+    } cases[] = {
+        {"text", [](Main& w) { QTest::keyClicks(w.body, "x"); }},
+        {"addressees", [](Main& w) { QTest::keyClicks(w.towhom, "x"); }},
+        {"end date", [](Main& w) { QTest::keyClicks(w.dates[2], "1"); }},
+        {"start time", [](Main& w) { w.times[1]->setText("09:00 am"); }},
+        {"time of day", [](Main& w) { w.timeofday[3]->click(); }},
+        {"weekday", [](Main& w) { w.dayofweek[2]->click(); }},
+        {"check box", [](Main& w) { w.Checkmarks[1]->click(); }},
+    };
     Start({Message("one")});
-    TypeBody("new");
-    EXPECT_FALSE(window->Changed);
-    ClickLine(0);
-    EXPECT_FALSE(window->Changed);  // loading sets values but is no edit
-    window->dayofweek[2]->click();
-    EXPECT_TRUE(window->Changed);
+    for (const Case& c : cases) {
+        window->buttons[1]->click();
+        c.edit(*window);
+        EXPECT_FALSE(window->Changed) << c.what << ", nothing selected";
+        ClickLine(0);
+        EXPECT_FALSE(window->Changed) << c.what;  // loading sets values but is no edit
+        c.edit(*window);
+        EXPECT_TRUE(window->Changed) << c.what;
+    }
 }
 
 TEST_F(MessageEntryTest, LeavingTheAddresseesCleansThemUp) {
