@@ -4,4 +4,4 @@ BUILD_PACKAGES="cmake g++ ninja-build pkg-config qt6-base-dev libxcb1-dev libsdl
 # sound theme for alerts and the default sound, metric-compatible fonts for the classic faces.
 RUN_PACKAGES="timgm6mb-soundfont sound-theme-freedesktop fonts-liberation2"
 # What the end-to-end tests drive the programs with.
-TEST_PACKAGES="xvfb xauth xdotool imagemagick x11-utils icewm poppler-utils sox faketime desktop-file-utils"
+TEST_PACKAGES="xvfb xauth xdotool imagemagick x11-utils icewm poppler-utils sox faketime desktop-file-utils libbenchmark-dev"
