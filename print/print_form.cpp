@@ -1,5 +1,7 @@
 #include "print_form.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -135,7 +137,9 @@ void Main::CreateControls() {
         const BoxSpec& spec = kBoxes[i - 1];
         check[i] = new QCheckBox(spec.caption, central);
         check[i]->setObjectName(QString("check%1").arg(i));
-        check[i]->setGeometry(Place(240, spec.top, spec.width, 255));
+        // As wide as the caption: the box answers clicks on its caption, not beyond it.
+        check[i]->setGeometry(Px(240), Px(spec.top),
+                              std::min(check[i]->sizeHint().width(), Px(spec.width)), Px(255));
         check[i]->setProperty("Tag", spec.tag);
         check[i]->setProperty("Hint", spec.hint);
         connect(check[i], &QCheckBox::clicked, this, [this, i] { check_Click(i); });
