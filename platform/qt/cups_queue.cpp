@@ -11,6 +11,26 @@ std::string Option(const cups_dest_t& dest, const char* name) {
     return value ? value : "";
 }
 
+// What the queue's administrator said when the queue was stopped or set to refuse jobs; the
+// list of destinations does not carry it.
+std::string StateMessage(const char* printer) {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                     "/printers/%s", printer);
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "printer-state-message");
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    std::string message;
+    if (ipp_attribute_t* found =
+            ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT)) {
+        if (const char* text = ippGetString(found, 0, nullptr)) message = text;
+    }
+    ippDelete(response);
+    return message;
+}
+
 }  // namespace
 
 QueueCheck CheckDefaultQueue() {
@@ -37,7 +57,7 @@ QueueCheck CheckDefaultQueue() {
     check.printer = chosen->name;
     if (Option(*chosen, "printer-is-accepting-jobs") == "false") {
         check.state = QueueCheck::State::Refusing;
-        check.reason = Option(*chosen, "printer-state-message");
+        check.reason = StateMessage(chosen->name);
         const std::string reasons = Option(*chosen, "printer-state-reasons");
         if (check.reason.empty() && !reasons.empty() && reasons != "none") check.reason = reasons;
         if (check.reason.empty()) check.reason = "it does not accept print jobs";
