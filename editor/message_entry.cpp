@@ -212,7 +212,9 @@ void Main::DeleteOnExpire() {
     // A date that never passed the check (a damaged or foreign record) cannot be said to
     // have expired; the message is kept rather than lost.
     if (!date) return;
-    if (*date < services_.clock.Today() && MoveLastInto(CurrentMessage)) {
+    // Read in the stored dates' own years: past 2099 a wildcard year's latest date would
+    // otherwise lie before today, and every recurring message would go.
+    if (*date < InTwoDigitYears(services_.clock.Today()) && MoveLastInto(CurrentMessage)) {
         HighRecordHandler(-1);
         --CurrentMessage;
     }
