@@ -412,15 +412,14 @@ TEST_F(MessageEntryTest, FocusMovedWhileABoxIsUpLeavesAndEntersFields) {
     EXPECT_EQ(QApplication::focusWidget(), window->dates[1]);
     EXPECT_EQ(window->dates[1]->selectedText().toStdString(), "02/30/97");
 
-    // Sent back into the date it was in, the field is not entered again: it keeps its
-    // cursor.
+    // Sent back into the date it was in, the whole date is selected again, so that what
+    // the user types next replaces it.
     window->dates[1]->setCursorPosition(3);
     QTest::keyRelease(window->dates[1], Qt::Key_Insert);
     Reactivate();
     EXPECT_EQ(dialogs.boxes.size(), 3u);
     EXPECT_EQ(QApplication::focusWidget(), window->dates[1]);
-    EXPECT_FALSE(window->dates[1]->hasSelectedText());
-    EXPECT_EQ(window->dates[1]->cursorPosition(), 3);
+    EXPECT_EQ(window->dates[1]->selectedText().toStdString(), "02/30/97");
 }
 
 TEST_F(MessageEntryTest, TypingStopsAtTheFieldsLengths) {
