@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     SystemClock clock;
     SuiteFileSystem files;
     ProcessLauncher launcher;
-    LockFileInstanceGuard instanceGuard;
+    // One editor per message file, whichever session starts it.
+    LockFileInstanceGuard instanceGuard(GuardScope::MessageFile);
     DesktopSystemFolders systemFolders;
     MessageDatabase database;
     const editor::DateTimeToolFinder findDateTimeTool = []() -> std::optional<editor::ToolCommand> {

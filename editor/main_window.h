@@ -193,6 +193,8 @@ class Main : public QMainWindow {
     // DeleteMessage and the write of the slot; false, with the slot as it was, when the
     // write failed.
     bool MoveLastInto(int recnum);
+    // Writes the count as it stands in memory; false, after a box, when it could not be.
+    bool CountToFile();
     // What leaving a control for another one sets off.
     void ControlLeft(QObject* control);
     void LoadIntoFields(const MessageRecord& message);

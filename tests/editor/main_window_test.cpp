@@ -209,7 +209,8 @@ TEST_F(MainWindowTest, WriteChangesCommitsRereadsAndResets) {
     TypeBody("two");
     window->buttons[2]->click();
     ASSERT_EQ(window->CurrentMessage, 2);
-    EXPECT_EQ(ReadDatabase(path).size(), 1u);  // the count is only written by a commit
+    // The count follows the Add at once: a kill now would lose nothing.
+    EXPECT_EQ(Bodies(ReadDatabase(path)), (std::vector<std::string>{"one", "two"}));
 
     window->WriteChanges();
     EXPECT_EQ(Bodies(ReadDatabase(path)), (std::vector<std::string>{"one", "two"}));
