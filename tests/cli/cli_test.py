@@ -3,9 +3,11 @@
 suite's record file, fixed dates, and its output, exit status and the file checked after."""
 
 import datetime
+import fcntl
 import hashlib
 import json
 import os
+import struct
 import subprocess
 import tempfile
 import unittest
@@ -173,6 +175,25 @@ class StatusTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertIn("From a copied file", result.stdout)
         self.assertFalse(os.path.exists(home.rec))
+        home.close()
+
+    def test_waits_for_a_writer_of_the_suite(self):
+        """The suite's programs write under a short lock; a read meanwhile would catch a
+        block half written."""
+        home = Home([message("After the write")])
+        env = {"PATH": "/usr/bin:/bin", "HOME": home.path, "XDG_CONFIG_HOME": home.config}
+        with open(home.rec, "r+b") as f:
+            lock = struct.pack("@hhqqi4x", fcntl.F_WRLCK, os.SEEK_SET, 0, 0, 0)
+            fcntl.fcntl(f, fcntl.F_OFD_SETLKW, lock)
+            reader = subprocess.Popen([CLI, "--home", home.path, "list"], env=env,
+                                      stdout=subprocess.PIPE, text=True)
+            with self.assertRaises(subprocess.TimeoutExpired):
+                reader.wait(timeout=0.5)
+            unlock = struct.pack("@hhqqi4x", fcntl.F_UNLCK, os.SEEK_SET, 0, 0, 0)
+            fcntl.fcntl(f, fcntl.F_OFD_SETLK, unlock)
+            out, _ = reader.communicate(timeout=10)
+        self.assertEqual(reader.returncode, 0)
+        self.assertIn("After the write", out)
         home.close()
 
     def test_read_only_file(self):
