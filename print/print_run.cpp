@@ -173,13 +173,15 @@ bool PrintRun::IsActive() {
     // A date that resolves to no calendar day cannot say whether today lies in its frame:
     // such a message is never active, and inactive only by its suspension.
     const bool known = start && end;
+    // Stored dates name years 2000 to 2099 only; today is read the same way before they meet.
+    const Date today = InTwoDigitYears(today_);
     if (selection_.ActiveChecked == 1) {
         if (!known) return false;
-        const bool inFrame = single ? today_ == *start : *start <= today_ && today_ <= *end;
+        const bool inFrame = single ? today == *start : *start <= today && today <= *end;
         return inFrame && WeekDayHandler(CurrentIndex) && m.Checkmarks[4] == 0;
     }
     if (!known) return suspended;
-    const bool outside = single ? today_ != *start : today_ < *start || today_ > *end;
+    const bool outside = single ? today != *start : today < *start || today > *end;
     return outside || suspended;
 }
 
