@@ -237,6 +237,8 @@ class NextTest(unittest.TestCase):
              "never"),
             ("Christmas, any year", message("Xmas", "12/25/**", single=True), "2025-12-26", 2,
              "Fri 2026-12-25, Sat 2027-12-25"),
+            ("every day, over the end of 2099", message("Daily", single=True), "2099-12-31", 2,
+             "Thu 2099-12-31, Fri 2100-01-01"),
             ("the 29th of February", message("Leap", "02/29/**", single=True), "2025-01-01", 2,
              "Tue 2028-02-29, Sun 2032-02-29"),
         ]
