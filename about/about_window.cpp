@@ -1,0 +1,161 @@
+#include "about_window.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QScreen>
+
+#include <string>
+
+#include "catalogue.h"
+#include "settings.h"
+#include "task_bar.h"
+
+namespace tarnwick {
+
+namespace {
+
+// The window was laid out in twips; at 96 dpi a pixel is 15 twips, and Qt scales logical
+// pixels for denser screens.
+constexpr int kTwipsPerPixel = 15;
+constexpr int Px(int twips) {
+    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
+}
+
+constexpr int kFormWidth = 4770;
+constexpr int kFormHeight = 3345;
+
+const QColor kPanelBlue(0xC0, 0xE4, 0xFF);
+
+QFont SerifFont(qreal points, bool bold = false, bool italic = false) {
+    QFont font;
+    // Where the old face is missing, take the metric-compatible serif so the lines keep the
+    // width they were placed for.
+    font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+                      QStringLiteral("DejaVu Serif")});
+    font.setStyleHint(QFont::Serif);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, const QFont& font, int left, int top) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    label->adjustSize();
+    label->move(Px(left), Px(top));
+    return label;
+}
+
+void PaintBackground(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+About::About(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("About Tarnwick"));
+    // A tool window's frame with its close box alone: nothing to minimise, nothing to grow.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(true);
+    PaintBackground(this, Qt::white);
+
+    Label1[0] = MakeLabel(this, QStringLiteral("Tarnwick 3.5 "), SerifFont(14.25, true), 240, 240);
+    Label1[2] = MakeLabel(this, QStringLiteral("Reminders that always arrive"), SerifFont(12, true),
+                          1200, 600);
+
+    Picture = new QFrame(this);
+    Picture->setGeometry(Px(240), Px(1080), Px(4215), Px(1935));
+    PaintBackground(Picture, kPanelBlue);
+
+    const QFont small = SerifFont(9);
+    Label1[4] =
+        MakeLabel(Picture, QStringLiteral("Developed by the Tarnwick team"), small, 240, 120);
+    Label1[3] = MakeLabel(Picture, QStringLiteral("Created in 2026"), small, 360, 360);
+    Label1[5] =
+        MakeLabel(Picture, QStringLiteral("Release 3.5 for the Linux desktop"), small, 600, 600);
+
+    Label1[1] = new QLabel(QStringLiteral("Questions, ideas and reports of faults are welcome: "
+                                          "write to the Tarnwick team on the project's page."),
+                           Picture);
+    Label1[1]->setFont(small);
+    Label1[1]->setWordWrap(true);
+    Label1[1]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1[1]->setGeometry(Px(240), Px(840), Px(3615), Px(735));
+
+    Label1[6] =
+        new QLabel(QStringLiteral("\u00A9 2026 the Tarnwick team. All rights reserved."), Picture);
+    Label1[6]->setFont(SerifFont(8.25, false, true));
+    Label1[6]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1[6]->setGeometry(0, Px(1560), Px(4095), Label1[6]->sizeHint().height());
+
+    // Until the window manager has framed the window the frame adds nothing; FitOuterSize
+    // takes the frame off again once it is known.
+    setFixedSize(OuterSize());
+    PlaceOnScreen();
+    KeepOffTaskBar(this);
+}
+
+QSize About::OuterSize() {
+    return {Px(kFormWidth), Px(kFormHeight)};
+}
+
+bool About::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    const QEvent::Type type = event->type();
+    if (!outerSizeFitted_ &&
+        (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize))
+        FitOuterSize();
+    return handled;
+}
+
+// The labels and the panel take no click of their own, so theirs reach the window too.
+void About::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) accept();
+}
+
+void About::FitOuterSize() {
+    if (!isVisible()) return;
+    const QSize frame = frameGeometry().size() - size();
+    if (frame.width() <= 0 && frame.height() <= 0) return;
+    outerSizeFitted_ = true;
+    setFixedSize(OuterSize() - frame);
+    PlaceOnScreen();
+}
+
+// Centred across, and a quarter of its height above the centre.
+void About::PlaceOnScreen() {
+    const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!display) return;
+    const QRect area = display->geometry();
+    const QSize outer = frameGeometry().size();
+    move(area.x() + (area.width() - outer.width()) / 2,
+         area.y() + (area.height() - outer.height() * 3 / 2) / 2);
+}
+
+AboutBoxShown OpenAboutBox(SettingsStore& settings, FileSystem& files, Launcher& launcher,
+                           Dialogs& dialogs, QWidget* parent) {
+    if (!ReadBool(settings, keys::AboutMode)) {
+        About box(parent);
+        box.exec();
+        return AboutBoxShown::Plain;
+    }
+    const std::string program = files.CurrentDirectory() + "/" + kAnimatedAboutBox;
+    // A file that is there but will not start is as good as missing to the user, who would
+    // otherwise see nothing happen at all.
+    if (FileFound(files, program) && launcher.Start(program, {}, WindowStyle::Maximized))
+        return AboutBoxShown::Animated;
+    ShowCatalogMessage(dialogs, 25);
+    return AboutBoxShown::Missing;
+}
+
+}  // namespace tarnwick
