@@ -7,7 +7,7 @@
 namespace tarnwick {
 
 class BootClock {
-public:
+  public:
     virtual ~BootClock() = default;
     // Milliseconds since some fixed moment; never goes back.
     virtual std::int64_t Milliseconds() const = 0;

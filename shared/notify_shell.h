@@ -71,7 +71,7 @@ inline std::string TipText(const std::array<char, 64>& field) {
 }
 
 class NotifyShell {
-public:
+  public:
     virtual ~NotifyShell() = default;
     // Adds, modifies or deletes the icon the record names; a refused request passes silently.
     virtual void ShellNotifyIcon(std::uint32_t message, const NotifyIconData& data) = 0;

@@ -15,12 +15,11 @@ struct LinkResult {
 };
 
 class ShellLinks {
-public:
+  public:
     virtual ~ShellLinks() = default;
     // Makes the shortcut anew: target started with the arguments, in target's folder.
     virtual LinkResult CreateShellLink(const std::string& folder, const std::string& linkName,
-                                       const std::string& target,
-                                       const std::string& arguments) = 0;
+                                       const std::string& target, const std::string& arguments) = 0;
     // Removing a shortcut that is not there is no failure.
     virtual LinkResult RemoveShellLink(const std::string& folder, const std::string& linkName) = 0;
 };

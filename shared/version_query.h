@@ -22,7 +22,7 @@ struct OsVersionInfo {
 };
 
 class VersionQuery {
-public:
+  public:
     virtual ~VersionQuery() = default;
     virtual OsVersionInfo GetVersionEx() const = 0;
 };

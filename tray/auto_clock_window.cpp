@@ -105,7 +105,8 @@ void AutoClock::Form_Load() {
     HourInterval->setEditText(QString::fromStdString(
         ReadSetting(settings_, keys::ClockInterval.section, keys::ClockInterval.key, "1")));
     if (!tray_.TimerEnabled()) IntervalChanged = true;
-    if (ReadBool(settings_, keys::ClockEnabled)) ActivityBtn->setText(QString::fromLatin1(kEnabled));
+    if (ReadBool(settings_, keys::ClockEnabled))
+        ActivityBtn->setText(QString::fromLatin1(kEnabled));
 }
 
 void AutoClock::HourInterval_Change() {
@@ -122,9 +123,8 @@ void AutoClock::HourInterval_LostFocus() {
 }
 
 void AutoClock::ActivityBtn_Click() {
-    ActivityBtn->setText(QString::fromLatin1(ActivityBtn->text() == QLatin1String(kDisabled)
-                                                 ? kEnabled
-                                                 : kDisabled));
+    ActivityBtn->setText(QString::fromLatin1(
+        ActivityBtn->text() == QLatin1String(kDisabled) ? kEnabled : kDisabled));
 }
 
 void AutoClock::ExitBtn_Click() {

@@ -36,7 +36,8 @@ void ClockCountdown::Begin(double hours) {
 
 bool ClockCountdown::Advance(std::int64_t step) {
     const std::int64_t left = std::int64_t{ClockTotal} - ClockElapsed;
-    ClockElapsed = static_cast<std::int32_t>(ClockElapsed + std::clamp<std::int64_t>(step, 0, std::max<std::int64_t>(left, 0)));
+    ClockElapsed = static_cast<std::int32_t>(
+        ClockElapsed + std::clamp<std::int64_t>(step, 0, std::max<std::int64_t>(left, 0)));
     return ClockElapsed >= ClockTotal;
 }
 

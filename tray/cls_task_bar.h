@@ -14,7 +14,7 @@ namespace tarnwick::tray {
 inline constexpr std::uint16_t kTrayCallbackMessage = 1793;
 
 class clsTaskBar {
-public:
+  public:
     explicit clsTaskBar(NotifyShell& shell);
 
     // The window that receives the callback message; only its handle is kept.
@@ -31,7 +31,7 @@ public:
     const NotifyIconData& IconRecord() const { return nid_; }
     const AppBarData& TaskBarRecord() const { return abd_; }
 
-private:
+  private:
     NotifyShell& shell_;
     NotifyIconData nid_;
     AppBarData abd_;

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTimer>
 
+#include "about_window.h"
 #include "auto_clock_window.h"
 #include "catalogue.h"
 #include "record_file.h"
@@ -194,9 +195,9 @@ void Perchet::UpdateStartupLink() {
     // The setting stays as the user chose it; the box says why the desktop will not follow
     // it, so that the user can mend the folder and choose again.
     if (!result.ok) {
-        services_.dialogs.MessageBox("The start-up entry " + result.file + " " + failed + ".\n" +
-                                         result.reason,
-                                     box::Exclamation | box::Ok, kSuiteTitle);
+        services_.dialogs.MessageBox(
+            "The start-up entry " + result.file + " " + failed + ".\n" + result.reason,
+            box::Exclamation | box::Ok, kSuiteTitle);
     }
 }
 
@@ -218,12 +219,9 @@ void Perchet::Exit_Click() {
 }
 
 void Perchet::AboutBox_Click() {
-    if (AboutMode[2]->isChecked()) {
-        Launch(services_.files.CurrentDirectory() + "/" + kAnimatedAboutFile,
-               WindowStyle::Maximized, 25);
-    } else if (services_.showPlainAbout) {
-        services_.showPlainAbout();
-    }
+    // The mode is the check mark's, which every choice writes to the setting.
+    OpenAboutBox(services_.settings, services_.files, services_.launcher, services_.dialogs,
+                 nullptr);
 }
 
 void Perchet::Help_Click() {

@@ -27,7 +27,6 @@ class AutoClock;
 inline constexpr const char* kTrayTip = "Tarnwick 3.5";
 inline constexpr const char* kStartupLinkName = "Tarnwick 3.5";
 inline constexpr const char* kTrayProgramFile = "Perchet.exe";
-inline constexpr const char* kAnimatedAboutFile = "Structure/Skelder.016";
 inline constexpr std::uint32_t kTrayIconId = 1;
 
 enum class LoadResult {

@@ -32,8 +32,6 @@ struct TrayServices {
     // pause(ms) lets the program go on handling events meanwhile.
     int trayWaitSeconds = 30;
     std::function<void(int milliseconds)> pause;
-    // The plain About window, shown modal.
-    std::function<void()> showPlainAbout;
     // The auto-clock's tick.
     int tickMilliseconds = 60000;
 };

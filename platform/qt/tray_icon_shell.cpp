@@ -42,14 +42,15 @@ void TrayIconShell::ShellNotifyIcon(std::uint32_t message, const NotifyIconData&
             entry.icon = std::make_unique<QSystemTrayIcon>();
             // Queued, as the shell posts it: the program acts once the tray's own mouse
             // handling is done, so a box or menu it opens does not run inside it.
-            connect(entry.icon.get(), &QSystemTrayIcon::activated, this,
-                    [this, key](QSystemTrayIcon::ActivationReason reason) {
-                        auto it = icons_.find(key);
-                        if (it == icons_.end() || !receiver_) return;
-                        receiver_({key.first, it->second.callbackMessage, key.second,
-                                   MouseMessage(reason)});
-                    },
-                    Qt::QueuedConnection);
+            connect(
+                entry.icon.get(), &QSystemTrayIcon::activated, this,
+                [this, key](QSystemTrayIcon::ActivationReason reason) {
+                    auto it = icons_.find(key);
+                    if (it == icons_.end() || !receiver_) return;
+                    receiver_(
+                        {key.first, it->second.callbackMessage, key.second, MouseMessage(reason)});
+                },
+                Qt::QueuedConnection);
             Apply(entry, data);
             entry.icon->show();
             return;

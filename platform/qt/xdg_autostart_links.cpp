@@ -26,15 +26,25 @@ std::string DesktopEntryString(const std::string& value) {
     for (std::size_t i = 0; i < value.size(); ++i) {
         const char c = value[i];
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
             case ' ':
                 // Leading blanks would be taken for the space around the equals sign.
                 out += i == 0 ? "\\s" : " ";
                 break;
-            default: out += c; break;
+            default:
+                out += c;
+                break;
         }
     }
     return out;
@@ -54,7 +64,8 @@ std::string DesktopEntryExecArgument(const std::string& argument) {
 
 std::string DesktopEntryText(const std::string& name, const std::string& target,
                              const std::string& arguments, const std::string& iconFile) {
-    const std::string folder = QFileInfo(QString::fromStdString(target)).absolutePath().toStdString();
+    const std::string folder =
+        QFileInfo(QString::fromStdString(target)).absolutePath().toStdString();
     std::string exec = DesktopEntryExecArgument(target);
     if (!arguments.empty()) exec += " " + DesktopEntryExecArgument(arguments);
     std::string text = "[Desktop Entry]\n";
@@ -84,17 +95,17 @@ LinkResult XdgAutostartLinks::CreateShellLink(const std::string& folder,
                                               const std::string& target,
                                               const std::string& arguments) {
     const std::string file = LinkFile(folder, linkName);
-    if (file.empty())
-        return Failure(file, QStringLiteral("The desktop has no folder for it."));
+    if (file.empty()) return Failure(file, QStringLiteral("The desktop has no folder for it."));
     const QString path = QString::fromStdString(file);
     const QString dir = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(dir))
         return Failure(file, QStringLiteral("The folder %1 cannot be made.").arg(dir));
 
-    const QString icon = QFileInfo(QString::fromStdString(target)).absoluteDir().filePath(
-        QString::fromLatin1(kIconInHome));
-    const std::string text = DesktopEntryText(
-        linkName, target, arguments, QFileInfo(icon).isFile() ? icon.toStdString() : "");
+    const QString icon = QFileInfo(QString::fromStdString(target))
+                             .absoluteDir()
+                             .filePath(QString::fromLatin1(kIconInHome));
+    const std::string text = DesktopEntryText(linkName, target, arguments,
+                                              QFileInfo(icon).isFile() ? icon.toStdString() : "");
 
     // Written whole or not at all, so that a full disk cannot leave half an entry behind.
     QSaveFile out(path);
