@@ -10,17 +10,6 @@
 
 namespace tarnwick {
 
-namespace {
-
-// The suite's picture for the desktop, beside its sounds in the home directory.
-constexpr const char* kIconInHome = "Structure/Tarnwick.png";
-
-LinkResult Failure(const std::string& file, const QString& reason) {
-    return {false, file, reason.toStdString()};
-}
-
-}  // namespace
-
 std::string DesktopEntryString(const std::string& value) {
     std::string out;
     for (std::size_t i = 0; i < value.size(); ++i) {
@@ -62,23 +51,36 @@ std::string DesktopEntryExecArgument(const std::string& argument) {
     return DesktopEntryString(quoted);
 }
 
-std::string DesktopEntryText(const std::string& name, const std::string& target,
-                             const std::string& arguments, const std::string& iconFile) {
+std::string DesktopEntryText(const DesktopEntry& entry) {
     const std::string folder =
-        QFileInfo(QString::fromStdString(target)).absolutePath().toStdString();
-    std::string exec = DesktopEntryExecArgument(target);
-    if (!arguments.empty()) exec += " " + DesktopEntryExecArgument(arguments);
+        QFileInfo(QString::fromStdString(entry.target)).absolutePath().toStdString();
+    std::string exec = DesktopEntryExecArgument(entry.target);
+    if (!entry.arguments.empty()) exec += " " + DesktopEntryExecArgument(entry.arguments);
     std::string text = "[Desktop Entry]\n";
     text += "Type=Application\n";
     text += "Version=1.0\n";
-    text += "Name=" + DesktopEntryString(name) + "\n";
-    text += "Comment=Starts the Tarnwick reminders in the notification area\n";
+    text += "Name=" + DesktopEntryString(entry.name) + "\n";
+    if (!entry.comment.empty()) text += "Comment=" + DesktopEntryString(entry.comment) + "\n";
     text += "Exec=" + exec + "\n";
     text += "Path=" + DesktopEntryString(folder) + "\n";
-    if (!iconFile.empty()) text += "Icon=" + DesktopEntryString(iconFile) + "\n";
+    if (!entry.iconFile.empty()) text += "Icon=" + DesktopEntryString(entry.iconFile) + "\n";
     text += "Terminal=false\n";
-    text += "X-GNOME-Autostart-enabled=true\n";
+    if (!entry.categories.empty()) text += "Categories=" + entry.categories + "\n";
+    if (entry.autostart) text += "X-GNOME-Autostart-enabled=true\n";
     return text;
+}
+
+std::string WriteDesktopFile(const std::string& file, const std::string& text) {
+    const QString path = QString::fromStdString(file);
+    const QString dir = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(dir))
+        return QStringLiteral("The folder %1 cannot be made.").arg(dir).toStdString();
+    // Written whole or not at all, so that a full disk cannot leave half an entry behind.
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) return out.errorString().toStdString();
+    out.write(text.data(), static_cast<qint64>(text.size()));
+    if (!out.commit()) return out.errorString().toStdString();
+    return {};
 }
 
 std::string XdgAutostartLinks::LinkFile(const std::string& folder, const std::string& linkName) {
@@ -95,23 +97,19 @@ LinkResult XdgAutostartLinks::CreateShellLink(const std::string& folder,
                                               const std::string& target,
                                               const std::string& arguments) {
     const std::string file = LinkFile(folder, linkName);
-    if (file.empty()) return Failure(file, QStringLiteral("The desktop has no folder for it."));
-    const QString path = QString::fromStdString(file);
-    const QString dir = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(dir))
-        return Failure(file, QStringLiteral("The folder %1 cannot be made.").arg(dir));
-
+    if (file.empty()) return {false, file, "The desktop has no folder for it."};
     const QString icon = QFileInfo(QString::fromStdString(target))
                              .absoluteDir()
-                             .filePath(QString::fromLatin1(kIconInHome));
-    const std::string text = DesktopEntryText(linkName, target, arguments,
-                                              QFileInfo(icon).isFile() ? icon.toStdString() : "");
-
-    // Written whole or not at all, so that a full disk cannot leave half an entry behind.
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) return Failure(file, out.errorString());
-    out.write(text.data(), static_cast<qint64>(text.size()));
-    if (!out.commit()) return Failure(file, out.errorString());
+                             .filePath(QString::fromLatin1(kSuiteIconInHome));
+    DesktopEntry entry;
+    entry.name = linkName;
+    entry.comment = "Starts the Tarnwick reminders in the notification area";
+    entry.target = target;
+    entry.arguments = arguments;
+    entry.iconFile = QFileInfo(icon).isFile() ? icon.toStdString() : "";
+    entry.autostart = true;
+    const std::string reason = WriteDesktopFile(file, DesktopEntryText(entry));
+    if (!reason.empty()) return {false, file, reason};
     return {true, file, {}};
 }
 
@@ -121,7 +119,7 @@ LinkResult XdgAutostartLinks::RemoveShellLink(const std::string& folder,
     if (file.empty()) return {true, file, {}};
     QFile entry(QString::fromStdString(file));
     if (!QFileInfo(entry).exists() && !QFileInfo(entry).isSymLink()) return {true, file, {}};
-    if (!entry.remove()) return Failure(file, entry.errorString());
+    if (!entry.remove()) return {false, file, entry.errorString().toStdString()};
     return {true, file, {}};
 }
 

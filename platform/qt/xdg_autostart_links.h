@@ -9,6 +9,9 @@
 
 namespace tarnwick {
 
+// The suite's picture for the desktop, beside its sounds in the home directory.
+inline constexpr const char* kSuiteIconInHome = "Structure/Tarnwick.png";
+
 class XdgAutostartLinks : public ShellLinks {
   public:
     LinkResult CreateShellLink(const std::string& folder, const std::string& linkName,
@@ -19,10 +22,21 @@ class XdgAutostartLinks : public ShellLinks {
     static std::string LinkFile(const std::string& folder, const std::string& linkName);
 };
 
-// The text of a desktop entry that starts target (with one argument when arguments is not
-// empty) in target's folder. iconFile may be empty.
-std::string DesktopEntryText(const std::string& name, const std::string& target,
-                             const std::string& arguments, const std::string& iconFile);
+// A program as the desktop's menus and its autostart folder list it.
+struct DesktopEntry {
+    std::string name;
+    std::string comment;
+    std::string target;      // the program file; it runs in its own folder
+    std::string arguments;   // one argument, or none when empty
+    std::string iconFile;    // may be empty
+    std::string categories;  // for the menus, e.g. "Office;Calendar;"
+    bool autostart = false;
+};
+
+std::string DesktopEntryText(const DesktopEntry& entry);
+
+// Writes text to file whole or not at all; an empty reason when it worked.
+std::string WriteDesktopFile(const std::string& file, const std::string& text);
 
 // Escapes for the entry's values: a string value, and one argument of the Exec line, which
 // is always quoted so that a path with blanks or shell characters stays one word.
