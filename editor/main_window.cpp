@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -24,6 +25,7 @@
 #include "editor_text.h"
 #include "length_limit.h"
 #include "masked_field.h"
+#include "message_list.h"
 #include "rec_counter.h"
 #include "settings.h"
 #include "window_fonts.h"
@@ -148,10 +150,9 @@ void Main::CreateControls() {
     body->setGeometry(6, 64, 180, 56);
     LimitTypedLength(body, kBodyLength);
 
-    list = new QListWidget(central);
+    list = new MessageList(central);
     list->setObjectName("list");
     list->setFont(SerifFont(9, false));
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setGeometry(6, 124, 180, 86);
 
     // The date and time frame.
@@ -321,6 +322,10 @@ LoadResult Main::Load() {
     if (!services_.instanceGuard.TryAcquire("Scribbet")) return LoadResult::AlreadyRunning;
     WriteText(services_.settings, keys::AppDirectory, services_.files.CurrentDirectory());
     if (!DatabaseOk(db_.RecordFile(-1))) return LoadResult::DatabaseFailed;
+    if (db_.StoredCount() < 0 && !RecoverDamagedCount()) {
+        db_.Close();
+        return LoadResult::NotRecovered;
+    }
 
     RecCounter* progress = LoadProgress("Opening File. . .");
     if (db_.MessageCount > 0) db_.ResizeMessages(db_.MessageCount);
@@ -408,6 +413,25 @@ bool Main::DatabaseOk(RecordStatus status) {
     return false;
 }
 
+bool Main::RecoverDamagedCount() {
+    // An empty list over a file full of blocks would have the next Add write over the first
+    // of them; the user decides instead.
+    const int blocks = db_.WholeBlocks();
+    const std::string file = QFileInfo(Text(db_.Path())).absoluteFilePath().toStdString();
+    const std::string text =
+        "The message file " + file + " is damaged: it gives its number of messages as " +
+        std::to_string(db_.StoredCount()) + ".\nIt holds " + std::to_string(blocks) +
+        (blocks == 1 ? " whole message block." : " whole message blocks.") +
+        " Do you want to recover them?\n\nRecovered messages may include deleted ones, or a "
+        "second copy of a moved one; blocks identical to an earlier block are left out.\n"
+        "No ends the editor and leaves the file as it is.";
+    if (services_.dialogs.MessageBox(text, box::Exclamation | box::YesNo, kSuiteTitle) !=
+        box::AnswerYes) {
+        return false;
+    }
+    return DatabaseOk(db_.RecoverBlocks());
+}
+
 bool Main::FileExists(const std::string& filename) const {
     return services_.files.IsFile(filename);
 }
@@ -415,7 +439,7 @@ bool Main::FileExists(const std::string& filename) const {
 void Main::RefreshList() {
     const QSignalBlocker quiet(list);
     list->clear();
-    for (int i = 1; i <= db_.MessageCount; ++i) list->addItem(Text(db_.Messages(i).Body));
+    for (int i = 1; i <= db_.MessageCount; ++i) list->addItem(Text(ListLine(db_.Messages(i).Body)));
 }
 
 void Main::HighRecordHandler(std::int16_t increment) {
@@ -458,9 +482,15 @@ void Main::Quit_Click() {
 void Main::closeEvent(QCloseEvent* event) {
     // However the window is closed, edits are saved when the user asked for Auto-Save; the
     // Quit button has already done so, and the step does nothing a second time.
-    AutoSaveStep();
+    // Once shut down, the database is closed and the edits were left behind on purpose.
+    if (!unloaded_) AutoSaveStep();
     Unload();
     event->accept();
+}
+
+void Main::ShutDown() {
+    Changed = false;
+    Unload();
 }
 
 void Main::Unload() {

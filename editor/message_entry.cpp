@@ -129,7 +129,7 @@ void Main::list_Click() {
 }
 
 void Main::LoadIntoFields(const MessageRecord& message) {
-    SetPlainTextFromCode(body, Text(message.Body));
+    SetPlainTextFromCode(body, Text(FieldBody(message.Body)));
     towhom->setText(Text(message.ToWhom));
     dates[1]->setText(Text(message.StartDate));
     dates[2]->setText(Text(message.EndDate));
@@ -148,14 +148,14 @@ void Main::RefreshOptions() {
 }
 
 void Main::AddItem() {
-    list->addItem(Text(db_.Messages(db_.MessageCount).Body));
+    list->addItem(Text(ListLine(db_.Messages(db_.MessageCount).Body)));
     SetListIndex(db_.MessageCount - 1);
 }
 
 void Main::ChangeItem() {
     const int line = CurrentMessage - 1;
     RemoveLine(list, line);
-    InsertLine(list, line, Text(db_.Messages(CurrentMessage).Body));
+    InsertLine(list, line, Text(ListLine(db_.Messages(CurrentMessage).Body)));
     SetListIndex(line);
 }
 
@@ -172,7 +172,7 @@ void Main::DeleteItem() {
     } else {
         RemoveLine(list, n - 1);
         RemoveLine(list, list->count() - 1);
-        InsertLine(list, n - 1, Text(db_.Messages(n).Body));
+        InsertLine(list, n - 1, Text(ListLine(db_.Messages(n).Body)));
         SetListIndex(n - 1);
     }
 }
@@ -181,7 +181,7 @@ void Main::DeleteItem() {
 
 void Main::WrapItUp(int recnum) {
     MessageRecord& message = db_.Messages(recnum);
-    message.Body = body->toPlainText().toStdString();
+    message.Body = StoredBody(body->toPlainText().toStdString());
     message.ToWhom = towhom->text().toStdString();
     message.StartTime = Fixed8(times[1]->text().toStdString());
     message.EndTime = Fixed8(times[2]->text().toStdString());
@@ -212,8 +212,11 @@ void Main::DeleteOnExpire() {
     // A date that never passed the check (a damaged or foreign record) cannot be said to
     // have expired; the message is kept rather than lost.
     if (!date) return;
-    if (*date < services_.clock.Today() && MoveLastInto(CurrentMessage)) {
+    // Read in the stored dates' own years: past 2099 a wildcard year's latest date would
+    // otherwise lie before today, and every recurring message would go.
+    if (*date < InTwoDigitYears(services_.clock.Today()) && MoveLastInto(CurrentMessage)) {
         HighRecordHandler(-1);
+        CountToFile();
         --CurrentMessage;
     }
 }
@@ -226,6 +229,14 @@ bool Main::MoveLastInto(int recnum) {
     if (DatabaseOk(db_.WriteMessage(recnum))) return true;
     db_.Messages(recnum) = kept;
     return false;
+}
+
+// The count follows every write that changes which blocks hold messages, so the file on
+// disk is whole at every moment: a kill, a lost display or a power cut between two
+// commands loses nothing, and a kill in the middle of a move leaves at most the moved
+// message twice. Another program reading meanwhile sees the messages as they are.
+bool Main::CountToFile() {
+    return DatabaseOk(db_.WriteCount());
 }
 
 // --- Edits and the Auto-Save step ---
@@ -291,7 +302,7 @@ void Main::Add_Click() {
     Changed = false;
     HighRecordHandler(1);
     WrapItUp(db_.MessageCount);
-    if (!DatabaseOk(db_.WriteMessage(db_.MessageCount))) {
+    if (!DatabaseOk(db_.WriteMessage(db_.MessageCount)) || !CountToFile()) {
         // A count that covers a block never written would bring back an empty or an old
         // message on the next start.
         HighRecordHandler(-1);
@@ -324,6 +335,7 @@ void Main::Delete_Click() {
     if (!MoveLastInto(CurrentMessage)) return;
     DeleteItem();
     HighRecordHandler(-1);
+    CountToFile();
     if (list->isEnabled()) list->setFocus();
 }
 
