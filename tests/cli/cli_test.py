@@ -7,6 +7,7 @@ import fcntl
 import hashlib
 import json
 import os
+import shutil
 import struct
 import subprocess
 import tempfile
@@ -53,11 +54,11 @@ class Home:
         subprocess.run([WRITER, path or self.rec], input=json.dumps({"messages": messages}),
                        text=True, check=True)
 
-    def run(self, *args, home=True, binary=False):
+    def run(self, *args, home=True, binary=False, user=()):
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self._dir.name,
                "XDG_CONFIG_HOME": self.config, "XDG_DATA_HOME": self._dir.name,
                "LANG": "C.UTF-8"}
-        command = [CLI] + (["--home", self.path] if home else []) + list(args)
+        command = (list(user) or [CLI]) + (["--home", self.path] if home else []) + list(args)
         # Bytes as they come for output whose line ends matter.
         return subprocess.run(command, capture_output=True, text=not binary, env=env)
 
@@ -200,9 +201,17 @@ class StatusTest(unittest.TestCase):
         home = Home([message("Read only")])
         os.chmod(home.rec, 0o444)
         os.chmod(home.path, 0o555)
-        result = home.run("list")
+        os.chmod(home._dir.name, 0o755)
+        # Root may write whatever the modes say; the file is read as somebody who may not,
+        # with a copy of the program that somebody can reach.
+        as_user = []
+        if os.geteuid() == 0:
+            program = shutil.copy(CLI, home._dir.name)
+            as_user = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", program]
+        result = home.run("list", user=as_user)
         os.chmod(home.path, 0o755)
         self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("Read only", result.stdout)
         home.close()
 
 
@@ -228,6 +237,8 @@ class NextTest(unittest.TestCase):
              "never"),
             ("Christmas, any year", message("Xmas", "12/25/**", single=True), "2025-12-26", 2,
              "Fri 2026-12-25, Sat 2027-12-25"),
+            ("every day, over the end of 2099", message("Daily", single=True), "2099-12-31", 2,
+             "Thu 2099-12-31, Fri 2100-01-01"),
             ("the 29th of February", message("Leap", "02/29/**", single=True), "2025-01-01", 2,
              "Tue 2028-02-29, Sun 2032-02-29"),
         ]
