@@ -13,3 +13,15 @@ expect_box() {
 
 # record: the home directory's record file as every reader of the suite sees it.
 record() { "$DUMP" "$E2E_HOME/Tarnwick.Rec"; }
+
+# program_pid PID: the program itself when PID is the faketime wrapper that started it
+# (faketime runs the program as its child, and a signal to the wrapper never reaches it).
+program_pid() {
+    local child i
+    for i in $(seq 1 50); do
+        child=$(pgrep -P "$1" | head -n1)
+        [ -n "$child" ] && { echo "$child"; return 0; }
+        sleep 0.1
+    done
+    echo "$1"
+}
