@@ -25,6 +25,7 @@
 #include "editor_text.h"
 #include "length_limit.h"
 #include "masked_field.h"
+#include "message_list.h"
 #include "rec_counter.h"
 #include "settings.h"
 #include "window_fonts.h"
@@ -149,10 +150,9 @@ void Main::CreateControls() {
     body->setGeometry(6, 64, 180, 56);
     LimitTypedLength(body, kBodyLength);
 
-    list = new QListWidget(central);
+    list = new MessageList(central);
     list->setObjectName("list");
     list->setFont(SerifFont(9, false));
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setGeometry(6, 124, 180, 86);
 
     // The date and time frame.
@@ -439,7 +439,7 @@ bool Main::FileExists(const std::string& filename) const {
 void Main::RefreshList() {
     const QSignalBlocker quiet(list);
     list->clear();
-    for (int i = 1; i <= db_.MessageCount; ++i) list->addItem(Text(db_.Messages(i).Body));
+    for (int i = 1; i <= db_.MessageCount; ++i) list->addItem(Text(ListLine(db_.Messages(i).Body)));
 }
 
 void Main::HighRecordHandler(std::int16_t increment) {

@@ -22,7 +22,10 @@ bool NameMatches(const std::string& login, const std::string& toWhom);
 // file with db.RewriteSuspension(index, ...), which leaves a block that changed meanwhile alone.
 class ActivityTest {
   public:
-    ActivityTest(MessageDatabase& db, const Date& today) : db_(db), today_(today) {}
+    // today is the real date: its weekday counts, and its dates are compared as the suite's
+    // two-digit years read them.
+    ActivityTest(MessageDatabase& db, const Date& today)
+        : db_(db), today_(today), frameToday_(InTwoDigitYears(today)) {}
     // 1 when the message is active today, else 0.
     int IsActiveNow(int index);
     // 1 when the suspension has run out (and has been erased), else 0.
@@ -31,6 +34,7 @@ class ActivityTest {
   private:
     MessageDatabase& db_;
     Date today_;
+    Date frameToday_;  // today among the dates a stored text can name
     WildDates wild_;
 };
 
