@@ -128,6 +128,10 @@ class SdlSoundDevice::Impl : private SequencerBackend {
         start(chunk, 0);
     }
 
+    void haltWave() {
+        if (audioOpen_) stopWave();
+    }
+
     int sendCommand(const std::string& command, std::string& returnBuffer) {
         ensureAudio();
         return interpreter_->Send(command, returnBuffer);
@@ -263,6 +267,10 @@ bool SdlSoundDevice::ErrorText(int code, std::string& text) {
 
 void SdlSoundDevice::PlayAlert(AlertKind kind) {
     impl_->playAlert(kind);
+}
+
+void SdlSoundDevice::StopWave() {
+    impl_->haltWave();
 }
 
 }  // namespace tarnwick
