@@ -2,15 +2,10 @@
 
 namespace tarnwick {
 
-namespace {
-
-// A date as stored, or its wildcard pattern resolved against today.
 std::optional<Date> FrameDate(const WildDates& wild, const std::string& text, const Date& today) {
     if (IsValidDate(text)) return ParseDate(text);
     return ParseDate(wild.PresentDate(text, today));
 }
-
-}  // namespace
 
 int WeekDayHandler(const MessageRecord& message, const Date& today) {
     if (message.DayOfWeek[8] == 1) return 1;

@@ -2,6 +2,7 @@
 // Whether a stored message is active today and to whom it is addressed. Linked by the checker
 // and the printing program alike.
 
+#include <optional>
 #include <string>
 
 #include "calendar.h"
@@ -9,6 +10,10 @@
 #include "wild_dates.h"
 
 namespace tarnwick {
+
+// A frame date as stored, or its wildcard pattern resolved against today; empty when even
+// the resolved text is no calendar date.
+std::optional<Date> FrameDate(const WildDates& wild, const std::string& text, const Date& today);
 
 // 1 when the weekday rule allows today (Any Day, or today's own box), else 0.
 int WeekDayHandler(const MessageRecord& message, const Date& today);

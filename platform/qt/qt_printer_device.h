@@ -1,0 +1,65 @@
+#pragma once
+// The printer device on Qt: each document is painted with QPainter into a PDF file through
+// QPrinter, which a sink then keeps or hands to a print queue.
+
+#include <QFont>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <memory>
+#include <string>
+
+#include "printer_device.h"
+
+namespace tarnwick {
+
+// Where the finished documents go.
+class DocumentSink {
+  public:
+    virtual ~DocumentSink() = default;
+    // The file the next document is painted into.
+    virtual std::string NextFile() = 0;
+    // The document in file is complete. Throws PrinterFailure when it cannot be printed.
+    virtual void Finished(const std::string& file) = 0;
+    // True when a page only reaches paper as a job of its own (a print queue); false when a
+    // page is out as soon as it is ended (a file).
+    virtual bool PageIsJob() const = 0;
+};
+
+// Faces the printout may ask for that are seldom installed, with the free faces of the same
+// widths that stand in for them.
+QFont PrintFace(const DeviceFont& font);
+
+class QtPrinterDevice : public PrinterDevice {
+  public:
+    QtPrinterDevice(const QPageLayout& layout, DocumentSink& sink);
+    ~QtPrinterDevice() override;
+
+    int FontCount() const override;
+    std::string Fonts(int i) const override;
+
+  protected:
+    Extent PrintableArea() const override;
+    Extent Measure(const std::string& text) const override;
+    double LineHeight() const override;
+    void FontChanged() override;
+    void DrawText(double x, double y, const std::string& text) override;
+    void EjectPage() override;
+    void SendPage() override;
+    void SendDocument() override;
+
+  private:
+    void Begin();
+    void Finish();
+    double ToTwips(double pixels) const;
+    double ToPixels(double twips) const;
+
+    DocumentSink& sink_;
+    std::unique_ptr<QPrinter> printer_;
+    QPainter painter_;
+    QFont qfont_;
+    std::string file_;
+    QStringList families_;
+};
+
+}  // namespace tarnwick
