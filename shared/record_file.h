@@ -49,6 +49,7 @@ std::string UpperCase(const std::string& utf8);
 // Byte image of one message block and back; exposed so the layout can be checked directly.
 std::vector<std::uint8_t> EncodeBlock(const MessageRecord& record);
 MessageRecord DecodeBlock(const std::vector<std::uint8_t>& block);  // short input reads as zeros
+MessageRecord DecodeWholeBlock(const std::uint8_t* block);          // BlockLength bytes
 
 enum class RecordStatus {
     Ok,

@@ -19,11 +19,6 @@ namespace {
 constexpr const char* kLoginPrompt =
     "Enter the name for your personalized messages.\nThis is not case sensitive";
 
-QAction* Separator(QMenu* menu) {
-    QAction* separator = menu->addSeparator();
-    return separator;
-}
-
 QAction* CheckItem(QMenu* menu, const char* caption) {
     QAction* item = menu->addAction(QString::fromUtf8(caption));
     item->setCheckable(true);
@@ -55,7 +50,7 @@ void Perchet::CreateMenu() {
     Exit = main->addAction(QStringLiteral("Exit"));
     AboutBox = main->addAction(QStringLiteral("About"));
     Help = main->addAction(QStringLiteral("Help"));
-    MenuBar3 = Separator(main);
+    MenuBar3 = main->addSeparator();
     StartupOptions = main->addMenu(QStringLiteral("Startup Options"));
     LoadTarnwick = CheckItem(StartupOptions, "Load Tarnwick on Startup");
     CheckOnStartup = CheckItem(StartupOptions, "Check messages on Startup");
@@ -69,12 +64,12 @@ void Perchet::CreateMenu() {
     modes->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     modes->addAction(AboutMode[1]);
     modes->addAction(AboutMode[2]);
-    MenuBar4 = Separator(main);
+    MenuBar4 = main->addSeparator();
     NewLogin = main->addAction(QStringLiteral("Apply New Login"));
     NewLogin->setVisible(false);
     MenuClock = main->addAction(QStringLiteral("Auto-Clock..."));
     Print = main->addAction(QStringLiteral("Print Messages. . ."));
-    MenuBar5 = Separator(main);
+    MenuBar5 = main->addSeparator();
     Editor = main->addAction(QStringLiteral("Launch Editor"));
     CheckMsg = main->addAction(QStringLiteral("Check Messages"));
 
