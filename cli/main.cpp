@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
     CLI::App app{"The Tarnwick reminder suite's messages in a terminal.", "tarnwick"};
     app.set_version_flag("--version", "tarnwick " TARNWICK_VERSION);
     app.require_subcommand(1);
+    app.footer(
+        "Exit status: 0 on success (for list: some message is active), 1 when list finds "
+        "none, 2 on an error. The message file and the settings are only read.");
     // --home may stand before or after the subcommand.
     app.fallthrough();
     std::string home;
