@@ -14,6 +14,18 @@ expect_box() {
 # record: the home directory's record file as every reader of the suite sees it.
 record() { "$DUMP" "$E2E_HOME/Tarnwick.Rec"; }
 
+# program_pid PID: the program itself when PID is the faketime wrapper that started it
+# (faketime runs the program as its child, and a signal to the wrapper never reaches it).
+program_pid() {
+    local child i
+    for i in $(seq 1 50); do
+        child=$(pgrep -P "$1" | head -n1)
+        [ -n "$child" ] && { echo "$child"; return 0; }
+        sleep 0.1
+    done
+    echo "$1"
+}
+
 # slow_down PID: runs the program started as PID (or the child that faketime started for it)
 # at about a twentieth of its speed, as on a slow machine, until it ends: a window that the
 # program shows for a moment stays up long enough to be looked at.
