@@ -299,27 +299,31 @@ void Main::buttons_Click(int index) {
     }
 }
 
-void Main::FontAttributes_Click() {
-    SettingsStore& store = services_.settings;
+DeviceFont Main::StoredFont() const {
+    const SettingsStore& store = services_.settings;
+    // Each key that was never written reads as what the font dialog holds now.
     const auto text = [&](const SettingKey& key, const std::string& current) {
         return ReadSetting(store, key.section, key.key, current);
     };
-    DeviceFont preset = dialogFont_;
-    preset.name = text(keys::FontName, dialogFont_.name);
-    preset.bold =
-        ParseBool(text(keys::FontBold, BoolText(dialogFont_.bold))).value_or(dialogFont_.bold);
-    preset.italic = ParseBool(text(keys::FontItalic, BoolText(dialogFont_.italic)))
-                        .value_or(dialogFont_.italic);
-    preset.size =
-        ParseDecimal(text(keys::FontSize, SingleText(static_cast<float>(dialogFont_.size))))
-            .value_or(dialogFont_.size);
+    const DeviceFont& now = dialogFont_;
+    DeviceFont font;
+    font.name = text(keys::FontName, now.name);
+    font.bold = ParseBool(text(keys::FontBold, BoolText(now.bold))).value_or(now.bold);
+    font.italic = ParseBool(text(keys::FontItalic, BoolText(now.italic))).value_or(now.italic);
+    font.size = ParseDecimal(text(keys::FontSize, SingleText(static_cast<float>(now.size))))
+                    .value_or(now.size);
+    return font;
+}
 
+void Main::FontAttributes_Click() {
+    const DeviceFont preset = StoredFont();
     cmd->setCurrentFont(PrintFace(preset));
     DeviceFont chosen = preset;
     if (cmd->exec() == QDialog::Accepted) {
         const QFont font = cmd->selectedFont();
         chosen = {font.family().toStdString(), font.pointSizeF(), font.bold(), font.italic()};
     }
+    SettingsStore& store = services_.settings;
     WriteText(store, keys::FontName, chosen.name);
     WriteBool(store, keys::FontBold, chosen.bold);
     WriteBool(store, keys::FontItalic, chosen.italic);
@@ -328,21 +332,8 @@ void Main::FontAttributes_Click() {
 }
 
 PrintFont Main::ReadPrintFont() const {
-    const SettingsStore& store = services_.settings;
-    const auto text = [&](const SettingKey& key, const std::string& current) {
-        return ReadSetting(store, key.section, key.key, current);
-    };
-    PrintFont font;
-    font.name = text(keys::FontName, dialogFont_.name);
-    font.bold =
-        ParseBool(text(keys::FontBold, BoolText(dialogFont_.bold))).value_or(dialogFont_.bold);
-    font.italic = ParseBool(text(keys::FontItalic, BoolText(dialogFont_.italic)))
-                      .value_or(dialogFont_.italic);
-    const double size =
-        ParseDecimal(text(keys::FontSize, SingleText(static_cast<float>(dialogFont_.size))))
-            .value_or(dialogFont_.size);
-    font.size = WholePoints(size);
-    return font;
+    const DeviceFont stored = StoredFont();
+    return {stored.name, WholePoints(stored.size), stored.bold, stored.italic};
 }
 
 void Main::Print_Click() {

@@ -110,6 +110,8 @@ class Main : public QMainWindow {
     void Print_Click();
     void ShowHint(const QString& hint);
     void StartHelp(const std::string& topic);
+    // The four font keys of the settings, each defaulting to the font dialog's value.
+    DeviceFont StoredFont() const;
     PrintFont ReadPrintFont() const;
     void EndProgram(int code);
 
