@@ -379,9 +379,14 @@ void Main::Print_Click() {
         services_.shortDate ? services_.shortDate(today) : FormatDate(today);
     PrintRun run(db_, selection, font, today, shortDate, services_.target.Device(), dialogs);
     try {
-        run.PrintHandler(count);
-    } catch (const PrintCancelled&) {
-        // The pages sent so far stay printed.
+        try {
+            run.PrintHandler(count);
+        } catch (const PrintCancelled&) {
+            // The pages sent so far stay printed. A file, unlike a print queue, holds the
+            // pages of the copy that was stopped only once its document is ended.
+            if (choice.readiness == PrinterReadiness::PdfFallback)
+                services_.target.Device().EndDoc();
+        }
     } catch (const PrinterFailure& failure) {
         QApplication::restoreOverrideCursor();
         dialogs.MessageBox(failure.what(), box::Critical | box::Ok, kSuiteTitle);
