@@ -59,8 +59,7 @@ void ControlHelp::PointerAt(const QPoint& globalPosition) {
 
 bool ControlHelp::ButtonPressed(QWidget* widget, Qt::MouseButton button,
                                 const QPoint& globalPosition) {
-    // A disabled control passes the press on to what it lies in, which is asked next.
-    if (!widget->isEnabled()) return false;
+    // A press on a disabled control counts for what it lies in.
     const Entry* entry = EntryOf(widget);
     if (!entry || !entry->tag) return false;
     helpTag_ = *entry->tag;
@@ -87,7 +86,7 @@ bool ControlHelp::eventFilter(QObject* watched, QEvent* event) {
             // The pop-up of a control with help is "What's This?", which the press brought up;
             // a text box's own editing menu would cover it.
             auto* widget = static_cast<QWidget*>(watched);
-            const Entry* entry = widget->isEnabled() ? EntryOf(widget) : nullptr;
+            const Entry* entry = EntryOf(widget);
             if (entry && entry->tag) return true;
             break;
         }
