@@ -125,14 +125,15 @@ RunEnd CheckerRun::check() {
 }
 
 RunEnd CheckerRun::openAndReadDatabase() {
+    // The checker only needs to read: a file it may not write still shows its messages,
+    // and the suspensions it cannot erase are judged again at the next run.
+    db_.SetReadOnlyFallback(true);
     RecordStatus status = db_.RecordFile(-1);
     if (status == RecordStatus::Ok && db_.MessageCount <= 0) return RunEnd::EmptyDatabase;
+    if (status == RecordStatus::Ok) status = db_.ReadAll();
     if (status == RecordStatus::Ok) {
-        db_.ResizeMessages(db_.MessageCount);
-        for (int i = 1; i <= db_.MessageCount && status == RecordStatus::Ok; ++i) {
-            status = db_.ReadMessage(i);
+        for (int i = 1; i <= db_.MessageCount; ++i)
             (db_.Messages(i).ToWhom.empty() ? HasGeneral : HasPersonal) = true;
-        }
     }
     if (status != RecordStatus::Ok) {
         // A file we cannot read is not a reminder we may silently skip: say so, and leave

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
     EnterProgramDirectory();
 
-    LockFileInstanceGuard instances;
+    LockFileInstanceGuard instances(GuardScope::MessageFile);
     SystemClock clock;
     QtSettingsStore settings;
     SuiteFileSystem files;

@@ -1,6 +1,7 @@
 // Scribbet: the suite's message editor. Only wires the desktop into the main window.
 
 #include <QApplication>
+#include <cstdlib>
 
 #include "desktop_folders.h"
 #include "editor_services.h"
@@ -14,10 +15,36 @@
 #include "sdl_sound_device.h"
 #include "suite_file_system.h"
 #include "system_clock.h"
+#include "termination_signals.h"
+
+namespace {
+
+// Writes the count if the program ends by exit() with the database still open.
+tarnwick::MessageDatabase* g_openDatabase = nullptr;
+
+class DatabaseAtExit {
+  public:
+    explicit DatabaseAtExit(tarnwick::MessageDatabase& database) {
+        g_openDatabase = &database;
+        static const bool registered = std::atexit([] {
+                                           if (g_openDatabase && g_openDatabase->IsOpen())
+                                               g_openDatabase->RecordFile(0);
+                                       }) == 0;
+        (void)registered;
+    }
+    ~DatabaseAtExit() { g_openDatabase = nullptr; }
+    DatabaseAtExit(const DatabaseAtExit&) = delete;
+    DatabaseAtExit& operator=(const DatabaseAtExit&) = delete;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace tarnwick;
-    QApplication app(argc, argv);
+    // The editor takes no arguments, and Qt is given none of them to take for its options.
+    (void)argc;
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     EnterProgramDirectory();
 
     // The boxes sound their alerts, as a desktop's boxes do.
@@ -27,7 +54,8 @@ int main(int argc, char** argv) {
     SystemClock clock;
     SuiteFileSystem files;
     ProcessLauncher launcher;
-    LockFileInstanceGuard instanceGuard;
+    // One editor per message file, whichever session starts it.
+    LockFileInstanceGuard instanceGuard(GuardScope::MessageFile);
     DesktopSystemFolders systemFolders;
     MessageDatabase database;
     const editor::DateTimeToolFinder findDateTimeTool = []() -> std::optional<editor::ToolCommand> {
@@ -40,11 +68,24 @@ int main(int argc, char** argv) {
                          findDateTimeTool, database});
     switch (window.Load()) {
         case editor::LoadResult::AlreadyRunning:
+        case editor::LoadResult::NotRecovered:
             return 0;
         case editor::LoadResult::DatabaseFailed:
             return 1;
         case editor::LoadResult::Shown:
             break;
     }
+
+    // Told to end (logout, shutdown, kill, Ctrl+C) or the desktop session closing: the same
+    // shut-down as closing the window, sweep and count included, without a question.
+    editor::TerminationSignals endRequests;
+    QObject::connect(&endRequests, &editor::TerminationSignals::received, &window, [&window] {
+        window.ShutDown();
+        QCoreApplication::exit(0);
+    });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, &editor::Main::ShutDown);
+    // A lost display ends the program from inside Qt, through exit(); the count is written
+    // as messages change, and once more on the way out for whatever is left.
+    const DatabaseAtExit countAtExit(database);
     return app.exec();
 }

@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -322,6 +323,10 @@ LoadResult Main::Load() {
     if (!services_.instanceGuard.TryAcquire("Scribbet")) return LoadResult::AlreadyRunning;
     WriteText(services_.settings, keys::AppDirectory, services_.files.CurrentDirectory());
     if (!DatabaseOk(db_.RecordFile(-1))) return LoadResult::DatabaseFailed;
+    if (db_.StoredCount() < 0 && !RecoverDamagedCount()) {
+        db_.Close();
+        return LoadResult::NotRecovered;
+    }
 
     RecCounter* progress = LoadProgress("Opening File. . .");
     if (db_.MessageCount > 0) db_.ResizeMessages(db_.MessageCount);
@@ -409,6 +414,25 @@ bool Main::DatabaseOk(RecordStatus status) {
     return false;
 }
 
+bool Main::RecoverDamagedCount() {
+    // An empty list over a file full of blocks would have the next Add write over the first
+    // of them; the user decides instead.
+    const int blocks = db_.WholeBlocks();
+    const std::string file = QFileInfo(Text(db_.Path())).absoluteFilePath().toStdString();
+    const std::string text =
+        "The message file " + file + " is damaged: it gives its number of messages as " +
+        std::to_string(db_.StoredCount()) + ".\nIt holds " + std::to_string(blocks) +
+        (blocks == 1 ? " whole message block." : " whole message blocks.") +
+        " Do you want to recover them?\n\nRecovered messages may include deleted ones, or a "
+        "second copy of a moved one; blocks identical to an earlier block are left out.\n"
+        "No ends the editor and leaves the file as it is.";
+    if (services_.dialogs.MessageBox(text, box::Exclamation | box::YesNo, kSuiteTitle) !=
+        box::AnswerYes) {
+        return false;
+    }
+    return DatabaseOk(db_.RecoverBlocks());
+}
+
 bool Main::FileExists(const std::string& filename) const {
     return services_.files.IsFile(filename);
 }
@@ -459,9 +483,15 @@ void Main::Quit_Click() {
 void Main::closeEvent(QCloseEvent* event) {
     // However the window is closed, edits are saved when the user asked for Auto-Save; the
     // Quit button has already done so, and the step does nothing a second time.
-    AutoSaveStep();
+    // Once shut down, the database is closed and the edits were left behind on purpose.
+    if (!unloaded_) AutoSaveStep();
     Unload();
     event->accept();
+}
+
+void Main::ShutDown() {
+    Changed = false;
+    Unload();
 }
 
 void Main::Unload() {

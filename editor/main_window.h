@@ -63,6 +63,7 @@ enum class LoadResult {
     Shown,           // the window is up and the database open
     AlreadyRunning,  // another copy runs; nothing was touched
     DatabaseFailed,  // the user was told; the window never showed
+    NotRecovered,    // the file's count is damaged and the user chose not to recover it
 };
 
 class Main : public QMainWindow {
@@ -74,6 +75,10 @@ class Main : public QMainWindow {
 
     // Start-up: second-copy test, home directory, reading the database, the window shown.
     LoadResult Load();
+    // The shut-down of a program told to end (a signal, the desktop session ending): the
+    // Delete On Expire sweep and the count, as when the window closes, but no question is
+    // asked, since nobody may be there to answer it.
+    void ShutDown();
 
     // --- The whole window ---
     bool FileExists(const std::string& filename) const;
@@ -192,6 +197,9 @@ class Main : public QMainWindow {
     void Unload();
     // Shows the database's reason in a box when status is a failure; true when it was Ok.
     bool DatabaseOk(RecordStatus status);
+    // A negative stored count: offers to take back the blocks the file holds. True when the
+    // messages are now in memory and the file, false when the editor is to end.
+    bool RecoverDamagedCount();
     void ShowCount();
 
     // Menu commands, in launchers.cpp and search.cpp.
@@ -216,6 +224,8 @@ class Main : public QMainWindow {
     // DeleteMessage and the write of the slot; false, with the slot as it was, when the
     // write failed.
     bool MoveLastInto(int recnum);
+    // Writes the count as it stands in memory; false, after a box, when it could not be.
+    bool CountToFile();
     // What leaving a control for another one sets off.
     void ControlLeft(QObject* control);
     void LoadIntoFields(const MessageRecord& message);

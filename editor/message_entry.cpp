@@ -214,6 +214,7 @@ void Main::DeleteOnExpire() {
     if (!date) return;
     if (*date < services_.clock.Today() && MoveLastInto(CurrentMessage)) {
         HighRecordHandler(-1);
+        CountToFile();
         --CurrentMessage;
     }
 }
@@ -226,6 +227,14 @@ bool Main::MoveLastInto(int recnum) {
     if (DatabaseOk(db_.WriteMessage(recnum))) return true;
     db_.Messages(recnum) = kept;
     return false;
+}
+
+// The count follows every write that changes which blocks hold messages, so the file on
+// disk is whole at every moment: a kill, a lost display or a power cut between two
+// commands loses nothing, and a kill in the middle of a move leaves at most the moved
+// message twice. Another program reading meanwhile sees the messages as they are.
+bool Main::CountToFile() {
+    return DatabaseOk(db_.WriteCount());
 }
 
 // --- Edits and the Auto-Save step ---
@@ -291,7 +300,7 @@ void Main::Add_Click() {
     Changed = false;
     HighRecordHandler(1);
     WrapItUp(db_.MessageCount);
-    if (!DatabaseOk(db_.WriteMessage(db_.MessageCount))) {
+    if (!DatabaseOk(db_.WriteMessage(db_.MessageCount)) || !CountToFile()) {
         // A count that covers a block never written would bring back an empty or an old
         // message on the next start.
         HighRecordHandler(-1);
@@ -324,6 +333,7 @@ void Main::Delete_Click() {
     if (!MoveLastInto(CurrentMessage)) return;
     DeleteItem();
     HighRecordHandler(-1);
+    CountToFile();
     if (list->isEnabled()) list->setFocus();
 }
 

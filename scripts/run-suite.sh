@@ -16,6 +16,19 @@ fi
 rm -f "$log"
 cmake --install "${TARNWICK_BUILD_DIR:-$root/build}" --prefix "$home" >/dev/null
 echo "Tarnwick is installed in $home"
+# The command-line companion goes on the user's PATH through the usual per-user folder, which
+# Debian's login shells add to PATH once it exists. Some other program of that name is left alone.
+bin=$HOME/.local/bin
+mkdir -p "$bin"
+if [ -e "$bin/tarnwick" ] && [ ! -L "$bin/tarnwick" ]; then
+    echo "$bin/tarnwick is not ours; left alone. The companion is $home/tarnwick"
+else
+    ln -sfn "$home/tarnwick" "$bin/tarnwick"
+    case ":$PATH:" in
+        *":$bin:"*) echo "The command tarnwick is ready (tarnwick --help)" ;;
+        *) echo "The command tarnwick is in $bin, on your PATH from your next login" ;;
+    esac
+fi
 cd "$home"
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     echo "No desktop session here; start the programs from $home within your desktop."

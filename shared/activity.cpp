@@ -56,9 +56,14 @@ int ActivityTest::IsActiveNow(int index) {
 int ActivityTest::SuspensionOver(int index, const Date& frameDate) {
     MessageRecord& message = db_.Messages(index);
     if (WeekDayHandler(message, today_) != 0 && !(frameDate < today_)) return 0;
+    const MessageRecord asRead = message;
     message.SuspendCount = 0;
     message.Checkmarks[4] = 0;
-    db_.WriteMessage(index);
+    // Only the two suspension fields go back, and only while the block still holds this
+    // message: the editor may have moved another one into it since the file was read. A
+    // write that cannot be made (a read-only file, a changed block) leaves the suspension
+    // in the file, to be judged again at the next run.
+    db_.RewriteSuspension(index, asRead);
     return 1;
 }
 

@@ -19,7 +19,7 @@ int WeekDayHandler(const MessageRecord& message, const Date& today);
 bool NameMatches(const std::string& login, const std::string& toWhom);
 
 // Works on db.Messages(index). An ended suspension is erased in memory and written back to the
-// file with db.WriteMessage(index).
+// file with db.RewriteSuspension(index, ...), which leaves a block that changed meanwhile alone.
 class ActivityTest {
   public:
     ActivityTest(MessageDatabase& db, const Date& today) : db_(db), today_(today) {}

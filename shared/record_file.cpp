@@ -1,15 +1,19 @@
 #include "record_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 namespace tarnwick {
@@ -194,6 +198,39 @@ off_t BlockOffset(int k) {
     return static_cast<off_t>(k) * BlockLength;
 }
 
+// A short lock on the whole file for one read, write or read-compare-write. Locks of an
+// open file description belong to that handle: closing another handle of the same file in
+// this process leaves them held. Where the file system cannot lock, the work goes on
+// unlocked rather than keep the user from the messages.
+class FileLock {
+  public:
+    FileLock(int fd, short type) : fd_(fd) {
+        struct flock lock {};
+        lock.l_type = type;
+        lock.l_whence = SEEK_SET;
+        int result;
+        do {
+            result = ::fcntl(fd_, F_OFD_SETLKW, &lock);
+        } while (result < 0 && errno == EINTR);
+        held_ = result == 0;
+    }
+    ~FileLock() {
+        if (!held_) return;
+        const int saved = errno;  // the reason of a failure must outlive the unlock
+        struct flock lock {};
+        lock.l_type = F_UNLCK;
+        lock.l_whence = SEEK_SET;
+        ::fcntl(fd_, F_OFD_SETLK, &lock);
+        errno = saved;
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+  private:
+    int fd_;
+    bool held_ = false;
+};
+
 std::string ErrnoText() {
     return std::generic_category().message(errno);
 }
@@ -319,48 +356,56 @@ RecordStatus MessageDatabase::RecordFile(int mode) {
     if (mode == -1) {
         Close();
         MessageCount = 0;
-        // No lock: the editor keeps the file open while the checker reads and writes it.
+        countAsRead_ = countInFile_ = 0;
         const std::string path = ExistingSpelling(path_);
         fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd_ < 0 && readOnlyFallback_ && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+            const int why = errno;
+            fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            readOnly_ = fd_ >= 0;
+            if (fd_ < 0) errno = why;
+        }
         if (fd_ < 0) {
             return fail(RecordStatus::CannotOpen,
                         "The message file \"" + path + "\" cannot be opened: " + ErrnoText());
         }
         std::uint8_t count[2] = {0, 0};
-        if (ReadAt(fd_, count, sizeof count, 0) < 0) {
+        ssize_t n;
+        {
+            const FileLock lock(fd_, F_RDLCK);
+            n = ReadAt(fd_, count, sizeof count, 0);
+        }
+        if (n < 0) {
             const std::string reason = ErrnoText();
             Close();
             return fail(RecordStatus::ReadFailed,
                         "The message file \"" + path + "\" cannot be read: " + reason);
         }
         countAsRead_ = static_cast<std::int16_t>(GetUInt16(count));
-        MessageCount = std::max<std::int16_t>(countAsRead_, 0);
+        // A nonsense count stands for no messages; it stays in the file unless changed.
+        MessageCount = countInFile_ = std::max<std::int16_t>(countAsRead_, 0);
         return RecordStatus::Ok;
     }
     if (mode == 0) {
         if (!IsOpen()) return fail(RecordStatus::NotOpen, "The message file is not open.");
         RecordStatus status = RecordStatus::Ok;
-        // The handle exists only once the count was read. A nonsense count that nobody
-        // changed stays as it was, for whoever wrote it.
-        const bool untouchedNonsense = countAsRead_ < 0 && MessageCount == 0;
-        if (!untouchedNonsense) {
-            std::uint8_t count[2];
-            PutInt16(count, MessageCount);
-            if (!WriteAt(fd_, count, sizeof count, 0)) {
-                status =
-                    fail(RecordStatus::WriteFailed, "The message count cannot be written to \"" +
-                                                        path_ + "\": " + ErrnoText());
-            }
-        }
+        if (MessageCount != countInFile_) status = WriteCount();
         Close();
         return status;
     }
     return RecordStatus::Ok;
 }
 
-RecordStatus MessageDatabase::ReadMessage(int k) {
-    MessageRecord& message = Messages(k);
+RecordStatus MessageDatabase::writable() {
     if (!IsOpen()) return fail(RecordStatus::NotOpen, "The message file is not open.");
+    if (readOnly_) {
+        return fail(RecordStatus::ReadOnly,
+                    "The message file \"" + path_ + "\" can only be read, not written.");
+    }
+    return RecordStatus::Ok;
+}
+
+RecordStatus MessageDatabase::readBlock(int k, MessageRecord& message) {
     std::vector<std::uint8_t> block(BlockLength);
     const ssize_t n = ReadAt(fd_, block.data(), block.size(), BlockOffset(k));
     if (n < 0) {
@@ -373,9 +418,8 @@ RecordStatus MessageDatabase::ReadMessage(int k) {
     return RecordStatus::Ok;
 }
 
-RecordStatus MessageDatabase::WriteMessage(int k) {
+RecordStatus MessageDatabase::writeBlock(int k) {
     MessageRecord& message = Messages(k);
-    if (!IsOpen()) return fail(RecordStatus::NotOpen, "The message file is not open.");
     // The fixed fields in memory take the form they have on disk.
     for (std::string* field :
          {&message.StartTime, &message.EndTime, &message.StartDate, &message.EndDate}) {
@@ -390,19 +434,124 @@ RecordStatus MessageDatabase::WriteMessage(int k) {
     return RecordStatus::Ok;
 }
 
+RecordStatus MessageDatabase::writeCount() {
+    std::uint8_t count[2];
+    PutInt16(count, MessageCount);
+    if (!WriteAt(fd_, count, sizeof count, 0)) {
+        return fail(RecordStatus::WriteFailed,
+                    "The message count cannot be written to \"" + path_ + "\": " + ErrnoText());
+    }
+    countInFile_ = MessageCount;
+    return RecordStatus::Ok;
+}
+
+RecordStatus MessageDatabase::ReadMessage(int k) {
+    Messages(k);  // out of range throws before anything else
+    if (!IsOpen()) return fail(RecordStatus::NotOpen, "The message file is not open.");
+    const FileLock lock(fd_, F_RDLCK);
+    return readBlock(k, Messages(k));
+}
+
+RecordStatus MessageDatabase::WriteMessage(int k) {
+    Messages(k);
+    if (RecordStatus status = writable(); status != RecordStatus::Ok) return status;
+    const FileLock lock(fd_, F_WRLCK);
+    return writeBlock(k);
+}
+
+RecordStatus MessageDatabase::WriteCount() {
+    if (RecordStatus status = writable(); status != RecordStatus::Ok) return status;
+    const FileLock lock(fd_, F_WRLCK);
+    return writeCount();
+}
+
+RecordStatus MessageDatabase::RewriteSuspension(int k, const MessageRecord& asRead) {
+    const MessageRecord& message = Messages(k);
+    if (RecordStatus status = writable(); status != RecordStatus::Ok) return status;
+    const FileLock lock(fd_, F_WRLCK);
+    std::uint8_t count[2] = {0, 0};
+    if (ReadAt(fd_, count, sizeof count, 0) < 0) {
+        return fail(RecordStatus::ReadFailed,
+                    "The message file \"" + path_ + "\" cannot be read: " + ErrnoText());
+    }
+    MessageRecord onDisk;
+    if (RecordStatus status = readBlock(k, onDisk); status != RecordStatus::Ok) return status;
+    // Another program may have moved a message into this block, or deleted this one, since
+    // it was read: writing the old copy back would lose the one there now.
+    if (k > static_cast<std::int16_t>(GetUInt16(count)) || onDisk != asRead) {
+        return fail(RecordStatus::SlotChanged, "Message " + std::to_string(k) + " in \"" + path_ +
+                                                   "\" was changed by another program.");
+    }
+    const off_t at = BlockOffset(k);
+    const std::uint8_t suspendCount = message.SuspendCount;
+    const std::uint8_t suspend = message.Checkmarks[4];
+    if (!WriteAt(fd_, &suspendCount, 1, at + (kSuspendCount - 1) * RecordLength) ||
+        !WriteAt(fd_, &suspend, 1, at + (kCheckmarks + 3 - 1) * RecordLength)) {
+        return fail(RecordStatus::WriteFailed, "Message " + std::to_string(k) +
+                                                   " cannot be written to \"" + path_ +
+                                                   "\": " + ErrnoText());
+    }
+    return RecordStatus::Ok;
+}
+
 RecordStatus MessageDatabase::ReadAll() {
     if (!IsOpen()) return fail(RecordStatus::NotOpen, "The message file is not open.");
     ResizeMessages(MessageCount);
+    // One lock over the whole read, so that no block is caught half way through a move.
+    const FileLock lock(fd_, F_RDLCK);
     for (int k = 1; k <= MessageCount; ++k) {
-        const RecordStatus status = ReadMessage(k);
+        const RecordStatus status = readBlock(k, Messages(k));
         if (status != RecordStatus::Ok) return status;
     }
     return RecordStatus::Ok;
 }
 
+int MessageDatabase::WholeBlocks() const {
+    struct stat info {};
+    if (!IsOpen() || ::fstat(fd_, &info) != 0) return 0;
+    // A block is whole once its last field's byte is there; the bytes after it carry nothing.
+    constexpr off_t kUsed = (RecordsPerMessage - 1) * RecordLength + 1;
+    if (info.st_size < BlockLength + kUsed) return 0;
+    const off_t blocks = (info.st_size - kUsed) / BlockLength;
+    return static_cast<int>(std::min<off_t>(blocks, std::numeric_limits<std::int16_t>::max()));
+}
+
+RecordStatus MessageDatabase::RecoverBlocks() {
+    if (RecordStatus status = writable(); status != RecordStatus::Ok) return status;
+    const FileLock lock(fd_, F_WRLCK);
+    const int blocks = WholeBlocks();
+    std::vector<MessageRecord> kept;
+    std::unordered_multimap<std::size_t, int> seen;
+    for (int k = 1; k <= blocks; ++k) {
+        MessageRecord message;
+        if (RecordStatus status = readBlock(k, message); status != RecordStatus::Ok) return status;
+        // Looked up by a hash of the block as it would be written, then compared whole.
+        const std::vector<std::uint8_t> image = EncodeBlock(message);
+        const std::size_t hash = std::hash<std::string_view>{}(
+            std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
+        const auto [first, last] = seen.equal_range(hash);
+        const bool copy = std::any_of(first, last, [&](const auto& entry) {
+            return kept[static_cast<std::size_t>(entry.second)] == message;
+        });
+        if (copy) continue;
+        seen.emplace(hash, static_cast<int>(kept.size()));
+        kept.push_back(std::move(message));
+    }
+    const int count = static_cast<int>(kept.size());
+    messages_ = std::move(kept);
+    // Blocks move only forward to an earlier place, so a block is written over only once
+    // its own message has been taken.
+    for (int k = 1; k <= count; ++k) {
+        if (RecordStatus status = writeBlock(k); status != RecordStatus::Ok) return status;
+    }
+    MessageCount = static_cast<std::int16_t>(count);
+    return writeCount();
+}
+
 void MessageDatabase::Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    readOnly_ = false;
 }
 
 const MessageRecord& MessageDatabase::Messages(int k) const {

@@ -1,8 +1,10 @@
 #pragma once
 // The message database "Tarnwick.Rec": fixed slots of 302 bytes, 28 slots a message, the
 // count in the first slot of the header block. Text is Windows-1252 on disk, UTF-8 here.
-// Nobody locks the file; each program works on its own copy and the last writer of a slot
-// wins, so every write is one positioned write of a whole block.
+// Each program works on its own copy and the last writer of a block wins. Every read and
+// write takes a short record lock on the file (an open-file-description lock, so a second
+// handle of the same file in the process cannot drop it by closing) and lets go before it
+// returns: no program holds the file locked while it waits for the user.
 
 #include <cstdint>
 #include <string>
@@ -48,7 +50,15 @@ std::string UpperCase(const std::string& utf8);
 std::vector<std::uint8_t> EncodeBlock(const MessageRecord& record);
 MessageRecord DecodeBlock(const std::vector<std::uint8_t>& block);  // short input reads as zeros
 
-enum class RecordStatus { Ok, CannotOpen, NotOpen, ReadFailed, WriteFailed };
+enum class RecordStatus {
+    Ok,
+    CannotOpen,
+    NotOpen,
+    ReadFailed,
+    WriteFailed,
+    ReadOnly,     // opened for reading only: nothing can be written
+    SlotChanged,  // the block no longer holds the message read from it: left alone
+};
 
 class MessageDatabase {
   public:
@@ -63,14 +73,41 @@ class MessageDatabase {
     // A file that cannot be opened gives CannotOpen and LastError() says why. A negative
     // stored count reads as 0 and stays in the file unless MessageCount is changed; blocks
     // missing from a short file read as zeros.
+    // Mode 0 writes the count only when MessageCount differs from what the file was last
+    // known to hold (read at opening or written since): a program that changed nothing
+    // leaves a count that another program has written meanwhile.
     RecordStatus RecordFile(int mode);
     RecordStatus ReadMessage(int k);   // block k into Messages(k); Messages must hold k
     RecordStatus WriteMessage(int k);  // Messages(k) into block k; leaves the count alone
+    // MessageCount into slot 1 now. Run after every write that changes which blocks hold
+    // messages, so that the file is whole at every moment: a program killed at any instant
+    // leaves a count that covers exactly the blocks written.
+    RecordStatus WriteCount();
+    // The checker's write-back of an ended suspension: writes only SuspendCount and
+    // Checkmarks(4) of Messages(k), and only when block k on disk, within the stored count,
+    // still holds asRead (the message as it was read). Otherwise SlotChanged, and the file
+    // keeps what another program put there.
+    RecordStatus RewriteSuspension(int k, const MessageRecord& asRead);
     // Sizes Messages to MessageCount and reads every message, as the programs do at start.
     RecordStatus ReadAll();
     // Releases the handle without writing the count (the checker's way out).
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
+
+    // With the fallback on, a file that exists but cannot be opened for writing is opened
+    // for reading (the checker and the printing program only need to read); every write
+    // then gives ReadOnly.
+    void SetReadOnlyFallback(bool on) { readOnlyFallback_ = on; }
+    bool IsReadOnly() const { return readOnly_; }
+
+    // The count as the file held it at opening, negative values included (a damaged file).
+    std::int16_t StoredCount() const { return countAsRead_; }
+    // How many message blocks the open file holds whole, up to the last field's bytes.
+    int WholeBlocks() const;
+    // Rebuilds a damaged count: takes the whole blocks in order, leaves out every block
+    // that is identical to an earlier one, packs the rest into blocks 1.., writes them and
+    // their count, and leaves them in Messages.
+    RecordStatus RecoverBlocks();
 
     // 1-based; throws std::out_of_range outside 1..size.
     MessageRecord& Messages(int k);
@@ -87,10 +124,18 @@ class MessageDatabase {
 
   private:
     RecordStatus fail(RecordStatus status, const std::string& what);
+    RecordStatus readBlock(int k, MessageRecord& message);
+    RecordStatus writeBlock(int k);
+    RecordStatus writeCount();
+    RecordStatus writable();
 
     std::string path_;
     int fd_ = -1;
+    bool readOnlyFallback_ = false;
+    bool readOnly_ = false;
     std::int16_t countAsRead_ = 0;
+    // The MessageCount that the file's count stands for: as read at opening, or as written.
+    std::int16_t countInFile_ = 0;
     std::vector<MessageRecord> messages_;
     std::string lastError_;
 };

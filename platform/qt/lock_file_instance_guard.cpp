@@ -8,11 +8,17 @@
 
 namespace tarnwick {
 
-LockFileInstanceGuard::LockFileInstanceGuard() = default;
+LockFileInstanceGuard::LockFileInstanceGuard(GuardScope scope) : scope_(scope) {}
 LockFileInstanceGuard::~LockFileInstanceGuard() = default;
 
-std::string LockFileInstanceGuard::LockFilePath(const std::string& programName) {
+std::string LockFileInstanceGuard::LockFilePath(const std::string& programName, GuardScope scope) {
     const QString name = QString::fromStdString(programName);
+    if (scope == GuardScope::MessageFile) {
+        // Asked when the lock is taken, once the program stands in its home directory.
+        return QDir::current()
+            .absoluteFilePath(QStringLiteral(".tarnwick-%1.lock").arg(name))
+            .toStdString();
+    }
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (!folder.isEmpty())
         return (folder + QStringLiteral("/tarnwick-%1.lock").arg(name)).toStdString();
@@ -23,7 +29,8 @@ std::string LockFileInstanceGuard::LockFilePath(const std::string& programName) 
 
 bool LockFileInstanceGuard::TryAcquire(const std::string& programName) {
     if (held_.count(programName)) return true;
-    auto lock = std::make_unique<QLockFile>(QString::fromStdString(LockFilePath(programName)));
+    auto lock =
+        std::make_unique<QLockFile>(QString::fromStdString(LockFilePath(programName, scope_)));
     // Held for a whole run: never stale by age, only when its process is gone.
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) {

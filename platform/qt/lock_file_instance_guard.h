@@ -1,7 +1,12 @@
 #pragma once
-// The second-copy guard: a lock file per program and user, held for the guard's lifetime.
-// A lock left behind by a copy that crashed is taken over, because the lock file names a
-// process that no longer runs.
+// The second-copy guard: a lock file per program, held for the guard's lifetime. A lock left
+// behind by a copy that crashed is taken over, because the lock file names a process that no
+// longer runs.
+//
+// Programs that write the message file (the editor, the checker, the printing program) keep
+// their lock beside it, in the home directory: one copy per message file, whichever login,
+// display or remote session starts it. The tray program only keeps an icon and a clock for
+// one desktop session, so its lock lives in that session's runtime folder.
 
 #include <map>
 #include <memory>
@@ -13,21 +18,29 @@ class QLockFile;
 
 namespace tarnwick {
 
+enum class GuardScope {
+    Session,      // the user's runtime folder (the temporary folder when there is none)
+    MessageFile,  // the current directory, which holds the message file
+};
+
 class LockFileInstanceGuard : public InstanceGuard {
   public:
-    LockFileInstanceGuard();
+    explicit LockFileInstanceGuard(GuardScope scope = GuardScope::Session);
     ~LockFileInstanceGuard() override;
 
     // False only when another running process holds the lock. When no lock file can be
-    // made at all, the program may run: a broken runtime folder must not keep the user out
-    // of the suite.
+    // made at all, the program may run: a broken folder must not keep the user out of the
+    // suite.
     bool TryAcquire(const std::string& programName) override;
 
-    // "tarnwick-<programName>.lock" in the user's runtime folder (the temporary folder,
-    // with the user's id in the name, when there is none).
-    static std::string LockFilePath(const std::string& programName);
+    // Session: "tarnwick-<programName>.lock" in the user's runtime folder (the temporary
+    // folder, with the user's id in the name, when there is none). MessageFile:
+    // ".tarnwick-<programName>.lock" in the current directory.
+    static std::string LockFilePath(const std::string& programName,
+                                    GuardScope scope = GuardScope::Session);
 
   private:
+    GuardScope scope_;
     std::map<std::string, std::unique_ptr<QLockFile>> held_;
 };
 

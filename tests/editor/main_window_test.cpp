@@ -5,17 +5,48 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include <QFileInfo>
+
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "editor_fixture.h"
 #include "rec_counter.h"
 #include "settings.h"
 
+// Runs after every positioned write while a test has set it, with the write complete.
+static std::function<void()> g_afterWrite;
+
+extern "C" ssize_t pwrite(int fd, const void* buffer, size_t length, off_t offset) {
+    static const auto real =
+        reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(dlsym(RTLD_NEXT, "pwrite"));
+    const ssize_t written = real(fd, buffer, length, offset);
+    if (g_afterWrite) g_afterWrite();
+    return written;
+}
+
 namespace tarnwick::editor::testing {
 namespace {
 
 using MainWindowTest = EditorTest;
+
+// The messages the file holds, read as raw bytes: the writer holds its lock right now.
+std::vector<std::string> BodiesOnDisk(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), {}};
+    const int count = file.size() < 2 ? 0 : static_cast<std::int16_t>(file[0] | (file[1] << 8));
+    std::vector<std::string> bodies;
+    for (int k = 1; k <= count; ++k) {
+        const auto from = file.begin() + std::min<std::size_t>(file.size(), k * BlockLength);
+        const auto to = file.begin() + std::min<std::size_t>(file.size(), (k + 1) * BlockLength);
+        bodies.push_back(DecodeBlock({from, to}).Body);
+    }
+    return bodies;
+}
 
 TEST_F(MainWindowTest, StartsOnAMissingDatabaseWithAnEmptyDisabledList) {
     Start();
@@ -124,6 +155,86 @@ TEST_F(MainWindowTest, ExitSweepDeletesOnlyWhatHasExpired) {
     }
 }
 
+TEST_F(MainWindowTest, EachSweepStepLeavesAFileWhoseCountCoversItsMessages) {
+    // Every expired message goes with its own move and count, so the file as it stands after
+    // any single write holds each kept message once, at most one of them twice.
+    std::vector<MessageRecord> six;
+    for (int k = 1; k <= 6; ++k) {
+        const std::string body = std::to_string(k);
+        six.push_back(k % 2 ? Expiring(body, "03/06/25") : Message(body));
+    }
+    Start(six);
+    std::vector<std::vector<std::string>> seen;
+    g_afterWrite = [&] { seen.push_back(BodiesOnDisk(path)); };
+    window->ShutDown();
+    g_afterWrite = nullptr;
+    ASSERT_GE(seen.size(), 6u);  // three moves, three counts
+    for (const std::vector<std::string>& bodies : seen) {
+        SCOPED_TRACE(::testing::PrintToString(bodies));
+        for (const char* kept : {"2", "4", "6"})
+            EXPECT_GE(std::count(bodies.begin(), bodies.end(), kept), 1) << kept;
+        std::vector<std::string> sorted = bodies;
+        std::sort(sorted.begin(), sorted.end());
+        const auto distinct = std::unique(sorted.begin(), sorted.end()) - sorted.begin();
+        EXPECT_LE(bodies.size() - static_cast<std::size_t>(distinct), 1u);
+    }
+    EXPECT_EQ(seen.back(), (std::vector<std::string>{"6", "2", "4"}));
+}
+
+TEST_F(MainWindowTest, ShutDownWhenToldToEndAsksNothing) {
+    settings.values[{"Settings", "AutoSave"}] = "True";
+    Start({Message("one"), Expiring("old", "03/06/25")});
+    ClickLine(0);
+    TypeBody(" edited");
+    window->ShutDown();
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(Bodies(ReadDatabase(path)), (std::vector<std::string>{"one"}));
+    EXPECT_FALSE(database->IsOpen());
+}
+
+TEST_F(MainWindowTest, ADamagedCountIsRecoveredOnlyWhenTheUserSaysSo) {
+    for (const int answer : {box::AnswerYes, box::AnswerNo}) {
+        SCOPED_TRACE(answer);
+        WriteDatabase(path, {Message("one"), Message("two"), Message("three")});
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.write("\xFF\xFF", 2);  // -1
+        file.close();
+        const QByteArray before = [&] {
+            file.open(QIODevice::ReadOnly);
+            return file.readAll();
+        }();
+        file.close();
+
+        dialogs.boxes.clear();
+        dialogs.answers = {answer};
+        database = std::make_unique<MessageDatabase>(path);
+        window = std::make_unique<Main>(EditorServices{dialogs, settings, clock, files, launcher,
+                                                       guard, folders, nullptr, *database});
+        const LoadResult loaded = window->Load();
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        const std::string& text = dialogs.boxes[0].text;
+        EXPECT_NE(text.find(QFileInfo(file).absoluteFilePath().toStdString()), std::string::npos)
+            << text;
+        EXPECT_NE(text.find("It holds 3 whole message blocks."), std::string::npos) << text;
+        EXPECT_NE(text.find("deleted ones"), std::string::npos) << text;
+        EXPECT_EQ(box::ButtonsOf(dialogs.boxes[0].code), box::YesNo);
+        if (answer == box::AnswerYes) {
+            ASSERT_EQ(loaded, LoadResult::Shown);
+            EXPECT_EQ(ListLines(), (std::vector<std::string>{"one", "two", "three"}));
+            EXPECT_EQ(Bodies(ReadDatabase(path)), ListLines());
+        } else {
+            EXPECT_EQ(loaded, LoadResult::NotRecovered);
+            EXPECT_FALSE(window->isVisible());
+            EXPECT_FALSE(database->IsOpen());
+            file.open(QIODevice::ReadOnly);
+            EXPECT_EQ(file.readAll(), before);
+            file.close();
+        }
+        window.reset();
+    }
+}
+
 TEST_F(MainWindowTest, ClosingSavesEditsOnlyWithAutoSave) {
     struct Case {
         bool autoSave;
@@ -184,7 +295,8 @@ TEST_F(MainWindowTest, WriteChangesCommitsRereadsAndResets) {
     TypeBody("two");
     window->buttons[2]->click();
     ASSERT_EQ(window->CurrentMessage, 2);
-    EXPECT_EQ(ReadDatabase(path).size(), 1u);  // the count is only written by a commit
+    // The count follows the Add at once: a kill now would lose nothing.
+    EXPECT_EQ(Bodies(ReadDatabase(path)), (std::vector<std::string>{"one", "two"}));
 
     window->WriteChanges();
     EXPECT_EQ(Bodies(ReadDatabase(path)), (std::vector<std::string>{"one", "two"}));

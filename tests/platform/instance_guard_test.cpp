@@ -3,6 +3,7 @@
 
 #include <signal.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -32,11 +33,15 @@ class InstanceGuardTest : public ::testing::Test {
     }
 
     // Starts another program run that holds the lock until it is killed; nullptr when it
-    // could not take the lock.
-    QProcess* Hold(const QString& programName) {
+    // could not take the lock. A given environment stands for another desktop session.
+    QProcess* Hold(const QString& programName, GuardScope scope = GuardScope::Session,
+                   const QProcessEnvironment& session = QProcessEnvironment::systemEnvironment()) {
         auto* holder = new QProcess;
         holders_.push_back(holder);
-        holder->start(HelperPath(), {QStringLiteral("hold-lock"), programName});
+        holder->setProcessEnvironment(session);
+        QStringList arguments = {QStringLiteral("hold-lock"), programName};
+        if (scope == GuardScope::MessageFile) arguments << QStringLiteral("beside");
+        holder->start(HelperPath(), arguments);
         holder->waitForReadyRead(10000);
         return holder->readLine() == "held\n" ? holder : nullptr;
     }
@@ -78,6 +83,32 @@ TEST_F(InstanceGuardTest, LockOfKilledCopyIsTakenOver) {
         QFileInfo::exists(QString::fromStdString(LockFileInstanceGuard::LockFilePath("Pressel"))));
     EXPECT_TRUE(guard.TryAcquire("Pressel"));
     EXPECT_EQ(Hold(QStringLiteral("Pressel")), nullptr);
+}
+
+TEST_F(InstanceGuardTest, ProgramsOfTheMessageFileAreGuardedAcrossSessions) {
+    QTemporaryDir home;
+    QTemporaryDir otherRuntime;
+    ASSERT_TRUE(home.isValid() && otherRuntime.isValid());
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(home.path());
+    QProcessEnvironment otherSession = QProcessEnvironment::systemEnvironment();
+    otherSession.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherRuntime.path());
+    otherSession.insert(QStringLiteral("DISPLAY"), QStringLiteral(":77"));
+
+    // An editor of another login or display holds the home directory's message file.
+    ASSERT_NE(Hold(QStringLiteral("Scribbet"), GuardScope::MessageFile, otherSession), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral(".tarnwick-Scribbet.lock"))));
+    LockFileInstanceGuard besideFile(GuardScope::MessageFile);
+    EXPECT_FALSE(besideFile.TryAcquire("Scribbet"));
+    // A session's own guard knows nothing of it: the tray program of each session runs.
+    LockFileInstanceGuard session;
+    EXPECT_TRUE(session.TryAcquire("Scribbet"));
+    // Another home directory is another message file.
+    QTemporaryDir otherHome;
+    QDir::setCurrent(otherHome.path());
+    LockFileInstanceGuard elsewhere(GuardScope::MessageFile);
+    EXPECT_TRUE(elsewhere.TryAcquire("Scribbet"));
+    QDir::setCurrent(saved);
 }
 
 }  // namespace

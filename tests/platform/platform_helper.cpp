@@ -6,7 +6,8 @@
 //   settings-session                 one store for the whole run, driven by stdin lines
 //                                    "get<TAB>SECTION<TAB>KEY" (answered as settings-get)
 //                                    and "set<TAB>SECTION<TAB>KEY<TAB>TEXT" (answered "ok")
-//   hold-lock NAME                   print "held" and wait to be killed, or print "busy"
+//   hold-lock NAME [beside]          print "held" and wait to be killed, or print "busy";
+//                                    "beside" keeps the lock beside the message file
 //   clock                            print "mm/dd/yy hh:mm:ss" and the long date
 //   report FILE ARGS...              write the working directory, TARNWICK_WINDOW_STYLE
 //                                    and ARGS into FILE, each ended by a NUL byte
@@ -75,8 +76,9 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (command == "hold-lock" && argc == 3) {
-        tarnwick::LockFileInstanceGuard guard;
+    if (command == "hold-lock" && (argc == 3 || argc == 4)) {
+        tarnwick::LockFileInstanceGuard guard(argc == 4 ? tarnwick::GuardScope::MessageFile
+                                                        : tarnwick::GuardScope::Session);
         if (!guard.TryAcquire(argv[2])) {
             std::cout << "busy" << std::endl;
             return 2;

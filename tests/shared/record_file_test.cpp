@@ -1,12 +1,19 @@
 #include "record_file.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <thread>
 #include <tuple>
 
 #include "temp_folder.h"
@@ -344,6 +351,178 @@ TEST_F(RecordFileTest, FileNamedInAnotherLetterCaseIsTheDatabase) {
     MessageDatabase db(path);
     ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
     EXPECT_EQ(db.MessageCount, 0);
+}
+
+TEST_F(RecordFileTest, CountIsWrittenOnDemandAndModeZeroKeepsAnotherProgramsCount) {
+    Store({FullMessage("a"), FullMessage("b")});
+    MessageDatabase editor(path);
+    MessageDatabase printer(path);
+    ASSERT_EQ(editor.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(printer.RecordFile(-1), RecordStatus::Ok);
+
+    // The editor adds a message: block, then count, each reaching the file at once.
+    editor.MessageCount = 3;
+    editor.ResizeMessages(3);
+    editor.Messages(3) = FullMessage("c");
+    ASSERT_EQ(editor.WriteMessage(3), RecordStatus::Ok);
+    EXPECT_EQ(Int16At(ReadBytes(path), 0), 2);
+    ASSERT_EQ(editor.WriteCount(), RecordStatus::Ok);
+    EXPECT_EQ(Int16At(ReadBytes(path), 0), 3);
+
+    // The printing program read 2 and changed nothing: closing keeps the editor's 3, and
+    // so does the editor's own close, which has nothing new to write either.
+    ASSERT_EQ(printer.RecordFile(0), RecordStatus::Ok);
+    EXPECT_EQ(Int16At(ReadBytes(path), 0), 3);
+    WriteBytes(path, [&] {
+        Bytes file = ReadBytes(path);
+        file[0] = 1;  // somebody else's count since
+        return file;
+    }());
+    ASSERT_EQ(editor.RecordFile(0), RecordStatus::Ok);
+    EXPECT_EQ(Int16At(ReadBytes(path), 0), 1);
+}
+
+TEST_F(RecordFileTest, SuspensionIsRewrittenOnlyWhereTheBlockStillHoldsTheMessage) {
+    MessageRecord suspended = FullMessage("suspended");
+    suspended.Checkmarks[4] = 1;
+    const MessageRecord other = FullMessage("moved here");
+    struct Case {
+        const char* name;
+        std::function<void(MessageDatabase&)> meanwhile;  // what the editor does in between
+        RecordStatus expected;
+    };
+    const std::vector<Case> cases = {
+        {"untouched", [](MessageDatabase&) {}, RecordStatus::Ok},
+        {"another message moved in",
+         [&](MessageDatabase& editor) {
+             editor.Messages(1) = other;
+             ASSERT_EQ(editor.WriteMessage(1), RecordStatus::Ok);
+         },
+         RecordStatus::SlotChanged},
+        {"message deleted as the last one",
+         [](MessageDatabase& editor) {
+             editor.MessageCount = 0;
+             ASSERT_EQ(editor.WriteCount(), RecordStatus::Ok);
+         },
+         RecordStatus::SlotChanged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store({suspended});
+        // Bytes after a field carry nothing, but they are the file's and must survive.
+        Bytes file = ReadBytes(path);
+        file[BlockLength + 250] = 0x5A;
+        WriteBytes(path, file);
+
+        MessageDatabase checker(path);
+        MessageDatabase editor(path);
+        ASSERT_EQ(checker.RecordFile(-1), RecordStatus::Ok);
+        ASSERT_EQ(checker.ReadAll(), RecordStatus::Ok);
+        ASSERT_EQ(editor.RecordFile(-1), RecordStatus::Ok);
+        ASSERT_EQ(editor.ReadAll(), RecordStatus::Ok);
+        c.meanwhile(editor);
+        const Bytes before = ReadBytes(path);
+
+        const MessageRecord asRead = checker.Messages(1);
+        checker.Messages(1).SuspendCount = 0;
+        checker.Messages(1).Checkmarks[4] = 0;
+        ASSERT_EQ(checker.RewriteSuspension(1, asRead), c.expected);
+
+        Bytes after = ReadBytes(path);
+        if (c.expected == RecordStatus::Ok) {
+            // Exactly the two suspension bytes changed.
+            EXPECT_EQ(after[BlockLength + 6 * RecordLength], 0);
+            EXPECT_EQ(after[BlockLength + 10 * RecordLength], 0);
+            after[BlockLength + 6 * RecordLength] = before[BlockLength + 6 * RecordLength];
+            after[BlockLength + 10 * RecordLength] = before[BlockLength + 10 * RecordLength];
+        }
+        EXPECT_EQ(after, before);
+    }
+}
+
+TEST_F(RecordFileTest, EveryWriteWaitsForAnotherProgramsLock) {
+    Store({FullMessage("a")});
+    MessageDatabase db(path);
+    ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(db.ReadAll(), RecordStatus::Ok);
+    const std::vector<std::function<RecordStatus()>> writes = {
+        [&] { return db.WriteMessage(1); },
+        [&] { return db.WriteCount(); },
+        [&] { return db.RewriteSuspension(1, db.Messages(1)); },
+    };
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        SCOPED_TRACE(i);
+        // Another program's read-compare-write, holding its lock on its own handle.
+        const int other = ::open(path.c_str(), O_RDWR);
+        ASSERT_GE(other, 0);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
+
+        std::atomic<bool> done{false};
+        std::thread writer([&] {
+            EXPECT_EQ(writes[i](), RecordStatus::Ok);
+            done = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_FALSE(done) << "wrote while the other program held the file";
+        ::close(other);  // releases the other program's lock
+        writer.join();
+        EXPECT_TRUE(done);
+    }
+}
+
+TEST_F(RecordFileTest, DamagedCountRecoversEveryDistinctWholeBlock) {
+    Store({FullMessage("one"), FullMessage("two"), FullMessage("one"), FullMessage("three")});
+    Bytes file = ReadBytes(path);
+    file[0] = 0xFF, file[1] = 0xFF;  // -1
+    // The last block breaks off before its last field: not whole.
+    file.resize(5 * BlockLength + 200);
+    WriteBytes(path, file);
+
+    MessageDatabase db(path);
+    ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+    EXPECT_EQ(db.StoredCount(), -1);
+    EXPECT_EQ(db.MessageCount, 0);
+    EXPECT_EQ(db.WholeBlocks(), 4);
+    ASSERT_EQ(db.RecoverBlocks(), RecordStatus::Ok);
+    EXPECT_EQ(db.MessageCount, 3);
+    EXPECT_EQ(Int16At(ReadBytes(path), 0), 3);
+    db.Close();
+
+    MessageDatabase reader(path);
+    ASSERT_EQ(reader.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(reader.ReadAll(), RecordStatus::Ok);
+    ASSERT_EQ(reader.MessageCount, 3);
+    EXPECT_EQ(reader.Messages(1).Body, "one");
+    EXPECT_EQ(reader.Messages(2).Body, "two");
+    EXPECT_EQ(reader.Messages(3), FullMessage("three"));
+}
+
+TEST_F(RecordFileTest, FileThatMayOnlyBeReadOpensForReadingWhenAsked) {
+    Store({FullMessage("read only")});
+    ::chmod(path.c_str(), 0444);
+    // The superuser may write anything: the check runs as a plain user in a child process.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+        MessageDatabase strict(path);
+        if (strict.RecordFile(-1) != RecordStatus::CannotOpen) ::_exit(11);
+        MessageDatabase db(path);
+        db.SetReadOnlyFallback(true);
+        if (db.RecordFile(-1) != RecordStatus::Ok || !db.IsReadOnly()) ::_exit(12);
+        if (db.ReadAll() != RecordStatus::Ok || db.Messages(1).Body != "read only") ::_exit(13);
+        if (db.RewriteSuspension(1, db.Messages(1)) != RecordStatus::ReadOnly) ::_exit(14);
+        if (db.WriteMessage(1) != RecordStatus::ReadOnly) ::_exit(15);
+        if (db.RecordFile(0) != RecordStatus::Ok) ::_exit(16);  // nothing changed, nothing to write
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(MessagesArray, IsOneBasedAndSizedByTheCaller) {

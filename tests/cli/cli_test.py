@@ -1,0 +1,349 @@
+#!/usr/bin/env python3
+"""The command-line companion run as a user runs it: real message files written through the
+suite's record file, fixed dates, and its output, exit status and the file checked after."""
+
+import datetime
+import hashlib
+import json
+import os
+import subprocess
+import tempfile
+import unittest
+
+import icalendar
+
+CLI = os.environ["TARNWICK_CLI"]
+WRITER = os.environ["CLI_FIXTURE_WRITER"]
+
+SUN, MON, TUE, WED, THU, FRI, SAT, ANY = range(1, 9)
+
+
+def message(body, start="**/**/**", end="**/**/**", single=False, days=(ANY,), to="",
+            suspend=False, time_of_day=(), at=None):
+    """A record as the editor stores it; time_of_day lists the options set to -1."""
+    checks = [0, 1 if single else 0, 1 if at else 0, 1 if suspend else 0, 1 if at else 0]
+    return {
+        "Body": body, "ToWhom": to, "StartTime": at or "12:00 PM", "EndTime": "01:00 PM",
+        "StartDate": start, "EndDate": end, "SuspendCount": 2 if suspend else 0,
+        "Checkmarks": checks,
+        "TimeOfDay": [-1 if i in time_of_day else 0 for i in range(1, 9)],
+        "DayOfWeek": [1 if d in days else 0 for d in range(1, 9)],
+    }
+
+
+class Home:
+    """A home folder with a message file, and a settings folder of its own."""
+
+    def __init__(self, messages=None, settings=None):
+        self._dir = tempfile.TemporaryDirectory()
+        self.path = os.path.join(self._dir.name, "home")
+        self.config = os.path.join(self._dir.name, "config")
+        os.makedirs(self.path)
+        os.makedirs(os.path.join(self.config, "Tarnwick"))
+        self.rec = os.path.join(self.path, "Tarnwick.Rec")
+        if messages is not None:
+            self.write(messages)
+        if settings:
+            with open(os.path.join(self.config, "Tarnwick", "Tarnwick.ini"), "w") as ini:
+                ini.write(settings)
+
+    def write(self, messages, path=None):
+        subprocess.run([WRITER, path or self.rec], input=json.dumps({"messages": messages}),
+                       text=True, check=True)
+
+    def run(self, *args, home=True, binary=False):
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self._dir.name,
+               "XDG_CONFIG_HOME": self.config, "XDG_DATA_HOME": self._dir.name,
+               "LANG": "C.UTF-8"}
+        command = [CLI] + (["--home", self.path] if home else []) + list(args)
+        # Bytes as they come for output whose line ends matter.
+        return subprocess.run(command, capture_output=True, text=not binary, env=env)
+
+    def snapshot(self):
+        """The file's bytes and times, to prove that nothing wrote it."""
+        if not os.path.exists(self.rec):
+            return None
+        info = os.stat(self.rec)
+        with open(self.rec, "rb") as f:
+            return hashlib.sha256(f.read()).hexdigest(), info.st_mtime_ns, info.st_size
+
+    def close(self):
+        self._dir.cleanup()
+
+
+def lines(result):
+    return [line.split("\t") for line in result.stdout.splitlines()]
+
+
+class ListTest(unittest.TestCase):
+    MESSAGES = [
+        message("Staff meeting", to="Bob, Alice", at="09:30 AM"),
+        message("Monday stand-up", days=(MON,), time_of_day=(1, 5)),
+        message("Bobby's lesson", to="BOBBY, BOB"),
+        message("Back up\r\nthe laptop", time_of_day=(2, 6)),
+        message("Hidden while suspended", single=True, suspend=True),
+    ]
+
+    def setUp(self):
+        self.home = Home(self.MESSAGES, settings="[Startup]\nLogin=BOBBY\n")
+        self.before = self.home.snapshot()
+
+    def tearDown(self):
+        self.assertEqual(self.home.snapshot(), self.before, "the message file changed")
+        self.home.close()
+
+    def test_checker_order_weekdays_and_addressees(self):
+        cases = [
+            # date, login (None: the stored one), expected message numbers in order
+            ("2025-03-10", "bob", ["2", "4", "1"]),  # a Monday: general first, then Bob's
+            ("2025-03-11", "bob", ["4", "1"]),       # a Tuesday: no stand-up
+            ("2025-03-10", None, ["2", "4", "3"]),   # the stored BOBBY: "BOBBY, BOB" is his
+            ("2025-03-10", "alice", ["2", "4", "1"]),
+            ("2025-03-10", "", ["2", "4"]),          # nobody logged in: general ones only
+        ]
+        for date, login, expected in cases:
+            with self.subTest(date=date, login=login):
+                args = ["list", "--date", date] + ([] if login is None else ["--login", login])
+                result = self.home.run(*args)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual([line[0] for line in lines(result)], expected)
+
+    def test_one_line_per_message_with_addressees_text_and_time_frame(self):
+        result = self.home.run("list", "--date", "2025-03-10", "--login", "bob")
+        self.assertEqual(lines(result), [
+            ["2", "", "Monday stand-up", "Before the morning"],
+            ["4", "", "Back up the laptop", "During the afternoon"],
+            ["1", "Bob, Alice", "Staff meeting", "At 09:30 AM"],
+        ])
+
+
+class StatusTest(unittest.TestCase):
+    def test_exit_statuses_and_no_write(self):
+        monday_only = [message("Monday only", days=(MON,))]
+        cases = [
+            # name, messages (None: no file), raw bytes for the file, arguments, status
+            ("active", monday_only, None, ["list", "--date", "2025-03-10"], 0),
+            ("none active", monday_only, None, ["list", "--date", "2025-03-11"], 1),
+            ("empty file", [], None, ["list", "--date", "2025-03-10"], 1),
+            ("bad date", monday_only, None, ["list", "--date", "2025-02-29"], 2),
+            ("bad shape", monday_only, None, ["next", "--from", "10/03/2025"], 2),
+            ("unknown option", monday_only, None, ["list", "--colour"], 2),
+            ("no subcommand", monday_only, None, [], 2),
+            ("count out of range", monday_only, None, ["next", "--count", "0"], 2),
+            ("days with json", monday_only, None, ["export", "--format", "json", "--days", "3"], 2),
+            ("missing file", None, None, ["list"], 2),
+            ("negative count", None, b"\xff\xff" + bytes(300), ["list"], 2),
+            ("count past the blocks", None, b"\x03\x00" + bytes(20000), ["next"], 2),
+            ("damaged, export", None, b"\xff\xff", ["export", "--format", "json"], 2),
+        ]
+        for name, messages, raw, args, status in cases:
+            with self.subTest(name):
+                home = Home(messages)
+                if raw is not None:
+                    with open(home.rec, "wb") as f:
+                        f.write(raw)
+                before = home.snapshot()
+                result = home.run(*args)
+                self.assertEqual(result.returncode, status, result.stdout + result.stderr)
+                if status == 2:
+                    self.assertEqual(result.stdout, "")
+                    self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+                    self.assertTrue(result.stderr.startswith("tarnwick: "), result.stderr)
+                self.assertEqual(home.snapshot(), before, "the message file changed")
+                home.close()
+
+    def test_home_from_the_settings_then_the_installed_folder(self):
+        home = Home([message("Found at home")])
+        other = Home([message("Found in the installed folder")])
+        with open(os.path.join(home.config, "Tarnwick", "Tarnwick.ini"), "w") as ini:
+            ini.write("[Settings]\nAppDirectory=%s\n" % home.path)
+        self.assertIn("Found at home", home.run("list", home=False).stdout)
+        # A recorded home that is gone: the installed one.
+        os.rename(other.path, os.path.join(home._dir.name, "tarnwick"))
+        with open(os.path.join(home.config, "Tarnwick", "Tarnwick.ini"), "w") as ini:
+            ini.write("[Settings]\nAppDirectory=/nonexistent/folder\n")
+        self.assertIn("Found in the installed folder", home.run("list", home=False).stdout)
+        home.close()
+        other.close()
+
+    def test_file_name_in_another_letter_case(self):
+        home = Home([message("From a copied file")])
+        os.rename(home.rec, os.path.join(home.path, "TARNWICK.REC"))
+        result = home.run("list")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("From a copied file", result.stdout)
+        self.assertFalse(os.path.exists(home.rec))
+        home.close()
+
+    def test_read_only_file(self):
+        home = Home([message("Read only")])
+        os.chmod(home.rec, 0o444)
+        os.chmod(home.path, 0o555)
+        result = home.run("list")
+        os.chmod(home.path, 0o755)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        home.close()
+
+
+class NextTest(unittest.TestCase):
+    def dates(self, messages, start, count):
+        home = Home(messages)
+        before = home.snapshot()
+        result = home.run("next", "--from", start, "--count", str(count))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(home.snapshot(), before, "the message file changed")
+        home.close()
+        return lines(result)
+
+    def test_next_dates(self):
+        first_ten_mondays = message("Early Monday", "**/01/**", "**/10/**", days=(MON,))
+        cases = [
+            # name, message, from, count, the dates column
+            ("1st-10th on Mondays over a leap day", first_ten_mondays, "2024-02-26", 4,
+             "Mon 2024-03-04, Mon 2024-04-01, Mon 2024-04-08, Mon 2024-05-06"),
+            ("1st-10th on Mondays over the year end", first_ten_mondays, "2025-12-09", 3,
+             "Mon 2026-01-05, Mon 2026-02-02, Mon 2026-02-09"),
+            ("start after end", message("Never", "**/25/**", "**/05/**"), "2025-03-01", 3,
+             "never"),
+            ("Christmas, any year", message("Xmas", "12/25/**", single=True), "2025-12-26", 2,
+             "Fri 2026-12-25, Sat 2027-12-25"),
+            ("the 29th of February", message("Leap", "02/29/**", single=True), "2025-01-01", 2,
+             "Tue 2028-02-29, Sun 2032-02-29"),
+        ]
+        for name, m, start, count, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(self.dates([m], start, count), [["1", "", m["Body"], expected]])
+
+    def test_suspended_message_starts_after_its_current_occurrence(self):
+        suspended = message("Skip this Monday", days=(MON,), suspend=True)
+        # On Monday 10 March the occurrence is the current one: hidden; the check on the
+        # Tuesday ends the suspension.
+        [row] = self.dates([suspended], "2025-03-10", 2)
+        self.assertEqual(row[3], "Mon 2025-03-17, Mon 2025-03-24")
+        self.assertIn("suspended", row[4])
+        home = Home([suspended])
+        self.assertEqual(home.run("list", "--date", "2025-03-10").returncode, 1)
+        home.close()
+
+
+def unfold(text):
+    """The content lines of an iCalendar text, checked strictly on the way."""
+    raw = text.encode("utf-8")
+    assert raw.endswith(b"\r\n"), "the last line has no CRLF"
+    physical = raw[:-2].split(b"\r\n")
+    for line in physical:
+        assert b"\n" not in line and b"\r" not in line, "a bare line break: %r" % line
+        assert len(line) <= 75, "a line of %d octets: %r" % (len(line), line)
+        line.decode("utf-8")  # a fold never cuts a character
+    logical = []
+    for line in physical:
+        if line.startswith(b" "):
+            logical[-1] += line[1:]
+        else:
+            logical.append(line)
+    return [line.decode("utf-8") for line in logical]
+
+
+class ExportTest(unittest.TestCase):
+    MESSAGES = [
+        message("Pay rent; bring the \\ receipt, please", "**/01/**", "**/03/**"),
+        message("Café – déjà vu € " * 6, days=(MON,), to="BOB, ALICE", at="09:30 AM"),
+        message("Twin", single=True, days=(SAT,)),
+        message("Twin", single=True, days=(SAT,)),
+        message("Skip this Monday", days=(MON,), suspend=True),
+    ]
+
+    def export(self, messages, *args):
+        home = Home(messages)
+        before = home.snapshot()
+        result = home.run("export", *args, binary=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(home.snapshot(), before, "the message file changed")
+        nexts = home.run("next", "--from", "2025-03-01", "--count", "100")
+        home.close()
+        return result.stdout.decode("utf-8"), lines(nexts)
+
+    def events(self, messages):
+        text, nexts = self.export(messages, "--format", "ics", "--from", "2025-03-01",
+                                  "--days", "14")
+        content = unfold(text)
+        self.assertEqual(content[0], "BEGIN:VCALENDAR")
+        self.assertIn("VERSION:2.0", content)
+        self.assertTrue(any(line.startswith("PRODID:") for line in content))
+        calendar = icalendar.Calendar.from_ical(text)
+        return calendar.walk("VEVENT"), nexts
+
+    def test_ics_parses_back_with_an_event_for_each_day_shown(self):
+        events, nexts = self.events(self.MESSAGES)
+        got = {}
+        for event in events:
+            start = event.decoded("DTSTART")
+            self.assertIsInstance(start, datetime.date)
+            self.assertNotIsInstance(start, datetime.datetime)
+            self.assertEqual(event.decoded("DTEND"), start + datetime.timedelta(days=1))
+            self.assertIn("DTSTAMP", event)
+            got.setdefault(str(event["SUMMARY"]), []).append(
+                (start, str(event["DESCRIPTION"]), str(event["UID"])))
+        # The same days as "next" gives, within the 14 days.
+        last = datetime.date(2025, 3, 14)
+        for number, _, body, dates, *_ in nexts:
+            expected = [] if dates == "never" else [
+                datetime.date.fromisoformat(d.split()[1]) for d in dates.split(", ")]
+            expected = [d for d in expected if d <= last]
+            body_events = got.get(body, [])
+            if body == "Twin":
+                expected = expected * 2
+            self.assertEqual(sorted(e[0] for e in body_events), sorted(expected), body)
+        rent = got["Pay rent; bring the \\ receipt, please"]
+        self.assertEqual([e[0].day for e in rent], [1, 2, 3])
+        self.assertEqual(rent[0][1], "For: everybody")
+        cafe = got["Café – déjà vu € " * 6]
+        self.assertEqual(cafe[0][1], "For: BOB, ALICE\nAt 09:30 AM")
+        uids = [str(e["UID"]) for e in events]
+        self.assertEqual(len(uids), len(set(uids)), "UIDs repeat")
+
+    def test_uids_follow_the_message_not_its_number(self):
+        def uid_of(events):
+            return {(str(e["SUMMARY"]), e.decoded("DTSTART")): str(e["UID"]) for e in events}
+
+        before, _ = self.events(self.MESSAGES)
+        # Delete moves the last message into the deleted one's slot; a check ends the
+        # suspension.
+        ended = dict(self.MESSAGES[4], Checkmarks=[0, 0, 0, 0, 0], SuspendCount=0)
+        after, _ = self.events([ended] + self.MESSAGES[1:4])
+        shared = uid_of(before).keys() & uid_of(after).keys()
+        self.assertTrue(any(summary == "Skip this Monday" for summary, _ in shared))
+        for key in shared:
+            self.assertEqual(uid_of(before)[key], uid_of(after)[key], key)
+
+    def test_json_round_trips_every_field(self):
+        messages = [
+            dict(message("Café – naïve €\r\nSecond line", "1*/0*/2*", "12/31/**", to="JOÉ, BOB",
+                         suspend=True, at="07:05 PM", days=(SUN, WED, SAT)),
+                 TimeOfDay=[-1, 0, -1, 0, -1, 0, -1, -1], Checkmarks=[1, 0, 0, 1, 1]),
+            message("", start="", end=""),
+        ]
+        text, _ = self.export(messages, "--format", "json")
+        document = json.loads(text)
+        self.assertEqual(document["count"], 2)
+        exported = document["messages"]
+        self.assertEqual([m["number"] for m in exported], [1, 2])
+        # Fixed fields are stored as eight characters.
+        stored = [dict(m, **{f: (m[f] + " " * 8)[:8]
+                             for f in ("StartTime", "EndTime", "StartDate", "EndDate")})
+                  for m in messages]
+        for want, got in zip(stored, exported):
+            for field, value in want.items():
+                self.assertEqual(got[field], value, field)
+        self.assertEqual(exported[0]["timeFrame"], "From 07:05 PM to 01:00 PM")
+        # Written back from the export, the file is the same, byte for byte.
+        home = Home(messages)
+        copy = os.path.join(home.path, "copy.Rec")
+        home.write(exported, copy)
+        with open(home.rec, "rb") as a, open(copy, "rb") as b:
+            self.assertEqual(a.read(), b.read())
+        home.close()
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
