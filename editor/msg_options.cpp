@@ -204,10 +204,14 @@ void MsgOptions::Soundbtn_Click() {
         dialog.setDirectory(structure ? QDir(home).filePath(QString::fromStdString(*structure))
                                       : home);
     }
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+    if (ShowFileDialog(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         FileName = dialog.selectedFiles().front();
     }
     QDir::setCurrent(home);
+}
+
+int MsgOptions::ShowFileDialog(QFileDialog& dialog) {
+    return dialog.exec();
 }
 
 void MsgOptions::Applybtn_Click() {

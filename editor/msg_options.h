@@ -11,6 +11,7 @@
 #include "one_based.h"
 
 class QButtonGroup;
+class QFileDialog;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -60,6 +61,9 @@ class MsgOptions : public QDialog {
     QAction* WhatsThis = nullptr;
 
   protected:
+    // Shows the custom sound's file dialog and returns how it was closed.
+    virtual int ShowFileDialog(QFileDialog& dialog);
+
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

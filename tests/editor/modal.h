@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -29,6 +30,13 @@ void WhenModal(std::function<void(Window*)> act) {
         timer->deleteLater();
         if (window) {
             act(window);
+            // One that act failed to close would hold the test for ever.
+            QPointer<QWidget> left = window;
+            QTimer::singleShot(3000, [left] {
+                if (!left || !left->isVisible()) return;
+                ADD_FAILURE() << "the modal window was left open";
+                left->close();
+            });
         } else {
             ADD_FAILURE() << "no modal " << Window::staticMetaObject.className();
             if (modal) modal->close();

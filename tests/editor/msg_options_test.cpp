@@ -1,7 +1,6 @@
 // The options window: loading and applying the three settings, the sound file dialog, the
 // icon preview against the checker's own boxes, the hints and What's This.
 
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -23,6 +22,19 @@
 namespace tarnwick::editor::testing {
 namespace {
 
+// The options window with its file dialog answered by the test instead of the user.
+class AnsweredOptions : public MsgOptions {
+  public:
+    using MsgOptions::MsgOptions;
+    std::function<int(QFileDialog&)> answer;
+
+  protected:
+    int ShowFileDialog(QFileDialog& dialog) override {
+        EXPECT_TRUE(answer) << "a file dialog nobody expected";
+        return answer ? answer(dialog) : QDialog::Rejected;
+    }
+};
+
 class MsgOptionsTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -39,7 +51,7 @@ class MsgOptionsTest : public ::testing::Test {
     }
 
     void Open() {
-        options = std::make_unique<MsgOptions>(services);
+        options = std::make_unique<AnsweredOptions>(services);
         options->Load();
         options->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(options.get()));
@@ -70,7 +82,7 @@ class MsgOptionsTest : public ::testing::Test {
     MessageDatabase database{"unused.rec"};
     EditorServices services{dialogs, settings, clock,   files,   launcher,
                             guard,   folders,  nullptr, database};
-    std::unique_ptr<MsgOptions> options;
+    std::unique_ptr<AnsweredOptions> options;
 
   private:
     QTemporaryDir home_;
@@ -148,10 +160,10 @@ TEST_F(MsgOptionsTest, ApplyWritesTheChoicesAndTheFileOnlyForACustomSound) {
         Open();
         Click(options->SoundOptions[3], Qt::LeftButton);
         if (c.pickFile) {
-            WhenModal<QFileDialog>([&](QFileDialog* dialog) {
-                dialog->selectFile(picked);
-                dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
-            });
+            options->answer = [&](QFileDialog& dialog) {
+                dialog.selectFile(picked);
+                return QDialog::Accepted;
+            };
             Click(options->Soundbtn, Qt::LeftButton);
             EXPECT_EQ(options->FileName, picked);
         }
@@ -210,15 +222,16 @@ TEST_F(MsgOptionsTest, TheSoundDialogOpensWhereTheSoundIsAndKeepsTheHomeDirector
         settings.values[{"MsgOptions", "CustomSound"}] = c.customSound.toStdString();
         settings.values[{"MsgOptions", "SelectedSound"}] = "3";
         Open();
-        WhenModal<QFileDialog>([&](QFileDialog* dialog) {
-            EXPECT_EQ(dialog->windowTitle(), "Tarnwick Custom Sounds");
-            EXPECT_EQ(dialog->nameFilters(), (QStringList{"Wave Files (*.wav)", "All Files (*)"}));
-            EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(c.opensIn).canonicalPath());
+        options->answer = [&](QFileDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Tarnwick Custom Sounds");
+            EXPECT_EQ(dialog.nameFilters(), (QStringList{"Wave Files (*.wav)", "All Files (*)"}));
+            EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+            EXPECT_EQ(QDir(dialog.directory()).canonicalPath(), QDir(c.opensIn).canonicalPath());
             // The user browses to another folder, which a file dialog may make current.
-            dialog->setDirectory(elsewhere.path());
+            dialog.setDirectory(elsewhere.path());
             QDir::setCurrent(elsewhere.path());
-            dialog->reject();
-        });
+            return QDialog::Rejected;
+        };
         Click(options->Soundbtn, Qt::LeftButton);
         // Cancelled: the file name is what the window loaded.
         EXPECT_EQ(options->FileName, c.customSound);
