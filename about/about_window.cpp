@@ -11,7 +11,9 @@
 
 #include <string>
 
+#include "about_style.h"
 #include "catalogue.h"
+#include "credits.h"
 #include "settings.h"
 #include "task_bar.h"
 
@@ -28,21 +30,6 @@ constexpr int Px(int twips) {
 
 constexpr int kFormWidth = 4770;
 constexpr int kFormHeight = 3345;
-
-const QColor kPanelBlue(0xC0, 0xE4, 0xFF);
-
-QFont SerifFont(qreal points, bool bold = false, bool italic = false) {
-    QFont font;
-    // Where the old face is missing, take the metric-compatible serif so the lines keep the
-    // width they were placed for.
-    font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
-                      QStringLiteral("DejaVu Serif")});
-    font.setStyleHint(QFont::Serif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QFont& font, int left, int top) {
     auto* label = new QLabel(text, parent);
@@ -69,31 +56,27 @@ About::About(QWidget* parent) : QDialog(parent) {
     setModal(true);
     PaintBackground(this, Qt::white);
 
-    Label1[0] = MakeLabel(this, QStringLiteral("Tarnwick 3.5 "), SerifFont(14.25, true), 240, 240);
-    Label1[2] = MakeLabel(this, QStringLiteral("Reminders that always arrive"), SerifFont(12, true),
-                          1200, 600);
+    Label1[0] =
+        MakeLabel(this, QString::fromUtf8(credits::kTitle), SerifFont(14.25, true), 240, 240);
+    Label1[2] =
+        MakeLabel(this, QString::fromUtf8(credits::kTagline), SerifFont(12, true), 1200, 600);
 
     Picture = new QFrame(this);
     Picture->setGeometry(Px(240), Px(1080), Px(4215), Px(1935));
-    PaintBackground(Picture, kPanelBlue);
+    PaintBackground(Picture, LightBlue());
 
     const QFont small = SerifFont(9);
-    Label1[4] =
-        MakeLabel(Picture, QStringLiteral("Developed by the Tarnwick team"), small, 240, 120);
-    Label1[3] = MakeLabel(Picture, QStringLiteral("Created in 2026"), small, 360, 360);
-    Label1[5] =
-        MakeLabel(Picture, QStringLiteral("Release 3.5 for the Linux desktop"), small, 600, 600);
+    Label1[4] = MakeLabel(Picture, QString::fromUtf8(credits::kDevelopers), small, 240, 120);
+    Label1[3] = MakeLabel(Picture, QString::fromUtf8(credits::kCreated), small, 360, 360);
+    Label1[5] = MakeLabel(Picture, QString::fromUtf8(credits::kRelease), small, 600, 600);
 
-    Label1[1] = new QLabel(QStringLiteral("Questions, ideas and reports of faults are welcome: "
-                                          "write to the Tarnwick team on the project's page."),
-                           Picture);
+    Label1[1] = new QLabel(QString::fromUtf8(credits::kContact), Picture);
     Label1[1]->setFont(small);
     Label1[1]->setWordWrap(true);
     Label1[1]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1[1]->setGeometry(Px(240), Px(840), Px(3615), Px(735));
 
-    Label1[6] =
-        new QLabel(QStringLiteral("\u00A9 2026 the Tarnwick team. All rights reserved."), Picture);
+    Label1[6] = new QLabel(QString::fromUtf8(credits::kRights), Picture);
     Label1[6]->setFont(SerifFont(8.25, false, true));
     Label1[6]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1[6]->setGeometry(0, Px(1560), Px(4095), Label1[6]->sizeHint().height());

@@ -117,6 +117,7 @@ RunEnd CheckerRun::check() {
             return RunEnd::UnknownLogin;
     }
 
+    today_ = services_.clock.Today();
     if (HasGeneral && showActive(false) == RunEnd::Cancelled) return RunEnd::Cancelled;
     if (HasPersonal && showActive(true) == RunEnd::Cancelled) return RunEnd::Cancelled;
 
@@ -157,14 +158,13 @@ RunEnd CheckerRun::showActive(bool personal) {
         BodyText = message.Body;
         TimeText = TimeHandler(message);
         if (ShowMessage() == MessageAnswer::Cancelled) return RunEnd::Cancelled;
+        today_ = services_.clock.Today();
     }
     return RunEnd::Finished;
 }
 
 int CheckerRun::IsActiveNow() {
-    // Today is taken afresh for every message: a run whose boxes stay open past midnight
-    // judges the later messages by the new day.
-    return ActivityTest(db_, services_.clock.Today()).IsActiveNow(CurrentIndex);
+    return ActivityTest(db_, today_).IsActiveNow(CurrentIndex);
 }
 
 RunEnd CheckerRun::ShowPreview(const std::string& commandLine) {

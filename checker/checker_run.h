@@ -100,6 +100,9 @@ class CheckerRun {
 
     CheckerServices services_;
     MessageDatabase& db_;
+    // The day the activity test judges by: read when the scan starts and again after each
+    // box, so a box left open past midnight has the later messages judged by the new day.
+    Date today_;
 
     // Read once at the start and kept for the whole run, even after the custom-sound reset.
     bool autoEnter_ = false;

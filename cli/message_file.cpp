@@ -53,6 +53,37 @@ off_t EndOfMessage(int k) {
            static_cast<off_t>(RecordsPerMessage - 1) * RecordLength + 1;
 }
 
+// The suite's programs lock the file for each read and write (open-file-description locks).
+// A shared lock held over the whole read gives one moment's picture: the count and the
+// blocks it covers as one writer left them, never a block half written. Where the file
+// system cannot lock, the file is read unlocked rather than not at all.
+class ReadLock {
+  public:
+    explicit ReadLock(int fd) : fd_(fd) {
+        struct flock lock {};
+        lock.l_type = F_RDLCK;
+        lock.l_whence = SEEK_SET;
+        int result;
+        do {
+            result = ::fcntl(fd_, F_OFD_SETLKW, &lock);
+        } while (result < 0 && errno == EINTR);
+        held_ = result == 0;
+    }
+    ~ReadLock() {
+        if (!held_) return;
+        struct flock lock {};
+        lock.l_type = F_UNLCK;
+        lock.l_whence = SEEK_SET;
+        ::fcntl(fd_, F_OFD_SETLK, &lock);
+    }
+    ReadLock(const ReadLock&) = delete;
+    ReadLock& operator=(const ReadLock&) = delete;
+
+  private:
+    int fd_;
+    bool held_ = false;
+};
+
 class Descriptor {
   public:
     explicit Descriptor(int fd) : fd_(fd) {}
@@ -82,8 +113,13 @@ MessageFile ReadMessageFile(const std::string& home) {
     if (!found) return fail(ReadStatus::Missing, "no message file \"" + result.path + "\"");
 
     const Descriptor fd(::open(result.path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        return fail(ReadStatus::CannotRead,
+                    "cannot read \"" + result.path + "\": " + std::strerror(errno));
+    }
+    const ReadLock lock(fd.get());
     struct stat info {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
+    if (::fstat(fd.get(), &info) != 0) {
         return fail(ReadStatus::CannotRead,
                     "cannot read \"" + result.path + "\": " + std::strerror(errno));
     }
@@ -94,9 +130,9 @@ MessageFile ReadMessageFile(const std::string& home) {
     }
     const auto count = static_cast<std::int16_t>(countBytes[0] | (countBytes[1] << 8));
     if (count < 0) {
-        return fail(ReadStatus::Damaged, "the message file \"" + result.path +
-                                             "\" is damaged: its message count is " +
-                                             std::to_string(count));
+        return fail(ReadStatus::Damaged,
+                    "the message file \"" + result.path + "\" is damaged: its message count is " +
+                        std::to_string(count) + " (the editor offers to recover its messages)");
     }
     if (count > 0 && info.st_size < EndOfMessage(count)) {
         int whole = 0;

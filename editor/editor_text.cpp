@@ -1,5 +1,7 @@
 #include "editor_text.h"
 
+#include "record_file.h"
+
 namespace tarnwick::editor {
 
 std::string SignedNumberText(int value) {
@@ -36,6 +38,41 @@ std::string CleanUpAddressees(std::string text) {
     }
     while (!text.empty() && IsSeparator(text.back())) text.pop_back();
     return text;
+}
+
+namespace {
+
+// Each line break of text, CR LF or a lone CR or LF, written as breakText.
+std::string WithLineBreaks(const std::string& text, const std::string& breakText) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            out += breakText;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string StoredBody(const std::string& fieldText) {
+    return WithLineBreaks(fieldText, "\r\n");
+}
+
+std::string FieldBody(const std::string& stored) {
+    return WithLineBreaks(stored, "\n");
+}
+
+std::string ListLine(const std::string& body) {
+    return WithLineBreaks(body, " ");
+}
+
+std::string AsStored(const std::string& utf8) {
+    return Cp1252ToUtf8(Utf8ToCp1252(utf8));
 }
 
 }  // namespace tarnwick::editor

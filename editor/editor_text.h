@@ -17,4 +17,17 @@ std::string CountText(std::int16_t current, std::int16_t count);
 // separated by a comma and one space, so ' ,bob,,jim ,  sue,' becomes 'bob, jim, sue'.
 std::string CleanUpAddressees(std::string text);
 
+// The message text between its field and the file. A line break typed in the field is
+// stored as CR LF, the form in which printed pages break a line; a stored CR LF (or a lone
+// CR or LF from elsewhere) is one line break in the field.
+std::string StoredBody(const std::string& fieldText);
+std::string FieldBody(const std::string& stored);
+
+// A message's line in the list: the whole text on one line, each line break a space.
+std::string ListLine(const std::string& body);
+
+// What the message file keeps of a text: a character that Windows-1252 has no form for
+// comes back as "?".
+std::string AsStored(const std::string& utf8);
+
 }  // namespace tarnwick::editor

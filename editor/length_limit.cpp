@@ -7,18 +7,13 @@
 #include <algorithm>
 #include <memory>
 
+#include "editor_text.h"
+
 namespace tarnwick::editor {
 
 namespace {
 
 constexpr const char* kFromCode = "tarnwickTextFromCode";
-
-// How many of the inserted characters fit: the field may not grow past limit by typing,
-// and a text that already is longer takes nothing more.
-int Room(const QString& before, const TextEdit& edit, int limit) {
-    const int kept = static_cast<int>(before.size()) - edit.removed;
-    return std::clamp(limit - kept, 0, edit.inserted);
-}
 
 }  // namespace
 
@@ -35,6 +30,32 @@ TextEdit FindEdit(const QString& before, const QString& after) {
             static_cast<int>(before.size()) - prefix - suffix};
 }
 
+int TypedLength(const QString& text) {
+    return static_cast<int>(text.size() + text.count('\n'));
+}
+
+AdmittedEdit AdmitEdit(const QString& before, const QString& after, int limit) {
+    const TextEdit edit = FindEdit(before, after);
+    const QString inserted = after.mid(edit.start, edit.inserted);
+    QString piece = QString::fromStdString(AsStored(inserted.toStdString()));
+    const QString head = after.left(edit.start);
+    const QString tail = after.mid(edit.start + edit.inserted);
+    const int kept = TypedLength(head) + TypedLength(tail);
+    const int grown = kept + TypedLength(piece);
+    // A field may not grow past limit by typing, and a text that already is longer takes
+    // nothing more; an edit that does not lengthen the text is left as it is.
+    if (grown > limit && grown > TypedLength(before)) {
+        int room = std::max(limit - kept, 0);
+        int fits = 0;
+        while (fits < piece.size() && TypedLength(piece.mid(fits, 1)) <= room) {
+            room -= TypedLength(piece.mid(fits, 1));
+            ++fits;
+        }
+        piece.truncate(fits);
+    }
+    return {head + piece + tail, static_cast<int>(edit.start + piece.size())};
+}
+
 void LimitTypedLength(QLineEdit* field, int limit) {
     // A user's edit is signalled as a change first and as an edit right after, so the text
     // before the edit is the one before the latest change.
@@ -49,15 +70,10 @@ void LimitTypedLength(QLineEdit* field, int limit) {
     });
     QObject::connect(field, &QLineEdit::textEdited, field,
                      [field, limit, texts](const QString& now) {
-                         const QString before = texts->before;
-                         if (now.size() > limit && now.size() > before.size()) {
-                             const TextEdit edit = FindEdit(before, now);
-                             const int room = Room(before, edit, limit);
-                             QString cut = now;
-                             cut.remove(edit.start + room, edit.inserted - room);
-                             field->setText(cut);
-                             field->setCursorPosition(edit.start + room);
-                         }
+                         const AdmittedEdit admitted = AdmitEdit(texts->before, now, limit);
+                         if (admitted.text == now) return;
+                         field->setText(admitted.text);
+                         field->setCursorPosition(admitted.cursor);
                      });
 }
 
@@ -66,17 +82,21 @@ void LimitTypedLength(QPlainTextEdit* field, int limit) {
     auto cutting = std::make_shared<bool>(false);
     QObject::connect(field, &QPlainTextEdit::textChanged, field, [field, limit, last, cutting] {
         const QString now = field->toPlainText();
-        if (!*cutting && !field->property(kFromCode).toBool() && now.size() > limit &&
-            now.size() > last->size()) {
-            const TextEdit edit = FindEdit(*last, now);
-            const int room = Room(*last, edit, limit);
-            *cutting = true;
-            QTextCursor cursor(field->document());
-            cursor.setPosition(edit.start + room);
-            cursor.setPosition(edit.start + edit.inserted, QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
-            field->setTextCursor(cursor);
-            *cutting = false;
+        if (!*cutting && !field->property(kFromCode).toBool()) {
+            const AdmittedEdit admitted = AdmitEdit(*last, now, limit);
+            if (admitted.text != now) {
+                // Only the new characters are replaced, so the rest of the text, the undo
+                // history and the view stay as they are.
+                const TextEdit edit = FindEdit(*last, now);
+                const int pieceLength = admitted.cursor - edit.start;
+                *cutting = true;
+                QTextCursor cursor(field->document());
+                cursor.setPosition(edit.start);
+                cursor.setPosition(edit.start + edit.inserted, QTextCursor::KeepAnchor);
+                cursor.insertText(admitted.text.mid(edit.start, pieceLength));
+                field->setTextCursor(cursor);
+                *cutting = false;
+            }
         }
         *last = field->toPlainText();
     });

@@ -1,7 +1,10 @@
 #pragma once
-// Keeps what the user types into a text field within a number of characters, as a text box
-// with a maximum length does. Text set from code is never cut: the addressee clean-up can
-// make its field longer than the user may type, and a stored text is shown whole.
+// Keeps what the user types or pastes into a text field to what the message file can hold:
+// a character Windows-1252 has no form for becomes "?" at once, so the screen never shows
+// what the file would not keep, and the text stays within a number of characters, as a text
+// box with a maximum length does, a line break counting two (it is stored as CR LF). Text
+// set from code is never touched: the addressee clean-up can make its field longer than the
+// user may type, and a stored text is shown whole.
 
 #include <QString>
 
@@ -18,6 +21,17 @@ struct TextEdit {
     int removed = 0;
 };
 TextEdit FindEdit(const QString& before, const QString& after);
+
+// How many of a field's characters a text takes: a line break is two.
+int TypedLength(const QString& text);
+
+// What a user's edit from before to after leaves in a field of at most limit characters:
+// the new characters as the file keeps them, as many as fit. The cursor goes after them.
+struct AdmittedEdit {
+    QString text;
+    int cursor = 0;
+};
+AdmittedEdit AdmitEdit(const QString& before, const QString& after, int limit);
 
 void LimitTypedLength(QLineEdit* field, int limit);
 void LimitTypedLength(QPlainTextEdit* field, int limit);

@@ -25,6 +25,7 @@
 #include "editor_text.h"
 #include "length_limit.h"
 #include "masked_field.h"
+#include "message_list.h"
 #include "rec_counter.h"
 #include "settings.h"
 #include "window_fonts.h"
@@ -150,10 +151,9 @@ void Main::CreateControls() {
     body->setGeometry(6, 64, 180, 56);
     LimitTypedLength(body, kBodyLength);
 
-    list = new QListWidget(central);
+    list = new MessageList(central);
     list->setObjectName("list");
     list->setFont(SerifFont(9, false));
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setGeometry(6, 124, 180, 86);
 
     // The date and time frame.
@@ -440,12 +440,17 @@ bool Main::FileExists(const std::string& filename) const {
 void Main::RefreshList() {
     const QSignalBlocker quiet(list);
     list->clear();
-    for (int i = 1; i <= db_.MessageCount; ++i) list->addItem(Text(db_.Messages(i).Body));
+    for (int i = 1; i <= db_.MessageCount; ++i) list->addItem(Text(ListLine(db_.Messages(i).Body)));
 }
 
 void Main::HighRecordHandler(std::int16_t increment) {
     db_.MessageCount = static_cast<std::int16_t>(db_.MessageCount + increment);
     if (db_.MessageCount > 0) db_.ResizeMessages(db_.MessageCount);
+    // Each new count re-lays out the status bar; the exit sweep shows it once a frame.
+    if (!sweeping_) ShowMessageCount();
+}
+
+void Main::ShowMessageCount() {
     const bool any = db_.MessageCount != 0;
     list->setEnabled(any);
     for (int i : {3, 4, 5}) buttons[i]->setEnabled(any);
@@ -503,12 +508,23 @@ void Main::Unload() {
     // A message that expired is replaced by the last one, and CurrentMessage steps back so
     // that the same slot is looked at again. The loop counts in int: one step past a full
     // database of 32767 would not fit CurrentMessage.
+    FramePacer pacer;
+    std::int16_t shown = db_.MessageCount;
+    const auto showCount = [&] {
+        if (db_.MessageCount == shown) return;
+        shown = db_.MessageCount;
+        ShowMessageCount();
+    };
+    sweeping_ = true;
     for (int k = 1; k <= last; k = CurrentMessage + 1) {
         CurrentMessage = static_cast<std::int16_t>(k);
         if (k > db_.MessageCount) break;
         progress->counter(k);
         DeleteOnExpire();
+        if (pacer.Due()) showCount();
     }
+    sweeping_ = false;
+    showCount();
     DatabaseOk(db_.RecordFile(0));
     UnloadProgress();
 }

@@ -201,6 +201,8 @@ class Main : public QMainWindow {
     // messages are now in memory and the file, false when the editor is to end.
     bool RecoverDamagedCount();
     void ShowCount();
+    // The list's and the commands' enabled states and the count, as the message count says.
+    void ShowMessageCount();
 
     // Menu commands, in launchers.cpp and search.cpp.
     void MenuAbout_Click();
@@ -246,6 +248,8 @@ class Main : public QMainWindow {
     QPointer<QObject> pendingSelection_;
     bool loaded_ = false;
     bool unloaded_ = false;
+    // The exit sweep shows its count once a frame instead of at every message it removes.
+    bool sweeping_ = false;
     bool outerSizeFitted_ = false;
     bool enteringList_ = false;
     // The control that had the focus when the window lost it to a box or a menu.

@@ -129,7 +129,7 @@ void Main::list_Click() {
 }
 
 void Main::LoadIntoFields(const MessageRecord& message) {
-    SetPlainTextFromCode(body, Text(message.Body));
+    SetPlainTextFromCode(body, Text(FieldBody(message.Body)));
     towhom->setText(Text(message.ToWhom));
     dates[1]->setText(Text(message.StartDate));
     dates[2]->setText(Text(message.EndDate));
@@ -148,14 +148,14 @@ void Main::RefreshOptions() {
 }
 
 void Main::AddItem() {
-    list->addItem(Text(db_.Messages(db_.MessageCount).Body));
+    list->addItem(Text(ListLine(db_.Messages(db_.MessageCount).Body)));
     SetListIndex(db_.MessageCount - 1);
 }
 
 void Main::ChangeItem() {
     const int line = CurrentMessage - 1;
     RemoveLine(list, line);
-    InsertLine(list, line, Text(db_.Messages(CurrentMessage).Body));
+    InsertLine(list, line, Text(ListLine(db_.Messages(CurrentMessage).Body)));
     SetListIndex(line);
 }
 
@@ -172,7 +172,7 @@ void Main::DeleteItem() {
     } else {
         RemoveLine(list, n - 1);
         RemoveLine(list, list->count() - 1);
-        InsertLine(list, n - 1, Text(db_.Messages(n).Body));
+        InsertLine(list, n - 1, Text(ListLine(db_.Messages(n).Body)));
         SetListIndex(n - 1);
     }
 }
@@ -181,7 +181,7 @@ void Main::DeleteItem() {
 
 void Main::WrapItUp(int recnum) {
     MessageRecord& message = db_.Messages(recnum);
-    message.Body = body->toPlainText().toStdString();
+    message.Body = StoredBody(body->toPlainText().toStdString());
     message.ToWhom = towhom->text().toStdString();
     message.StartTime = Fixed8(times[1]->text().toStdString());
     message.EndTime = Fixed8(times[2]->text().toStdString());
@@ -212,7 +212,9 @@ void Main::DeleteOnExpire() {
     // A date that never passed the check (a damaged or foreign record) cannot be said to
     // have expired; the message is kept rather than lost.
     if (!date) return;
-    if (*date < services_.clock.Today() && MoveLastInto(CurrentMessage)) {
+    // Read in the stored dates' own years: past 2099 a wildcard year's latest date would
+    // otherwise lie before today, and every recurring message would go.
+    if (*date < InTwoDigitYears(services_.clock.Today()) && MoveLastInto(CurrentMessage)) {
         HighRecordHandler(-1);
         CountToFile();
         --CurrentMessage;

@@ -90,7 +90,13 @@ void RecCounter::Unload() {
 void RecCounter::counter(int recnum) {
     Label1->setText(QString("Processing %1 Records").arg(recnum));
     bar->setValue(recnum);
-    Refresh();
+    if (pacer_.Due()) Refresh();
+}
+
+bool FramePacer::Due() {
+    if (shown_.isValid() && shown_.elapsed() < kFrameMs) return false;
+    shown_.start();
+    return true;
 }
 
 void RecCounter::closeEvent(QCloseEvent* event) {

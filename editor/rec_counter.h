@@ -2,12 +2,25 @@
 // The small progress window shown while the editor reads the database at start and sweeps
 // it at exit. The user cannot close it: only the editor does, once the work is done.
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QLabel;
 class QProgressBar;
 
 namespace tarnwick::editor {
+
+// Says when a long loop may show its progress again: at most once per screen frame. A
+// synchronous repaint for every one of 32,767 records would take most of the loop's time.
+class FramePacer {
+  public:
+    static constexpr int kFrameMs = 16;
+    // True on the first call and then once a frame has passed since the last true.
+    bool Due();
+
+  private:
+    QElapsedTimer shown_;
+};
 
 class RecCounter : public QWidget {
     Q_OBJECT
@@ -21,7 +34,8 @@ class RecCounter : public QWidget {
     // Closes the window for good; the only way it goes away.
     void Unload();
 
-    // 'Processing 7 Records', with the bar at 7.
+    // 'Processing 7 Records', with the bar at 7, for every record; what the user sees is
+    // repainted once a screen frame.
     void counter(int recnum);
 
     QLabel* Label1 = nullptr;
@@ -35,6 +49,7 @@ class RecCounter : public QWidget {
     void Refresh();
 
     bool unloading_ = false;
+    FramePacer pacer_;
 };
 
 }  // namespace tarnwick::editor

@@ -18,6 +18,14 @@ namespace {
 constexpr int kAnyTimeOfDay = 4;
 constexpr int kMorning = 5;
 constexpr int kAnyDay = 8;
+
+// The field a failed check names is entered afresh, however the check was started: with its
+// whole text selected, what the user types next replaces the faulty value. A field that had
+// the focus when the box came up would otherwise get it back with only a caret at its end.
+void SendBackTo(MaskEdBox* field) {
+    field->setFocus();
+    field->selectAll();
+}
 }  // namespace
 
 void Main::EnableTimeControls(bool flag) {
@@ -108,7 +116,7 @@ std::int16_t Main::CheckMsg() {
             wildDates_.PastDate(dates[i]->text().toStdString());
         if (!earliest || !IsValidDate(*earliest)) {
             ShowCatalogMessage(services_.dialogs, 2 + i);
-            dates[i]->setFocus();
+            SendBackTo(dates[i]);
             return 1;
         }
     }
@@ -118,7 +126,7 @@ std::int16_t Main::CheckMsg() {
     for (int j = 1; j <= lastTime; ++j) {
         if (!IsValidTimeOfDay(times[j]->text().toStdString())) {
             ShowCatalogMessage(services_.dialogs, 4 + j);
-            times[j]->setFocus();
+            SendBackTo(times[j]);
             return 1;
         }
     }

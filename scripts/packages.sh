@@ -1,7 +1,8 @@
 # Debian 12 packages, by what they are for. Sourced by the set-up scripts.
-BUILD_PACKAGES="cmake g++ ninja-build pkg-config qt6-base-dev libxcb1-dev libsdl2-mixer-dev libgtest-dev libcli11-dev nlohmann-json3-dev"
+BUILD_PACKAGES="cmake g++ ninja-build pkg-config qt6-base-dev libxcb1-dev libsdl2-mixer-dev libgtest-dev libcli11-dev nlohmann-json3-dev libcups2-dev"
 # What the programs use at run time: the General MIDI soundfont for the tune, the desktop's
 # sound theme for alerts and the default sound, metric-compatible fonts for the classic faces.
 RUN_PACKAGES="timgm6mb-soundfont sound-theme-freedesktop fonts-liberation2"
-# What the end-to-end tests drive the programs with.
-TEST_PACKAGES="xvfb xauth xdotool imagemagick x11-utils icewm poppler-utils sox faketime desktop-file-utils libbenchmark-dev python3-icalendar"
+# What the end-to-end tests drive the programs with; the print server, its PDF printer and
+# poppler read printouts back.
+TEST_PACKAGES="xvfb xauth xdotool imagemagick x11-utils icewm poppler-utils sox faketime desktop-file-utils libbenchmark-dev python3-icalendar cups-daemon cups-client printer-driver-cups-pdf"

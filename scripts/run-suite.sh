@@ -14,8 +14,15 @@ if ! "$root/scripts/build.sh" -DTARNWICK_BUILD_TESTS=OFF >"$log" 2>&1; then
     exit 1
 fi
 rm -f "$log"
-cmake --install "${TARNWICK_BUILD_DIR:-$root/build}" --prefix "$home" >/dev/null
+build=${TARNWICK_BUILD_DIR:-$root/build}
+cmake --install "$build" --prefix "$home" >/dev/null
 echo "Tarnwick is installed in $home"
+# The desktop's menu lists the editor, the checker and the tray program.
+if "$build/tray/tarnwick_desktop_files" menu "$home"; then
+    echo "The desktop's menu has Tarnwick Editor, Tarnwick Check Messages and Tarnwick Tray"
+else
+    echo "The menu entries could not all be written; the programs run from $home all the same."
+fi
 # The command-line companion goes on the user's PATH through the usual per-user folder, which
 # Debian's login shells add to PATH once it exists. Some other program of that name is left alone.
 bin=$HOME/.local/bin

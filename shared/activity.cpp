@@ -2,15 +2,10 @@
 
 namespace tarnwick {
 
-namespace {
-
-// A date as stored, or its wildcard pattern resolved against today.
 std::optional<Date> FrameDate(const WildDates& wild, const std::string& text, const Date& today) {
     if (IsValidDate(text)) return ParseDate(text);
     return ParseDate(wild.PresentDate(text, today));
 }
-
-}  // namespace
 
 int WeekDayHandler(const MessageRecord& message, const Date& today) {
     if (message.DayOfWeek[8] == 1) return 1;
@@ -50,12 +45,13 @@ int ActivityTest::IsActiveNow(int index) {
     if (message.Checkmarks[4] == 1 && SuspensionOver(index, *end) != 1) return 0;
     // A suspension that has just ended always fails this test too; the message is shown at
     // its next active run.
-    return WeekDayHandler(message, today_) == 1 && *start <= today_ && today_ <= *end ? 1 : 0;
+    return WeekDayHandler(message, today_) == 1 && *start <= frameToday_ && frameToday_ <= *end ? 1
+                                                                                                : 0;
 }
 
 int ActivityTest::SuspensionOver(int index, const Date& frameDate) {
     MessageRecord& message = db_.Messages(index);
-    if (WeekDayHandler(message, today_) != 0 && !(frameDate < today_)) return 0;
+    if (WeekDayHandler(message, today_) != 0 && !(frameDate < frameToday_)) return 0;
     const MessageRecord asRead = message;
     message.SuspendCount = 0;
     message.Checkmarks[4] = 0;

@@ -2,6 +2,7 @@
 // Whether a stored message is active today and to whom it is addressed. Linked by the checker
 // and the printing program alike.
 
+#include <optional>
 #include <string>
 
 #include "calendar.h"
@@ -9,6 +10,10 @@
 #include "wild_dates.h"
 
 namespace tarnwick {
+
+// A frame date as stored, or its wildcard pattern resolved against today; empty when even
+// the resolved text is no calendar date.
+std::optional<Date> FrameDate(const WildDates& wild, const std::string& text, const Date& today);
 
 // 1 when the weekday rule allows today (Any Day, or today's own box), else 0.
 int WeekDayHandler(const MessageRecord& message, const Date& today);
@@ -22,7 +27,10 @@ bool NameMatches(const std::string& login, const std::string& toWhom);
 // file with db.RewriteSuspension(index, ...), which leaves a block that changed meanwhile alone.
 class ActivityTest {
   public:
-    ActivityTest(MessageDatabase& db, const Date& today) : db_(db), today_(today) {}
+    // today is the real date: its weekday counts, and its dates are compared as the suite's
+    // two-digit years read them.
+    ActivityTest(MessageDatabase& db, const Date& today)
+        : db_(db), today_(today), frameToday_(InTwoDigitYears(today)) {}
     // 1 when the message is active today, else 0.
     int IsActiveNow(int index);
     // 1 when the suspension has run out (and has been erased), else 0.
@@ -31,6 +39,7 @@ class ActivityTest {
   private:
     MessageDatabase& db_;
     Date today_;
+    Date frameToday_;  // today among the dates a stored text can name
     WildDates wild_;
 };
 

@@ -47,6 +47,13 @@ int YearFromTwoDigits(int yy) {
     return 2000 + yy;
 }
 
+Date InTwoDigitYears(const Date& date) {
+    // Leap years keep their place in a century's cycle of four, so a real February 29 stays
+    // a valid date here.
+    const int yy = ((date.year % 100) + 100) % 100;
+    return {YearFromTwoDigits(yy), date.month, date.day};
+}
+
 std::optional<Date> ParseDate(const std::string& text) {
     // Only the stored form counts: blanks, wildcards or prompt characters anywhere make the
     // text something other than a date. "-" is accepted beside "/" because wildcard resolution

@@ -27,6 +27,12 @@ bool IsLeapYear(int year);
 int DaysInMonth(int year, int month);  // 0 when month is outside 1..12
 int YearFromTwoDigits(int yy);         // 0..99 -> 2000..2099
 
+// The date as a stored "mm/dd/yy" text of it reads back: the same month and day in
+// 2000..2099. Every stored and resolved date lies in those years, so a clock outside them
+// (after 2099, or reset to 1997) must be read the same way before the two are compared, or
+// every message would look long past or not yet begun. Weekdays come from the real date.
+Date InTwoDigitYears(const Date& date);
+
 // True when the text reads as a real calendar date in month/day/two-digit-year order:
 // "02/29/96" yes, "02/30/97" and "13/01/97" no, "**/01/97" no.
 bool IsValidDate(const std::string& text);

@@ -73,6 +73,8 @@ char32_t NextCodePoint(const std::string& text, std::size_t& i) {
     return cp;
 }
 
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -90,6 +92,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
+
+namespace {
 
 // The Windows-1252 byte of a code point, or '?' when the code page has none.
 char ToCp1252(char32_t cp) {
@@ -143,9 +147,15 @@ void PutText(std::uint8_t* at, const std::string& utf8) {
     std::memcpy(at + 2, bytes.data(), bytes.size());
 }
 
+// Stored text as UTF-8. Plain ASCII, which most fields are, reads the same in both.
+std::string StoredText(const std::uint8_t* at, std::size_t length) {
+    const auto* text = reinterpret_cast<const char*>(at);
+    const bool ascii = std::all_of(at, at + length, [](std::uint8_t b) { return b < 0x80; });
+    return ascii ? std::string(text, length) : Cp1252ToUtf8(std::string(text, length));
+}
+
 std::string GetText(const std::uint8_t* at) {
-    const std::size_t length = std::min<std::size_t>(GetUInt16(at), kMaxText);
-    return Cp1252ToUtf8(std::string(reinterpret_cast<const char*>(at + 2), length));
+    return StoredText(at + 2, std::min<std::size_t>(GetUInt16(at), kMaxText));
 }
 
 void PutFixed(std::uint8_t* at, const std::string& utf8) {
@@ -155,7 +165,7 @@ void PutFixed(std::uint8_t* at, const std::string& utf8) {
 }
 
 std::string GetFixed(const std::uint8_t* at) {
-    return Cp1252ToUtf8(std::string(reinterpret_cast<const char*>(at), 8));
+    return StoredText(at, 8);
 }
 
 // Field numbers of the block, in their stored order.
@@ -322,22 +332,29 @@ std::vector<std::uint8_t> EncodeBlock(const MessageRecord& record) {
 }
 
 MessageRecord DecodeBlock(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() >= static_cast<std::size_t>(BlockLength))
+        return DecodeWholeBlock(bytes.data());
     // Whatever lies past the end of the file reads as zeros.
     std::vector<std::uint8_t> block(BlockLength, 0);
-    std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), BlockLength), block.begin());
+    std::copy(bytes.begin(), bytes.end(), block.begin());
+    return DecodeWholeBlock(block.data());
+}
+
+MessageRecord DecodeWholeBlock(const std::uint8_t* block) {
+    const auto slot = [block](int field) { return block + (field - 1) * RecordLength; };
     MessageRecord record;
-    record.Body = GetText(Slot(block, kBody));
-    record.ToWhom = GetText(Slot(block, kToWhom));
-    record.StartTime = GetFixed(Slot(block, kStartTime));
-    record.EndTime = GetFixed(Slot(block, kEndTime));
-    record.StartDate = GetFixed(Slot(block, kStartDate));
-    record.EndDate = GetFixed(Slot(block, kEndDate));
-    record.SuspendCount = *Slot(block, kSuspendCount);
-    for (int i = 1; i <= 5; ++i) record.Checkmarks[i] = *Slot(block, kCheckmarks + i - 1);
+    record.Body = GetText(slot(kBody));
+    record.ToWhom = GetText(slot(kToWhom));
+    record.StartTime = GetFixed(slot(kStartTime));
+    record.EndTime = GetFixed(slot(kEndTime));
+    record.StartDate = GetFixed(slot(kStartDate));
+    record.EndDate = GetFixed(slot(kEndDate));
+    record.SuspendCount = *slot(kSuspendCount);
+    for (int i = 1; i <= 5; ++i) record.Checkmarks[i] = *slot(kCheckmarks + i - 1);
     for (int i = 1; i <= 8; ++i) {
-        record.TimeOfDay[i] = static_cast<std::int16_t>(GetUInt16(Slot(block, kTimeOfDay + i - 1)));
+        record.TimeOfDay[i] = static_cast<std::int16_t>(GetUInt16(slot(kTimeOfDay + i - 1)));
     }
-    for (int i = 1; i <= 8; ++i) record.DayOfWeek[i] = *Slot(block, kDayOfWeek + i - 1);
+    for (int i = 1; i <= 8; ++i) record.DayOfWeek[i] = *slot(kDayOfWeek + i - 1);
     return record;
 }
 
@@ -406,15 +423,16 @@ RecordStatus MessageDatabase::writable() {
 }
 
 RecordStatus MessageDatabase::readBlock(int k, MessageRecord& message) {
-    std::vector<std::uint8_t> block(BlockLength);
-    const ssize_t n = ReadAt(fd_, block.data(), block.size(), BlockOffset(k));
+    // Decoded where it was read; only what a short file leaves out is filled with zeros.
+    std::uint8_t block[BlockLength];
+    const ssize_t n = ReadAt(fd_, block, sizeof block, BlockOffset(k));
     if (n < 0) {
         return fail(RecordStatus::ReadFailed, "Message " + std::to_string(k) +
                                                   " cannot be read from \"" + path_ +
                                                   "\": " + ErrnoText());
     }
-    block.resize(static_cast<std::size_t>(n));
-    message = DecodeBlock(block);
+    std::fill(block + n, block + BlockLength, std::uint8_t{0});
+    message = DecodeWholeBlock(block);
     return RecordStatus::Ok;
 }
 

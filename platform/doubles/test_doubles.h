@@ -2,7 +2,9 @@
 // Test doubles for the desktop services: they record what the code asked for and give the
 // answers a test scripted. Standard C++ only, so engine tests need no display.
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -11,12 +13,16 @@
 #include <utility>
 #include <vector>
 
+#include "boot_clock.h"
 #include "clock.h"
 #include "dialogs.h"
 #include "files.h"
 #include "launcher.h"
+#include "notify_shell.h"
 #include "settings_store.h"
+#include "shell_links.h"
 #include "sound_device.h"
+#include "version_query.h"
 
 namespace tarnwick::testing {
 
@@ -171,6 +177,77 @@ public:
     std::deque<int> results;
     std::map<int, std::string> errorTexts;
     std::string reply;
+};
+
+struct ShellRequest {
+    std::uint32_t message;  // shell::NimAdd, NimModify or NimDelete
+    NotifyIconData data;    // the record exactly as it was handed over
+};
+
+// Records every request to the notification area; the task bar is there while taskbar is
+// true, or from the given question on (1 is the first) while it is not.
+class RecordingNotifyShell : public NotifyShell {
+public:
+    void ShellNotifyIcon(std::uint32_t message, const NotifyIconData& data) override {
+        requests.push_back({message, data});
+    }
+    std::uint32_t AppBarMessage(std::uint32_t message, AppBarData& data) override {
+        appBarRequests.push_back({message, data.cbSize});
+        const bool there = taskbar || (taskbarFromQuestion > 0 &&
+                                       static_cast<int>(appBarRequests.size()) >= taskbarFromQuestion);
+        return there ? 1 : 0;
+    }
+    void SetMessageReceiver(std::function<void(const WindowMessage&)> r) override {
+        receiver = std::move(r);
+    }
+    // The user acting on the icon that the last add request put up.
+    void Act(std::uint32_t mouseMessage) {
+        for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
+            if (it->message != shell::NimAdd) continue;
+            if (receiver)
+                receiver({it->data.hWnd, it->data.uCallbackMessage, it->data.uID, mouseMessage});
+            return;
+        }
+    }
+
+    std::vector<ShellRequest> requests;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> appBarRequests;  // message, cbSize
+    bool taskbar = true;
+    int taskbarFromQuestion = 0;
+    std::function<void(const WindowMessage&)> receiver;
+};
+
+class FakeVersionQuery : public VersionQuery {
+public:
+    OsVersionInfo GetVersionEx() const override { return info; }
+    OsVersionInfo info{148, 6, 1, 0, platform_id::NtFamily, ""};
+};
+
+struct LinkRequest {
+    bool create;
+    std::string folder, linkName, target, arguments;
+};
+
+class RecordingShellLinks : public ShellLinks {
+public:
+    LinkResult CreateShellLink(const std::string& folder, const std::string& linkName,
+                               const std::string& target, const std::string& arguments) override {
+        requests.push_back({true, folder, linkName, target, arguments});
+        return result;
+    }
+    LinkResult RemoveShellLink(const std::string& folder, const std::string& linkName) override {
+        requests.push_back({false, folder, linkName, "", ""});
+        return result;
+    }
+    std::vector<LinkRequest> requests;
+    LinkResult result;
+};
+
+// A boot clock the test moves by hand.
+class ManualBootClock : public BootClock {
+public:
+    std::int64_t Milliseconds() const override { return now; }
+    std::int64_t now = 1000000;
 };
 
 }  // namespace tarnwick::testing

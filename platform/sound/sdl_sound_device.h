@@ -37,6 +37,10 @@ class SdlSoundDevice : public SoundDevice {
     bool ErrorText(int code, std::string& text) override;
     void PlayAlert(AlertKind kind) override;
 
+    // Stops the wave playing, repeat or not. A program told to end at once calls it first, so
+    // that its end does not wait for a wave to finish.
+    void StopWave();
+
     static constexpr int kLongestWaitMs = 10000;
 
   private:

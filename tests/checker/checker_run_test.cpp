@@ -241,6 +241,57 @@ TEST_F(CheckerRunTest, EndsEachWayWithTheRightBoxesAndSounds) {
     }
 }
 
+// Counts how often the time of day is asked for.
+class CountingClock : public tarnwick::testing::FixedClock {
+  public:
+    using FixedClock::FixedClock;
+    DateTime Now() const override {
+        ++reads;
+        return FixedClock::Now();
+    }
+    mutable int reads = 0;
+};
+
+TEST(CheckerRunToday, IsReadOnceAndAgainAfterEachBoxWhichSaysTheTimeItself) {
+    const std::string dir = (fs::temp_directory_path() / "checker_today").string();
+    fs::create_directories(dir);
+    const std::string path = dir + "/Tarnwick.Rec";
+    MessageRecord tomorrow = Active("Saturday only");
+    tomorrow.StartDate = "03/08/25";
+    std::vector<MessageRecord> all = {Active("Shown at 11:59 PM"), tomorrow};
+    for (int i = 0; i < 500; ++i) all.push_back(Inactive("not today"));
+    all.push_back(tomorrow);
+    ASSERT_EQ(fixtures::WriteDatabase(path, all), RecordStatus::Ok);
+
+    CountingClock clock{2025, 3, 7, 23, 59};
+    RecordingSoundDevice sound;
+    OrderedDialogs dialogs{sound};
+    tarnwick::testing::MemorySettings settings;
+    settings.values[{keys::AutoEnter.section, keys::AutoEnter.key}] = "True";
+    settings.values[{keys::Login.section, keys::Login.key}] = "BOB";
+    tarnwick::testing::FakeFileSystem files;
+    tarnwick::testing::FakeInstanceGuard guard;
+    MMPlayerCls player{sound, dialogs};
+    // The first box is left open past midnight.
+    dialogs.whileOpen = [&] {
+        clock.Set({{2025, 3, 8}, 0, 1, 0});
+        dialogs.whileOpen = nullptr;
+    };
+    MessageDatabase db(path);
+    CheckerRun run({clock, dialogs, settings, files, guard, player}, db);
+    EXPECT_EQ(run.Run({}), RunEnd::Finished);
+
+    ASSERT_EQ(dialogs.boxes.size(), 3u);
+    EXPECT_NE(dialogs.boxes[0].text.find("It is currently 11:59 PM"), std::string::npos);
+    // The box before midnight held the scan at message 1: message 2 is judged by Saturday.
+    EXPECT_NE(dialogs.boxes[1].text.find("Saturday only"), std::string::npos);
+    EXPECT_NE(dialogs.boxes[1].text.find("It is currently 12:01 AM"), std::string::npos);
+    EXPECT_NE(dialogs.boxes[2].text.find("Saturday only"), std::string::npos);
+    // Once for the scan, once after each box, once in each box: never once a message.
+    EXPECT_EQ(clock.reads, 1 + 3 + 3);
+    fs::remove_all(dir);
+}
+
 TEST_F(CheckerRunTest, AutoEnterTakesTheStoredLoginAndAsksOnlyWhenItIsEmpty) {
     Write({Active("general"), Active("for bob", "BOB")});
     struct {

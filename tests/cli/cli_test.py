@@ -3,9 +3,12 @@
 suite's record file, fixed dates, and its output, exit status and the file checked after."""
 
 import datetime
+import fcntl
 import hashlib
 import json
 import os
+import shutil
+import struct
 import subprocess
 import tempfile
 import unittest
@@ -51,11 +54,11 @@ class Home:
         subprocess.run([WRITER, path or self.rec], input=json.dumps({"messages": messages}),
                        text=True, check=True)
 
-    def run(self, *args, home=True, binary=False):
+    def run(self, *args, home=True, binary=False, user=()):
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self._dir.name,
                "XDG_CONFIG_HOME": self.config, "XDG_DATA_HOME": self._dir.name,
                "LANG": "C.UTF-8"}
-        command = [CLI] + (["--home", self.path] if home else []) + list(args)
+        command = (list(user) or [CLI]) + (["--home", self.path] if home else []) + list(args)
         # Bytes as they come for output whose line ends matter.
         return subprocess.run(command, capture_output=True, text=not binary, env=env)
 
@@ -152,6 +155,16 @@ class StatusTest(unittest.TestCase):
                 self.assertEqual(home.snapshot(), before, "the message file changed")
                 home.close()
 
+    def test_output_that_cannot_be_written_is_an_error(self):
+        home = Home([message("To a full disk")])
+        for args in (["list"], ["export", "--format", "json"]):
+            with self.subTest(args[0]), open("/dev/full", "w") as full:
+                result = subprocess.run([CLI, "--home", home.path] + args, stdout=full,
+                                        stderr=subprocess.PIPE, text=True)
+                self.assertEqual(result.returncode, 2)
+                self.assertIn("could not be written", result.stderr)
+        home.close()
+
     def test_home_from_the_settings_then_the_installed_folder(self):
         home = Home([message("Found at home")])
         other = Home([message("Found in the installed folder")])
@@ -175,13 +188,40 @@ class StatusTest(unittest.TestCase):
         self.assertFalse(os.path.exists(home.rec))
         home.close()
 
+    def test_waits_for_a_writer_of_the_suite(self):
+        """The suite's programs write under a short lock; a read meanwhile would catch a
+        block half written."""
+        home = Home([message("After the write")])
+        env = {"PATH": "/usr/bin:/bin", "HOME": home.path, "XDG_CONFIG_HOME": home.config}
+        with open(home.rec, "r+b") as f:
+            lock = struct.pack("@hhqqi4x", fcntl.F_WRLCK, os.SEEK_SET, 0, 0, 0)
+            fcntl.fcntl(f, fcntl.F_OFD_SETLKW, lock)
+            reader = subprocess.Popen([CLI, "--home", home.path, "list"], env=env,
+                                      stdout=subprocess.PIPE, text=True)
+            with self.assertRaises(subprocess.TimeoutExpired):
+                reader.wait(timeout=0.5)
+            unlock = struct.pack("@hhqqi4x", fcntl.F_UNLCK, os.SEEK_SET, 0, 0, 0)
+            fcntl.fcntl(f, fcntl.F_OFD_SETLK, unlock)
+            out, _ = reader.communicate(timeout=10)
+        self.assertEqual(reader.returncode, 0)
+        self.assertIn("After the write", out)
+        home.close()
+
     def test_read_only_file(self):
         home = Home([message("Read only")])
         os.chmod(home.rec, 0o444)
         os.chmod(home.path, 0o555)
-        result = home.run("list")
+        os.chmod(home._dir.name, 0o755)
+        # Root may write whatever the modes say; the file is read as somebody who may not,
+        # with a copy of the program that somebody can reach.
+        as_user = []
+        if os.geteuid() == 0:
+            program = shutil.copy(CLI, home._dir.name)
+            as_user = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", program]
+        result = home.run("list", user=as_user)
         os.chmod(home.path, 0o755)
         self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("Read only", result.stdout)
         home.close()
 
 
@@ -207,6 +247,8 @@ class NextTest(unittest.TestCase):
              "never"),
             ("Christmas, any year", message("Xmas", "12/25/**", single=True), "2025-12-26", 2,
              "Fri 2026-12-25, Sat 2027-12-25"),
+            ("every day, over the end of 2099", message("Daily", single=True), "2099-12-31", 2,
+             "Thu 2099-12-31, Fri 2100-01-01"),
             ("the 29th of February", message("Leap", "02/29/**", single=True), "2025-01-01", 2,
              "Tue 2028-02-29, Sun 2032-02-29"),
         ]

@@ -26,3 +26,33 @@ ini_settings() {
     mkdir -p "$XDG_CONFIG_HOME/Tarnwick"
     printf '%s\n' "$@" >"$XDG_CONFIG_HOME/Tarnwick/Tarnwick.ini"
 }
+
+# program_pid PID: the program itself when PID is the faketime wrapper that started it
+# (faketime runs the program as its child, and a signal to the wrapper never reaches it).
+program_pid() {
+    local child i
+    for i in $(seq 1 50); do
+        child=$(pgrep -P "$1" | head -n1)
+        [ -n "$child" ] && { echo "$child"; return 0; }
+        sleep 0.1
+    done
+    echo "$1"
+}
+
+# slow_down PID: runs the program started as PID (or the child that faketime started for it)
+# at about a twentieth of its speed, as on a slow machine, until it ends: a window that the
+# program shows for a moment stays up long enough to be looked at.
+slow_down() {
+    local pid=$1 target="" tries=0
+    while [ -z "$target" ] && [ $tries -lt 50 ]; do
+        target=$(pgrep -P "$pid" | head -n1)
+        [ -n "$target" ] || { tries=$((tries + 1)); sleep 0.01; }
+    done
+    target=${target:-$pid}
+    while kill -0 "$target" 2>/dev/null; do
+        kill -STOP "$target" 2>/dev/null
+        sleep 0.095
+        kill -CONT "$target" 2>/dev/null
+        sleep 0.005
+    done
+}

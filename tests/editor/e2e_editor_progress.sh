@@ -11,6 +11,9 @@ printf '\xff\x7f' >"$E2E_HOME/Tarnwick.Rec"
 
 e2e_start --faketime "2025-03-07 10:00:00" "$EDITOR"
 editor=$E2E_PID
+# Reading and sweeping 32767 records takes well under a second; the checks below need the
+# progress window up for longer than that.
+slow_down "$editor" &
 p=$(e2e_wait_window '^Tarnwick$' 20) || exit 1
 e2e_screenshot progress_opening "$p" >/dev/null
 e2e_screenshot progress_screen >/dev/null

@@ -34,5 +34,35 @@ TEST(CleanUpAddressees, SeparatesNamesByOneCommaAndSpace) {
     for (const Case& c : cases) EXPECT_EQ(CleanUpAddressees(c.typed), c.cleaned) << c.typed;
 }
 
+TEST(MessageText, LineBreaksAreStoredAsCarriageReturnLineFeed) {
+    struct Case {
+        const char* field;   // as the text field holds it
+        const char* stored;  // as the file holds it
+        const char* line;    // as the list shows it
+    } cases[] = {
+        {"one line", "one line", "one line"},
+        {"Call Bob.\nThen Jim.", "Call Bob.\r\nThen Jim.", "Call Bob. Then Jim."},
+        {"\n\nx\n", "\r\n\r\nx\r\n", "  x "},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StoredBody(c.field), c.stored) << c.field;
+        EXPECT_EQ(FieldBody(c.stored), c.field) << c.field;
+        EXPECT_EQ(ListLine(c.stored), c.line) << c.field;
+        EXPECT_EQ(ListLine(c.field), c.line) << c.field;
+    }
+    // Breaks written elsewhere as a lone CR or LF are line breaks too, and stored as CR LF.
+    EXPECT_EQ(FieldBody("a\rb\nc"), "a\nb\nc");
+    EXPECT_EQ(StoredBody("a\rb\nc\r\nd"), "a\r\nb\r\nc\r\nd");
+    EXPECT_EQ(ListLine("a\rb"), "a b");
+}
+
+TEST(MessageText, KeepsOnlyWhatTheFileCanHold) {
+    EXPECT_EQ(AsStored("Café ✓"), "Café ?");
+    EXPECT_EQ(AsStored("€ œ Ÿ «»"), "€ œ Ÿ «»");
+    EXPECT_EQ(AsStored("日本 😀"), "?? ?");
+    EXPECT_EQ(AsStored("plain"), "plain");
+}
+
 }  // namespace
 }  // namespace tarnwick::editor

@@ -155,6 +155,31 @@ TEST_F(MainWindowTest, ExitSweepDeletesOnlyWhatHasExpired) {
     }
 }
 
+TEST_F(MainWindowTest, ExitSweepKeepsRecurringMessagesWhateverTheYear) {
+    // Expiry is judged in the stored dates' own years, on a clock past 2099 or reset to 1997.
+    struct Case {
+        const char* what;
+        Date today;
+        MessageRecord message;
+        bool kept;
+    } cases[] = {
+        {"every day, 2100", {2100, 1, 1}, Expiring("always", "**/**/**"), true},
+        {"every December, 2100", {2100, 1, 1}, Expiring("december", "12/**/**"), true},
+        {"this month, 2100", {2100, 1, 1}, Expiring("january", "01/**/00"), true},
+        {"yesterday, 2100", {2100, 1, 2}, Expiring("yesterday", "01/01/00"), false},
+        {"every day, 1997", {1997, 3, 7}, Expiring("always", "**/**/**"), true},
+        {"yesterday, 1997", {1997, 3, 7}, Expiring("yesterday", "03/06/97"), false},
+        {"today, 1997", {1997, 3, 7}, Expiring("today", "03/07/97"), true},
+    };
+    for (const Case& c : cases) {
+        clock.Set({c.today, 10, 0, 0});
+        Start({c.message});
+        Close();
+        EXPECT_EQ(ReadDatabase(path).size(), c.kept ? 1u : 0u) << c.what;
+        window.reset();
+    }
+}
+
 TEST_F(MainWindowTest, EachSweepStepLeavesAFileWhoseCountCoversItsMessages) {
     // Every expired message goes with its own move and count, so the file as it stands after
     // any single write holds each kept message once, at most one of them twice.

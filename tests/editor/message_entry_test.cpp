@@ -1,8 +1,14 @@
 // One message between the record and the fields: loading, New, Add, Change, Delete, the
 // Auto-Save step, the addressee clean-up and the key bindings.
 
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QScrollBar>
+
 #include <deque>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "editor_fixture.h"
 
@@ -412,15 +418,14 @@ TEST_F(MessageEntryTest, FocusMovedWhileABoxIsUpLeavesAndEntersFields) {
     EXPECT_EQ(QApplication::focusWidget(), window->dates[1]);
     EXPECT_EQ(window->dates[1]->selectedText().toStdString(), "02/30/97");
 
-    // Sent back into the date it was in, the field is not entered again: it keeps its
-    // cursor.
+    // Sent back into the date it was in, the whole date is selected again, so that what
+    // the user types next replaces it.
     window->dates[1]->setCursorPosition(3);
     QTest::keyRelease(window->dates[1], Qt::Key_Insert);
     Reactivate();
     EXPECT_EQ(dialogs.boxes.size(), 3u);
     EXPECT_EQ(QApplication::focusWidget(), window->dates[1]);
-    EXPECT_FALSE(window->dates[1]->hasSelectedText());
-    EXPECT_EQ(window->dates[1]->cursorPosition(), 3);
+    EXPECT_EQ(window->dates[1]->selectedText().toStdString(), "02/30/97");
 }
 
 TEST_F(MessageEntryTest, TypingStopsAtTheFieldsLengths) {
@@ -447,6 +452,115 @@ TEST_F(MessageEntryTest, SuspendStoresTwoAndUntickingLeavesIt) {
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].SuspendCount, 2);
     EXPECT_EQ(stored[0].Checkmarks[4], 0);
+}
+
+// The bytes of a text field's slot in the file: its 16-bit length, then the text.
+std::string StoredTextBytes(const std::string& path, int k, int field) {
+    std::ifstream file(path, std::ios::binary);
+    file.seekg(BlockStart(k) + (field - 1) * RecordLength);
+    unsigned char length[2] = {};
+    file.read(reinterpret_cast<char*>(length), 2);
+    std::string text(length[0] | (length[1] << 8), '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    return text;
+}
+
+TEST_F(MessageEntryTest, LineBreaksAreStoredAsCrLfAndListedOnOneLine) {
+    Start({Message("first")});
+    TypeBody("Call Bob.");
+    QTest::keyClick(window->body, Qt::Key_Return);
+    QTest::keyClicks(window->body, "Then Jim.");
+    window->buttons[2]->click();
+    EXPECT_EQ(StoredTextBytes(path, 2, 1), "Call Bob.\r\nThen Jim.");
+    EXPECT_EQ(ListLines(), (std::vector<std::string>{"first", "Call Bob. Then Jim."}));
+
+    // Loaded again, the break is one line break in the field, and saved unchanged it is
+    // stored as it was.
+    ClickLine(0);
+    ClickLine(1);
+    EXPECT_EQ(window->body->toPlainText(), "Call Bob.\nThen Jim.");
+    window->buttons[3]->click();
+    EXPECT_EQ(StoredTextBytes(path, 2, 1), "Call Bob.\r\nThen Jim.");
+    EXPECT_EQ(ListLines(), (std::vector<std::string>{"first", "Call Bob. Then Jim."}));
+
+    // A break counts two of the 200 characters, so no text outgrows its slot.
+    window->buttons[1]->click();
+    TypeBody("x");
+    for (int i = 0; i < 120; ++i) QTest::keyClick(window->body, Qt::Key_Return);
+    EXPECT_EQ(window->body->toPlainText(), "x" + QString(99, '\n'));
+    window->buttons[2]->click();
+    EXPECT_EQ(StoredTextBytes(path, 3, 1).size(), 199u);
+
+    // The longest line stays one line, and no scroll bar covers the list's lines.
+    window->buttons[1]->click();
+    TypeBody(QString(200, 'w'));
+    window->buttons[2]->click();
+    window->list->doItemsLayout();
+    EXPECT_FALSE(window->list->horizontalScrollBar()->isVisible());
+    const QRect first = window->list->visualItemRect(window->list->item(0));
+    for (int i = 1; i < window->list->count(); ++i) {
+        EXPECT_EQ(window->list->visualItemRect(window->list->item(i)).height(), first.height())
+            << i;
+    }
+}
+
+TEST_F(MessageEntryTest, ListSelectionCannotBeEmptiedByTheUser) {
+    Start({Message("one"), Message("two")});
+    ClickLine(1);
+    auto expectSecondSelected = [&](const char* after) {
+        EXPECT_EQ(window->ListIndex(), 1) << after;
+        EXPECT_EQ(window->CurrentMessage, 2) << after;
+        EXPECT_EQ(window->body->toPlainText(), "two") << after;
+        for (int i : {3, 4, 5}) EXPECT_TRUE(window->buttons[i]->isEnabled()) << after << i;
+        EXPECT_EQ(window->Panels[2]->text(), " 2 of  2 Total") << after;
+    };
+    QListWidget* list = window->list;
+    const QRect line = list->visualItemRect(list->item(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, line.center());
+    expectSecondSelected("Ctrl+click");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+    expectSecondSelected("Ctrl+Space");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      QPoint(line.center().x(), list->viewport()->height() - 2));
+    expectSecondSelected("a click below the last line");
+
+    // Another line is still chosen as ever, with or without Ctrl.
+    const QRect other = list->visualItemRect(list->item(0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, other.center());
+    EXPECT_EQ(window->CurrentMessage, 1);
+    window->buttons[2]->click();
+    EXPECT_EQ(database->MessageCount, 3);  // Add still adds: the user asked for a copy
+}
+
+// Text typed through an input method, as a CJK character or a composed letter comes.
+void Compose(QWidget* field, const QString& text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(field, &event);
+}
+
+TEST_F(MessageEntryTest, CharactersTheFileCannotHoldBecomeQuestionMarksAtOnce) {
+    Start();
+    QApplication::clipboard()->setText("Café ✓");
+    for (QWidget* field : std::initializer_list<QWidget*>{window->body, window->towhom}) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    }
+    EXPECT_EQ(window->body->toPlainText(), "Café ?");
+    EXPECT_EQ(window->towhom->text(), "Café ?");
+    // Typed, too, in the middle of the text: the cursor stays after what was typed.
+    window->body->moveCursor(QTextCursor::Start);
+    Compose(window->body, "日");
+    EXPECT_EQ(window->body->toPlainText(), "?Café ?");
+    Compose(window->body, "é");
+    EXPECT_EQ(window->body->toPlainText(), "?éCafé ?");
+    window->buttons[2]->click();
+    EXPECT_EQ(StoredTextBytes(path, 1, 1),
+              "?\xE9"
+              "Caf\xE9 ?");
+    EXPECT_EQ(StoredTextBytes(path, 1, 2), "Caf\xE9 ?");
+    EXPECT_EQ(ListLines(), std::vector<std::string>{"?éCafé ?"});
 }
 
 TEST_F(MessageEntryTest, KeysActOnReleaseByTheControlWithTheFocus) {

@@ -1,5 +1,8 @@
 // The schedule controls' rules and the check that runs before a message is stored.
 
+#include <QClipboard>
+#include <QFile>
+
 #include "editor_fixture.h"
 
 namespace tarnwick::editor::testing {
@@ -192,6 +195,64 @@ TEST_F(ScheduleRulesTest, CheckMsgStopsAtTheFirstFaultInOrder) {
         ASSERT_EQ(dialogs.boxes.size(), 1u) << c.what;
         EXPECT_EQ(dialogs.boxes[0].text, CatalogueMessage(c.message).text) << c.what;
         EXPECT_EQ(QApplication::focusWidget()->objectName(), c.focused) << c.what;
+    }
+}
+
+TEST_F(ScheduleRulesTest, TheFieldABoxNamesComesBackSelectedHoweverAddWasStarted) {
+    // Each box takes the focus while it is up, as on a desktop; what the user types once it
+    // has gone replaces the faulty value, and Insert then adds the corrected message.
+    enum Way { InsertKey, ShiftInsertKey, AltA, Mouse };
+    struct Case {
+        const char* what;
+        Way way;
+        bool time;
+    } cases[] = {
+        {"date, Insert", InsertKey, false}, {"date, Shift+Insert", ShiftInsertKey, false},
+        {"date, Alt+A", AltA, false},       {"date, mouse", Mouse, false},
+        {"time, Insert", InsertKey, true},  {"time, Shift+Insert", ShiftInsertKey, true},
+        {"time, Alt+A", AltA, true},        {"time, mouse", Mouse, true},
+    };
+    dialogs.takeFocus = true;
+    QApplication::clipboard()->clear();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start();
+        TypeBody("x");
+        if (c.time) window->Checkmarks[5]->click();
+        MaskEdBox* field = c.time ? window->times[1] : window->dates[1];
+        field->setFocus();
+        QTest::keyClicks(field, c.time ? "1300pm" : "023026");
+        switch (c.way) {
+            case InsertKey:
+                QTest::keyClick(field, Qt::Key_Insert);
+                break;
+            case ShiftInsertKey:
+                QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+                break;
+            case AltA:
+                QTest::keyClick(window.get(), Qt::Key_A, Qt::AltModifier);
+                QTest::qWait(300);  // a shortcut presses the button for a moment
+                break;
+            case Mouse:
+                QTest::mouseClick(window->buttons[2], Qt::LeftButton);
+                break;
+        }
+        Reactivate();
+        ASSERT_EQ(BoxTexts(), std::vector<std::string>{c.time ? "Start time is incorrect"
+                                                              : "Start date is incorrect"});
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_EQ(field->selectedText(), field->text());
+
+        QTest::keyClicks(QApplication::focusWidget(), c.time ? "0100pm" : "122126");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+        Reactivate();
+        ASSERT_EQ(database->MessageCount, 1);
+        EXPECT_EQ(c.time ? database->Messages(1).StartTime : database->Messages(1).StartDate,
+                  c.time ? "01:00 pm" : "12/21/26");
+        EXPECT_EQ(dialogs.boxes.back().text, "Message successfully added to record");
+        window.reset();
+        dialogs.boxes.clear();
+        QFile::remove(QString::fromStdString(path));
     }
 }
 

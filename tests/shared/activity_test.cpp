@@ -36,6 +36,16 @@ struct RunCase {
     int expected;
 };
 
+template <std::size_t N>
+void ExpectActivity(const RunCase (&cases)[N]) {
+    for (const auto& c : cases) {
+        MessageDatabase db("unused");
+        db.ResizeMessages(1);
+        db.Messages(1) = c.message;
+        EXPECT_EQ(ActivityTest(db, c.today).IsActiveNow(1), c.expected) << c.what;
+    }
+}
+
 TEST(WeekDayHandler, AllowsTodaysBoxOrAnyDay) {
     MessageRecord mondays = Scheduled("", "", 0, {kMonday});
     for (int offset = 0; offset < 7; ++offset) {
@@ -107,12 +117,39 @@ TEST(IsActiveNow, FollowsTheDateFrameAndTheWeekdays) {
         {"frame flag 2", Scheduled("**/**/**", "**/**/**", 2, {kAnyDay}), {2026, 3, 7}, 0},
         {"frame flag 255", Scheduled("**/**/**", "**/**/**", 255, {kAnyDay}), {2026, 3, 7}, 0},
     };
-    for (const auto& c : cases) {
-        MessageDatabase db("unused");
-        db.ResizeMessages(1);
-        db.Messages(1) = c.message;
-        EXPECT_EQ(ActivityTest(db, c.today).IsActiveNow(1), c.expected) << c.what;
-    }
+    ExpectActivity(cases);
+}
+
+TEST(IsActiveNow, HoldsWhateverCenturyTheClockSays) {
+    // 1997-03-07 and 2100-01-01 are Fridays; 2000-01-01, which 2100-01-01 reads as, was a
+    // Saturday, so the weekday must come from the real date.
+    constexpr int kFriday = 6;
+    constexpr int kSaturday = 7;
+    constexpr Date k1997{1997, 3, 7};
+    constexpr Date k2100{2100, 1, 1};
+    const RunCase cases[] = {
+        {"every day, 1997", Scheduled("**/**/**", "", 1, {kAnyDay}), k1997, 1},
+        {"every day, 2100", Scheduled("**/**/**", "", 1, {kAnyDay}), k2100, 1},
+        {"every day as a range, 2100", Scheduled("**/**/**", "**/**/**", 0, {kAnyDay}), k2100, 1},
+        {"1st to 10th, 1997", Scheduled("**/01/**", "**/10/**", 0, {kAnyDay}), k1997, 1},
+        {"1st to 10th, 2100", Scheduled("**/01/**", "**/10/**", 0, {kAnyDay}), k2100, 1},
+        {"25th to 5th, 1997", Scheduled("**/25/**", "**/05/**", 0, {kAnyDay}), k1997, 0},
+        {"25th to 5th, 2100", Scheduled("**/25/**", "**/05/**", 0, {kAnyDay}), k2100, 0},
+        {"Christmas, 1997", Scheduled("12/25/**", "", 1, {kAnyDay}), {1997, 12, 25}, 1},
+        {"Christmas, 2100", Scheduled("12/25/**", "", 1, {kAnyDay}), {2100, 12, 25}, 1},
+        {"New Year, 2100", Scheduled("01/01/**", "", 1, {kAnyDay}), k2100, 1},
+        {"this year written out, 1997", Scheduled("**/**/97", "", 1, {kAnyDay}), k1997, 1},
+        {"next year written out, 1997", Scheduled("**/**/98", "", 1, {kAnyDay}), k1997, 0},
+        {"the 10th this month, 1997", Scheduled("**/07/**", "**/10/**", 0, {kAnyDay}), k1997, 1},
+        {"October on, 1997", Scheduled("1*/**/**", "12/31/**", 0, {kAnyDay}), k1997, 0},
+        {"a plain date, 1997", Scheduled("03/07/97", "", 1, {kAnyDay}), k1997, 1},
+        {"a plain date, 2100", Scheduled("01/01/00", "", 1, {kAnyDay}), k2100, 1},
+        {"2025's date in 2100", Scheduled("01/01/25", "", 1, {kAnyDay}), k2100, 0},
+        {"Fridays, 2100", Scheduled("**/**/**", "**/**/**", 0, {kFriday}), k2100, 1},
+        {"Saturdays, 2100", Scheduled("**/**/**", "**/**/**", 0, {kSaturday}), k2100, 0},
+        {"Fridays, 1997", Scheduled("**/**/**", "**/**/**", 0, {kFriday}), k1997, 1},
+    };
+    ExpectActivity(cases);
 }
 
 // A database file holding an ordinary message first and a suspended one second, so that a
@@ -188,6 +225,8 @@ TEST_F(SuspensionTest, EndsOnlyWhenTheWeekdayOrTheFrameDateSaysSo) {
         // Its date is always today and every day is allowed: it stays hidden for good.
         {"every day", Scheduled("**/**/**", "", 1, {kAnyDay}), {2026, 3, 7}, 0},
         {"every day, a year on", Scheduled("**/**/**", "", 1, {kAnyDay}), {2027, 3, 8}, 0},
+        {"every day, in 2100", Scheduled("**/**/**", "", 1, {kAnyDay}), {2100, 1, 1}, 0},
+        {"every day, in 1997", Scheduled("**/**/**", "**/**/**", 0, {kAnyDay}), {1997, 3, 7}, 0},
         // A date that cannot be resolved never reaches the suspension.
         {"no such date", Scheduled("02/3*/26", "", 1, {kAnyDay}), {2026, 3, 7}, 0},
     };

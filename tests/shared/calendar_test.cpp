@@ -28,6 +28,22 @@ TEST(ValidDate, TwoDigitYearsMeanThisCentury) {
     EXPECT_EQ(FormatDate(Date{1997, 12, 25}), "12/25/97");
 }
 
+TEST(ValidDate, AClockOutsideTheCenturyReadsAsItsStoredText) {
+    const struct {
+        Date clock;
+        Date read;
+    } cases[] = {
+        {{2025, 3, 7}, {2025, 3, 7}},     {{2000, 1, 1}, {2000, 1, 1}},
+        {{2099, 12, 31}, {2099, 12, 31}}, {{2100, 1, 1}, {2000, 1, 1}},
+        {{1997, 3, 7}, {2097, 3, 7}},     {{1996, 2, 29}, {2096, 2, 29}},
+        {{2204, 2, 29}, {2004, 2, 29}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(InTwoDigitYears(c.clock), c.read) << FormatDate(c.clock);
+        EXPECT_EQ(ParseDate(FormatDate(c.clock)), c.read) << FormatDate(c.clock);
+    }
+}
+
 TEST(Weekday, CountsFromSunday) {
     const struct {
         Date date;

@@ -1,0 +1,90 @@
+#pragma once
+// The printer device on Qt: each document is painted with QPainter into a PDF file through
+// QPrinter, which a sink then keeps or hands to a print queue.
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "printer_device.h"
+
+namespace tarnwick {
+
+// Where the finished documents go.
+class DocumentSink {
+  public:
+    virtual ~DocumentSink() = default;
+    // The file the next document is painted into.
+    virtual std::string NextFile() = 0;
+    // The document in file is complete. Throws PrinterFailure when it cannot be printed.
+    virtual void Finished(const std::string& file) = 0;
+    // True when a page only reaches paper as a job of its own (a print queue); false when a
+    // page is out as soon as it is ended (a file).
+    virtual bool PageIsJob() const = 0;
+};
+
+// Faces the printout may ask for that are seldom installed, with the free faces of the same
+// widths that stand in for them.
+QFont PrintFace(const DeviceFont& font);
+
+class QtPrinterDevice : public PrinterDevice {
+  public:
+    QtPrinterDevice(const QPageLayout& layout, DocumentSink& sink);
+    ~QtPrinterDevice() override;
+
+    int FontCount() const override;
+    std::string Fonts(int i) const override;
+
+  protected:
+    Extent PrintableArea() const override;
+    Extent Measure(const std::string& text) const override;
+    double LineHeight() const override;
+    void FontChanged() override;
+    void DrawText(double x, double y, const std::string& text) override;
+    void EjectPage() override;
+    void SendPage() override;
+    void SendDocument() override;
+
+  private:
+    void Begin();
+    void Finish();
+    // Pieces printed one after another on a line go to the page as one run of text: a PDF
+    // then holds a line as a line, and painting is as quick as painting whole lines.
+    void Flush();
+    double Width(const std::string& text) const;
+    // The current font as Qt knows it, made when first needed after a change: a page start
+    // sets face, size and style one after another.
+    void Realize() const;
+    double ToTwips(double pixels) const;
+    double ToPixels(double twips) const;
+
+    DocumentSink& sink_;
+    std::unique_ptr<QPrinter> printer_;
+    QPainter painter_;
+    struct Face {
+        QFont font;
+        std::unique_ptr<QFontMetricsF> metrics;
+        // Widths in device pixels of the texts measured in this font; a printout measures
+        // the same words over and over.
+        std::unordered_map<std::string, double> widths;
+    };
+    mutable std::unordered_map<std::string, Face> faces_;
+    mutable Face* face_ = nullptr;  // null after a change, until Realize()
+    QString pending_;
+    Face* pendingFace_ = nullptr;
+    Face* paintedFace_ = nullptr;  // the painter's font
+    double pendingX_ = 0;          // twips
+    double pendingY_ = 0;
+    double pendingEnd_ = 0;
+    std::string file_;
+    Extent area_;
+    double resolution_ = 1200;
+    QStringList families_;
+};
+
+}  // namespace tarnwick

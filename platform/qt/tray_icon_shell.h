@@ -1,0 +1,54 @@
+#pragma once
+// The notification area on a Linux desktop: each icon of the shell's records is a
+// QSystemTrayIcon, in the desktop's X11 tray or with its status-notifier host. The user's
+// actions come back as the record's callback message, with the mouse message the program
+// reacts to: 515 for a left double-click and 516 for a right-button press.
+//
+// Not to be confused with task_bar.h, which keeps a window off the desktop's task bar.
+
+#include <QIcon>
+#include <QObject>
+
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "notify_shell.h"
+
+class QSystemTrayIcon;
+
+namespace tarnwick {
+
+class TrayIconShell : public QObject, public NotifyShell {
+    Q_OBJECT
+
+  public:
+    TrayIconShell();
+    ~TrayIconShell() override;
+
+    // Makes an icon known to the shell; the handle goes into the records' hIcon.
+    std::uint32_t RegisterIcon(const QIcon& icon);
+
+    void ShellNotifyIcon(std::uint32_t message, const NotifyIconData& data) override;
+    // Answers 1 to the task bar's position while the desktop has a tray to show icons in.
+    std::uint32_t AppBarMessage(std::uint32_t message, AppBarData& data) override;
+    void SetMessageReceiver(std::function<void(const WindowMessage&)> receiver) override;
+
+    // The icon added for a window and identifier, else null.
+    QSystemTrayIcon* Icon(std::uint32_t hWnd, std::uint32_t id) const;
+
+  private:
+    struct Entry {
+        std::unique_ptr<QSystemTrayIcon> icon;
+        std::uint32_t callbackMessage = 0;
+    };
+    using Key = std::pair<std::uint32_t, std::uint32_t>;  // window, identifier
+
+    void Apply(Entry& entry, const NotifyIconData& data);
+
+    std::map<Key, Entry> icons_;
+    std::map<std::uint32_t, QIcon> handles_;
+    std::function<void(const WindowMessage&)> receiver_;
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,52 @@
+// Pressel.exe: the printing program. Only wires the desktop into the print form.
+
+#include <QApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+
+#include "lock_file_instance_guard.h"
+#include "print_form.h"
+#include "process_launcher.h"
+#include "program_directory.h"
+#include "qt_dialogs.h"
+#include "qt_print_target.h"
+#include "qt_settings_store.h"
+#include "record_file.h"
+#include "suite_file_system.h"
+#include "system_clock.h"
+
+int main(int, char** argv) {
+    using namespace tarnwick;
+    // The program reads no command line; Qt is given none of it either.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    EnterProgramDirectory();
+
+    QtDialogs dialogs;
+    QtSettingsStore settings;
+    SystemClock clock;
+    SuiteFileSystem files;
+    ProcessLauncher launcher;
+    LockFileInstanceGuard instanceGuard;
+    MessageDatabase database;
+    // Without a printer the copies are kept in the suite's home directory, named by the
+    // minute the run started.
+    const DateTime now = clock.Now();
+    const QString stamp =
+        QDateTime(QDate(now.date.year, now.date.month, now.date.day), QTime(now.hour, now.minute))
+            .toString("yyyy-MM-dd HH-mm");
+    QtPrintTarget target(files.CurrentDirectory(), stamp.toStdString());
+
+    const auto shortDate = [](const Date& date) {
+        return QLocale::system()
+            .toString(QDate(date.year, date.month, date.day), QLocale::ShortFormat)
+            .toStdString();
+    };
+    const auto endProgram = [](int code) { QCoreApplication::exit(code); };
+
+    print::Main form({dialogs, settings, clock, files, launcher, instanceGuard, database, target,
+                      shortDate, endProgram});
+    if (form.Load() != print::LoadResult::Shown) return 0;
+    return app.exec();
+}

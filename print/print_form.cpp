@@ -1,0 +1,496 @@
+#include "print_form.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+
+#include "catalogue.h"
+#include "qt_printer_device.h"
+#include "settings.h"
+
+namespace tarnwick::print {
+
+namespace {
+
+constexpr int kNoMessages = 10;
+constexpr int kHelpMissing = 13;
+constexpr int kNameMissing = 14;
+constexpr int kNameUnknown = 15;
+constexpr const char* kHelpViewer = "Lorvane.hlp";
+
+// The frame a window manager usually draws at the sides.
+constexpr int kNominalFrameWidth = 6;
+
+constexpr int Px(int twips) {
+    return twips / 15;
+}
+
+QRect Place(int left, int top, int width, int height) {
+    return {Px(left), Px(top), Px(width), Px(height)};
+}
+
+QFont FormFont(bool bold) {
+    QFont font;
+    font.setFamilies({"MS Sans Serif", "Liberation Sans", "Arial"});
+    font.setPointSizeF(8.25);
+    font.setBold(bold);
+    return font;
+}
+
+struct BoxSpec {
+    const char* caption;
+    int top;
+    int width;
+    const char* tag;
+    const char* hint;
+};
+
+const BoxSpec kBoxes[7] = {
+    {"&All Messages", 600, 1700, "all messages, checkbox",
+     "Prints messages with any personal name"},
+    {"&General Messages", 960, 1700, "general messages, checkbox",
+     "Prints messages that lack a personal name"},
+    {"&Personalized", 1320, 1650, "personalized, checkbox",
+     "Prints messages that contain a specific name"},
+    {"&Both Types", 2040, 3600, "both types, checkbox", "Prints messages both active and inactive"},
+    {"&Active Messages", 2400, 3600, "active messages, checkbox",
+     "Prints only active messages on current date"},
+    {"&Inactive Messages", 2760, 3600, "inactive messages, checkbox",
+     "Prints only inactive messages on current date"},
+    {"Paper &Saver ( for printing on both sides )", 4200, 3840, "paper saver, checkbox",
+     "Pauses printing; allowing you to turn page over"},
+};
+
+struct ButtonSpec {
+    const char* caption;
+    int left;
+    const char* tag;
+    const char* hint;
+};
+
+const ButtonSpec kButtons[3] = {
+    {"&Font Attributes", 120, "font attributes, button",
+     "Changes the font settings that the printer uses"},
+    {"P&rint", 1560, "print, button", "Prints the message(s) following your criteria"},
+    {"&Cancel", 3000, "Cancel, Button - Print Menu", "Cancels the printing job"},
+};
+
+const char* const kNamedHint = "Specified name to be printed";
+const char* const kCopiesHint = "Number of copies that will be printed";
+
+}  // namespace
+
+Main::Main(PrintServices services, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
+      services_(std::move(services)),
+      db_(services_.database) {
+    setObjectName("Main");
+    setWindowTitle(kFormTitle);
+    MenuHelp = menuBar()->addAction("&Help");
+    WhatsThisPopup = new QMenu(this);
+    WhatsThisPopup->setObjectName("WhatsThisPopup");
+    WhatsThis = WhatsThisPopup->addAction("What's This?");
+    CreateControls();
+    setFixedSize(Px(kFormWidthTwips) - kNominalFrameWidth,
+                 menuBar()->sizeHint().height() + Px(kClientHeightTwips));
+
+    connect(MenuHelp, &QAction::triggered, this, &Main::MenuHelp_Click);
+    connect(WhatsThis, &QAction::triggered, this, &Main::WhatsThis_Click);
+}
+
+Main::~Main() = default;
+
+void Main::CreateControls() {
+    auto* central = new QWidget(this);
+    central->setObjectName("central");
+    central->setFont(FormFont(false));
+    central->setMouseTracking(true);
+    setCentralWidget(central);
+    setMouseTracking(true);
+
+    Labels[0] = new QLabel("What To Print . . .", central);
+    Labels[0]->setObjectName("Labels0");
+    Labels[0]->setFont(FormFont(true));
+    Labels[0]->setGeometry(Place(120, 120, 2400, 255));
+    Labels[1] = new QLabel("Number of Copies", central);
+    Labels[1]->setObjectName("Labels1");
+    Labels[1]->setFont(FormFont(true));
+    Labels[1]->setGeometry(Place(240, 3480, 1900, 255));
+
+    for (int i = 1; i <= 7; ++i) {
+        const BoxSpec& spec = kBoxes[i - 1];
+        check[i] = new QCheckBox(spec.caption, central);
+        check[i]->setObjectName(QString("check%1").arg(i));
+        // As wide as the caption: the box answers clicks on its caption, not beyond it.
+        check[i]->setGeometry(Px(240), Px(spec.top),
+                              std::min(check[i]->sizeHint().width(), Px(spec.width)), Px(255));
+        check[i]->setProperty("Tag", spec.tag);
+        check[i]->setProperty("Hint", spec.hint);
+        connect(check[i], &QCheckBox::clicked, this, [this, i] { check_Click(i); });
+    }
+
+    Named = new QLineEdit(central);
+    Named->setObjectName("Named");
+    Named->setGeometry(Place(1950, 1305, 2055, 285));
+    Named->setEnabled(false);
+    Named->setProperty("Tag", "personalized, checkbox");
+    Named->setProperty("Hint", kNamedHint);
+
+    copies = new QComboBox(central);
+    copies->setObjectName("copies");
+    copies->setEditable(true);
+    copies->setInsertPolicy(QComboBox::NoInsert);
+    copies->setGeometry(Place(2280, 3450, 1215, 315));
+    Labels[1]->setProperty("Hint", kCopiesHint);
+    Labels[0]->setProperty("Hint", kCreditText);
+
+    for (int i = 1; i <= 3; ++i) {
+        const ButtonSpec& spec = kButtons[i - 1];
+        buttons[i] = new QPushButton(spec.caption, central);
+        buttons[i]->setObjectName(QString("buttons%1").arg(i));
+        buttons[i]->setGeometry(Place(spec.left, 4920, 1215, 375));
+        buttons[i]->setProperty("Tag", spec.tag);
+        buttons[i]->setProperty("Hint", spec.hint);
+        connect(buttons[i], &QPushButton::clicked, this, [this, i] { buttons_Click(i); });
+    }
+    buttons[2]->setDefault(true);
+    buttons[2]->setEnabled(false);
+
+    const int lineTops[4] = {1800, 3240, 3960, 4680};
+    for (int i = 0; i < 4; ++i) {
+        Line[i] = new QFrame(central);
+        Line[i]->setObjectName(QString("Line%1").arg(i));
+        Line[i]->setFrameShape(QFrame::HLine);
+        Line[i]->setFrameShadow(QFrame::Sunken);
+        Line[i]->setGeometry(Px(120), Px(lineTops[i]) - 1, Px(4080 - 120), 2);
+    }
+
+    Status = new QLabel(kCreditText, central);
+    Status->setObjectName("Status");
+    Status->setAlignment(Qt::AlignCenter);
+    Status->setAttribute(Qt::WA_TranslucentBackground);
+    Status->setGeometry(Place(0, 5400, 4335, 255));
+
+    cmd = new QFontDialog(this);
+    cmd->setObjectName("cmd");
+    cmd->setWindowTitle("Font");
+
+    for (QWidget* control : std::initializer_list<QWidget*>{Named, copies, Labels[0], Labels[1]})
+        control->installEventFilter(this);
+    for (int i = 1; i <= 7; ++i) check[i]->installEventFilter(this);
+    for (int i = 1; i <= 3; ++i) buttons[i]->installEventFilter(this);
+}
+
+LoadResult Main::Load() {
+    if (!services_.instanceGuard.TryAcquire(kProgramName)) return LoadResult::AlreadyRunning;
+    const auto failed = [this] {
+        services_.dialogs.MessageBox(db_.LastError(), box::Critical | box::Ok, kSuiteTitle);
+        return LoadResult::DatabaseFailed;
+    };
+    if (db_.RecordFile(-1) != RecordStatus::Ok) return failed();
+    if (db_.MessageCount == 0) {
+        ShowCatalogMessage(services_.dialogs, kNoMessages);
+        return LoadResult::NoMessages;
+    }
+    if (db_.ReadAll() != RecordStatus::Ok) return failed();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        const QSize outer = frameGeometry().size().expandedTo(size());
+        move(area.x() + (area.width() - outer.width()) / 2,
+             area.y() + (area.height() - outer.height()) / 2);
+    }
+    for (int i = 1; i <= 100; ++i) copies->addItem(QString::number(i));
+    copies->setCurrentIndex(0);
+    loaded_ = true;
+    show();
+    raise();
+    activateWindow();
+    return LoadResult::Shown;
+}
+
+void Main::Uncheck(int index) {
+    if (!check[index]->isChecked()) return;
+    check[index]->setChecked(false);
+    check_Click(index);
+}
+
+void Main::check_Click(int index) {
+    const bool checked = check[index]->isChecked();
+    const int value = checked ? 1 : 0;
+    switch (index) {
+        case 1:
+            selection.AllChecked = value;
+            if (checked) {
+                Uncheck(2);
+                Uncheck(3);
+            }
+            break;
+        case 2:
+            selection.GeneralChecked = value;
+            if (checked) Uncheck(1);
+            break;
+        case 3:
+            selection.PersonalChecked = value;
+            if (checked) {
+                Named->setEnabled(true);
+                Named->setFocus();
+                Uncheck(1);
+            } else {
+                Named->setEnabled(false);
+            }
+            break;
+        case 4:
+            selection.BothChecked = value;
+            if (checked) {
+                Uncheck(5);
+                Uncheck(6);
+            }
+            break;
+        case 5:
+            selection.ActiveChecked = value;
+            if (checked) {
+                Uncheck(4);
+                Uncheck(6);
+            }
+            break;
+        case 6:
+            selection.InactiveChecked = value;
+            if (checked) {
+                Uncheck(4);
+                Uncheck(5);
+            }
+            break;
+        default:
+            break;  // Paper Saver is read when the pages are printed
+    }
+    buttons[2]->setEnabled(PrintEnabled(selection));
+}
+
+void Main::buttons_Click(int index) {
+    switch (index) {
+        case 1:
+            FontAttributes_Click();
+            break;
+        case 2:
+            Print_Click();
+            break;
+        case 3:
+            EndProgram(0);
+            break;
+        default:
+            break;
+    }
+}
+
+DeviceFont Main::StoredFont() const {
+    const SettingsStore& store = services_.settings;
+    // Each key that was never written reads as what the font dialog holds now.
+    const auto text = [&](const SettingKey& key, const std::string& current) {
+        return ReadSetting(store, key.section, key.key, current);
+    };
+    const DeviceFont& now = dialogFont_;
+    DeviceFont font;
+    font.name = text(keys::FontName, now.name);
+    font.bold = ParseBool(text(keys::FontBold, BoolText(now.bold))).value_or(now.bold);
+    font.italic = ParseBool(text(keys::FontItalic, BoolText(now.italic))).value_or(now.italic);
+    font.size = ParseDecimal(text(keys::FontSize, SingleText(static_cast<float>(now.size))))
+                    .value_or(now.size);
+    return font;
+}
+
+void Main::FontAttributes_Click() {
+    const DeviceFont preset = StoredFont();
+    cmd->setCurrentFont(PrintFace(preset));
+    DeviceFont chosen = preset;
+    if (cmd->exec() == QDialog::Accepted) {
+        const QFont font = cmd->selectedFont();
+        chosen = {font.family().toStdString(), font.pointSizeF(), font.bold(), font.italic()};
+    }
+    SettingsStore& store = services_.settings;
+    WriteText(store, keys::FontName, chosen.name);
+    WriteBool(store, keys::FontBold, chosen.bold);
+    WriteBool(store, keys::FontItalic, chosen.italic);
+    WriteFontSize(store, static_cast<float>(chosen.size));
+    dialogFont_ = chosen;
+}
+
+PrintFont Main::ReadPrintFont() const {
+    const DeviceFont stored = StoredFont();
+    return {stored.name, WholePoints(stored.size), stored.bold, stored.italic};
+}
+
+void Main::Print_Click() {
+    selection.Named = Named->text().toStdString();
+    selection.PaperSaver = check[7]->isChecked();
+    if (selection.PersonalChecked == 1) {
+        if (selection.Named.empty()) {
+            ShowCatalogMessage(services_.dialogs, kNameMissing);
+            Named->setFocus();
+            return;
+        }
+        if (!AddressedTo(db_, selection.Named)) {
+            ShowCatalogMessage(services_.dialogs, kNameUnknown, selection.Named);
+            return;
+        }
+    }
+    const PrintFont font = ReadPrintFont();
+    const long long count = CopiesOf(copies->currentText().toStdString());
+    if (count > kMostCopies) {
+        services_.dialogs.MessageBox(kTooManyCopies, box::Exclamation | box::Ok, kSuiteTitle);
+        copies->setFocus();
+        return;
+    }
+    if (count < 1) {
+        EndProgram(0);
+        return;
+    }
+
+    Dialogs& dialogs = services_.dialogs;
+    const PrinterChoice choice = services_.target.Prepare();
+    if (choice.readiness == PrinterReadiness::Unavailable) {
+        const std::string name = choice.printer.empty() ? "" : " \"" + choice.printer + "\"";
+        dialogs.MessageBox("The messages cannot be printed: the printer" + name +
+                               " is not ready (" + choice.reason + ").\nNothing was printed.",
+                           box::Critical | box::Ok, kSuiteTitle);
+        EndProgram(1);
+        return;
+    }
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Date today = services_.clock.Today();
+    const std::string shortDate =
+        services_.shortDate ? services_.shortDate(today) : FormatDate(today);
+    PrintRun run(db_, selection, font, today, shortDate, services_.target.Device(), dialogs);
+    try {
+        try {
+            run.PrintHandler(count);
+        } catch (const PrintCancelled&) {
+            // The pages sent so far stay printed. A file, unlike a print queue, holds the
+            // pages of the copy that was stopped only once its document is ended.
+            if (choice.readiness == PrinterReadiness::PdfFallback)
+                services_.target.Device().EndDoc();
+        }
+    } catch (const PrinterFailure& failure) {
+        QApplication::restoreOverrideCursor();
+        dialogs.MessageBox(failure.what(), box::Critical | box::Ok, kSuiteTitle);
+        EndProgram(1);
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    if (choice.readiness == PrinterReadiness::PdfFallback) {
+        const std::vector<std::string> files = services_.target.WrittenFiles();
+        if (!files.empty()) {
+            std::string text =
+                "There is no printer on this computer, so the messages were saved as";
+            text += files.size() == 1 ? " a PDF file:" : " PDF files:";
+            for (const std::string& file : files) text += "\n" + file;
+            dialogs.MessageBox(text, box::Information | box::Ok, kSuiteTitle);
+        }
+    }
+    EndProgram(0);
+}
+
+void Main::EndProgram(int code) {
+    ended_ = true;
+    hide();
+    if (services_.endProgram) services_.endProgram(code);
+}
+
+void Main::closeEvent(QCloseEvent* event) {
+    if (loaded_ && !ended_) {
+        ended_ = true;
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        if (db_.RecordFile(0) != RecordStatus::Ok)
+            services_.dialogs.MessageBox(db_.LastError(), box::Critical | box::Ok, kSuiteTitle);
+    }
+    event->accept();
+}
+
+void Main::ShowHint(const QString& hint) {
+    if (Status->text() != hint) Status->setText(hint);
+}
+
+void Main::mouseMoveEvent(QMouseEvent* event) {
+    ShowHint(kCreditText);
+    QMainWindow::mouseMoveEvent(event);
+}
+
+bool Main::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Enter:
+        case QEvent::MouseMove: {
+            const QVariant hint = watched->property("Hint");
+            if (hint.isValid()) ShowHint(hint.toString());
+            break;
+        }
+        case QEvent::MouseButtonPress: {
+            const QVariant tag = watched->property("Tag");
+            if (!tag.isValid()) break;
+            HelpTag = tag.toString().toStdString();
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::RightButton) {
+                WhatsThisPopup->popup(mouse->globalPosition().toPoint());
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Main::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Escape:
+            buttons[3]->click();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+                button->click();
+            } else if (buttons[2]->isEnabled()) {
+                buttons[2]->click();
+            }
+            return;
+        default:
+            QMainWindow::keyPressEvent(event);
+    }
+}
+
+void Main::StartHelp(const std::string& topic) {
+    if (!FileFound(services_.files, kHelpViewer)) {
+        ShowCatalogMessage(services_.dialogs, kHelpMissing);
+        return;
+    }
+    std::vector<std::string> arguments;
+    if (!topic.empty()) arguments.push_back(topic);
+    services_.launcher.Start(kHelpViewer, arguments, WindowStyle::Normal);
+}
+
+void Main::MenuHelp_Click() {
+    StartHelp("");
+}
+
+void Main::WhatsThis_Click() {
+    StartHelp(HelpTag);
+}
+
+}  // namespace tarnwick::print

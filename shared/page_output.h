@@ -1,0 +1,58 @@
+#pragma once
+// Running text on the printer: page starts with their title, margins and font, word
+// wrapping, tab stops and page breaks. Every position after the first page start is in
+// inches from the top left of the printable area.
+
+#include <functional>
+#include <string>
+
+#include "dialogs.h"
+#include "printer_device.h"
+
+namespace tarnwick {
+
+// Margin on all four sides of the running text, in inches.
+inline constexpr double kPageMargin = 0.5;
+
+// The catalogue's page prompt between two pages.
+inline constexpr int kTurnPageMessage = 16;
+
+struct PrintFont {
+    std::string name;
+    int size = 16;  // whole points
+    bool bold = false;
+    bool italic = false;
+};
+
+// Thrown when the user cancels at the page prompt with Paper Saver on: the run ends there.
+// Pages already sent stay printed; nothing has been drawn on the page that would follow.
+struct PrintCancelled {};
+
+class PrinterCls {
+  public:
+    // pageTitle gives the title line of each new page.
+    PrinterCls(PrinterDevice& device, Dialogs& dialogs, std::function<std::string()> pageTitle);
+
+    // ejectPage non-zero ends the current page first and asks the user to ready the next
+    // one; with TurnPage that page is sent at once and Cancel ends the run (PrintCancelled).
+    void DoNewPage(int ejectPage, const PrintFont& font, bool Initialize, bool TurnPage);
+    // NewPage starts the document's first page. EndDocument and Initialize are not used: the
+    // caller ends the document, and a first page always starts 0.5 in from the top.
+    void PrintText(const std::string& Text, const PrintFont& font, bool NewPage, bool EndDocument,
+                   bool Initialize, bool TurnPage);
+    // The shortest run of "-" at least as wide as str in the current font.
+    std::string UnderLine(std::string str);
+
+  private:
+    void LineBreak(const PrintFont& font, bool TurnPage);
+    void NextTabStop();
+    // A word that would not fit even a line of its own, broken at the right margin.
+    void PrintLongWord(const std::string& word, const PrintFont& font, bool TurnPage);
+    double RightLimit() const;
+
+    PrinterDevice& device_;
+    Dialogs& dialogs_;
+    std::function<std::string()> pageTitle_;
+};
+
+}  // namespace tarnwick

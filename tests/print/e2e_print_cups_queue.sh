@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# A user prints every message in two copies on a real print queue: a private print server
+# with a queue on the cups-pdf device, the machine's default. Two jobs reach the queue and
+# come out as two PDF files whose text reads in order; a page is kept as a picture.
+source "$E2E_LIB"
+if [ "$(id -u)" -ne 0 ]; then
+    echo "SKIPPED: a print server with the cups-pdf device can only be started as root"
+    exit 77
+fi
+for tool in cupsd lpadmin lpstat pdftotext pdftoppm; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
+done
+PPD=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+[ -f "$PPD" ] || { echo "FAIL: the cups-pdf driver is not installed" >&2; exit 1; }
+
+e2e_setup print_cups_queue
+source "$(dirname "$0")/e2e_print_common.sh"
+
+# The print server keeps everything in a folder of this run and listens on its own socket,
+# so the machine's printers are neither used nor changed. Its filters run as the lp user.
+CUPS_DIR=$E2E_DIR/cups
+mkdir -p "$CUPS_DIR"/{spool,cache,state,log}
+chmod 755 "$E2E_DIR" "$CUPS_DIR" "$CUPS_DIR"/*
+cat >"$CUPS_DIR/cups-files.conf" <<CONF
+ServerRoot $CUPS_DIR
+RequestRoot $CUPS_DIR/spool
+CacheDir $CUPS_DIR/cache
+StateDir $CUPS_DIR/state
+TempDir $CUPS_DIR/spool
+AccessLog $CUPS_DIR/log/access_log
+ErrorLog $E2E_ARTIFACTS/cups_error_log
+PageLog $CUPS_DIR/log/page_log
+SystemGroup root
+CONF
+cat >"$CUPS_DIR/cupsd.conf" <<CONF
+Listen $CUPS_DIR/cups.sock
+LogLevel ${CUPS_LOG_LEVEL:-warn}
+Browsing No
+WebInterface No
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+CONF
+cupsd -f -c "$CUPS_DIR/cupsd.conf" -s "$CUPS_DIR/cups-files.conf" >"$E2E_ARTIFACTS/cupsd.log" 2>&1 &
+E2E_SERVER_PIDS+=($!)
+export CUPS_SERVER=$CUPS_DIR/cups.sock
+for i in $(seq 1 50); do
+    lpstat -r >/dev/null 2>&1 && break
+    sleep 0.1
+done
+lpstat -r >/dev/null 2>&1 || e2e_fail "the print server did not start"
+# The driver takes PostScript. Made by cairo, the PostScript keeps the names of the glyphs, so
+# the text of the PDF that comes out can be read back; the default converter draws them only.
+lpadmin -p TarnwickPDF -v cups-pdf:/ -P "$PPD" -E -o pdftops-renderer-default=pdftocairo 2>/dev/null ||
+    e2e_fail "cannot add the cups-pdf queue"
+lpadmin -d TarnwickPDF || e2e_fail "cannot make the queue the default"
+
+# Where cups-pdf puts the files of the job's owner (this user, as the system knows him).
+owner_home=$(getent passwd "$(id -un)" | cut -d: -f6)
+out=$(awk '$1 == "Out" { print $2 }' /etc/cups/cups-pdf.conf)
+out=${out:-'${HOME}/PDF'}
+out=${out//'${HOME}'/$owner_home}
+out=${out//'${USER}'/$(id -un)}
+mkdir -p "$out"
+# cups-pdf names a file by the job's title and number; earlier files may carry the same
+# names, so the new ones are told by their time.
+marker=$E2E_DIR/before-printing
+touch "$marker"
+sleep 1
+
+open_form
+choose_all_both_copies 2
+e2e_key "$FORM" Return
+e2e_wait_exit "$E2E_PID" 20
+[ -s "$TARNWICK_DIALOG_LOG" ] && e2e_fail "printing showed a box: $(e2e_dialog_log)"
+
+# Both jobs reached the queue, and the queue finished them.
+for i in $(seq 1 100); do
+    jobs=$(lpstat -W completed -o TarnwickPDF)
+    [ "$(grep -c '^TarnwickPDF-' <<<"$jobs")" -ge 2 ] && break
+    sleep 0.2
+done
+e2e_log "jobs: $jobs"
+[ "$(grep -c '^TarnwickPDF-' <<<"$jobs")" -eq 2 ] || e2e_fail "expected two finished jobs, got: [$jobs]"
+
+new=()
+for i in $(seq 1 100); do
+    mapfile -t new < <(find "$out" -maxdepth 1 -name '*.pdf' -newer "$marker" -printf '%f\n')
+    [ "${#new[@]}" -ge 2 ] && break
+    sleep 0.2
+done
+[ "${#new[@]}" -eq 2 ] || e2e_fail "expected two PDF files in $out, got: ${new[*]}"
+# In the order the jobs were made: the job number ends each name.
+mapfile -t new < <(printf '%s\n' "${new[@]}" | sort -t_ -k3 -V)
+for i in 0 1; do
+    cp "$out/${new[$i]}" "$E2E_ARTIFACTS/copy$((i + 1)).pdf"
+    rm -f "$out/${new[$i]}"
+done
+expect_printout "$(pdftotext -layout "$E2E_ARTIFACTS/copy1.pdf" -)" 1
+expect_printout "$(pdftotext -layout "$E2E_ARTIFACTS/copy2.pdf" -)" 8
+pdftoppm -r 80 -png -f 1 -l 1 "$E2E_ARTIFACTS/copy1.pdf" "$E2E_ARTIFACTS/page" ||
+    e2e_fail "cannot render the page"
+
+# Paper Saver: each page is a job of its own and out of the printer before the user is asked
+# to turn it over. Cancel at the second prompt ends the run; the third page is never sent.
+job_count() { lpstat -W all -o TarnwickPDF | grep -c '^TarnwickPDF-'; }
+wait_jobs() {
+    local n
+    for n in $(seq 1 100); do
+        [ "$(job_count)" -ge "$1" ] && return 0
+        sleep 0.1
+    done
+    e2e_fail "expected $1 jobs by now, got $(job_count)"
+}
+"${PRINT_FIXTURE_WRITER:?}" "$E2E_HOME" 70 || e2e_fail "cannot write the long database"
+: >"$TARNWICK_DIALOG_LOG"
+touch "$marker"
+sleep 1
+e2e_start --faketime "$FAKE" "$PRINTER_PROGRAM"
+FORM=$(e2e_wait_window '^Tarnwick - Print$') || exit 1
+sleep 0.5
+e2e_click "$FORM" $(point_of 240 960)   # General Messages
+e2e_click "$FORM" $(point_of 240 2040)  # Both Types
+e2e_click "$FORM" $(point_of 240 4200)  # Paper Saver
+e2e_key "$FORM" Return
+e2e_wait_log_count '^BOX' 1
+wait_jobs 3
+e2e_answer_box 1 Return turn-page
+e2e_wait_log_count '^BOX' 2
+wait_jobs 4
+e2e_answer_box 2 Escape
+e2e_wait_exit "$E2E_PID" 10
+[ "$(grep -c "^BOX${TAB}Tarnwick${TAB}17${TAB}When your page is done printing" "$TARNWICK_DIALOG_LOG")" -eq 2 ] ||
+    e2e_fail "page prompts: $(e2e_dialog_log)"
+sleep 2
+[ "$(job_count)" -eq 4 ] || e2e_fail "a page after Cancel was sent: $(lpstat -W all -o)"
+for i in $(seq 1 100); do
+    mapfile -t pages < <(find "$out" -maxdepth 1 -name '*.pdf' -newer "$marker" -printf '%f\n' | sort -t_ -k3 -V)
+    [ "${#pages[@]}" -ge 2 ] && break
+    sleep 0.2
+done
+[ "${#pages[@]}" -eq 2 ] || e2e_fail "expected two one-page PDF files, got: ${pages[*]}"
+for i in 0 1; do
+    mv "$out/${pages[$i]}" "$E2E_ARTIFACTS/paper-saver-page$((i + 1)).pdf"
+    [ "$(pdfinfo "$E2E_ARTIFACTS/paper-saver-page$((i + 1)).pdf" | awk '/^Pages:/ { print $2 }')" = 1 ] ||
+        e2e_fail "job $((i + 1)) holds more than one page"
+done
+first_page=$(pdftotext -layout "$E2E_ARTIFACTS/paper-saver-page1.pdf" -)
+second_page=$(pdftotext -layout "$E2E_ARTIFACTS/paper-saver-page2.pdf" -)
+grep -q '^1\.) Reminder number 1$' <<<"$first_page" || e2e_fail "page 1: $first_page"
+# Numbers of the messages that begin on each page: page 2 goes on where page 1 stopped.
+last_first=$(grep -o '^[0-9]*\.)' <<<"$first_page" | tail -1 | tr -d '.)')
+first_second=$(grep -o '^[0-9]*\.)' <<<"$second_page" | head -1 | tr -d '.)')
+[ "$first_second" -eq $((last_first + 1)) ] ||
+    e2e_fail "page 2 does not go on from $last_first: $second_page"
+
+# A queue that refuses jobs is named in a box with its reason, and nothing is sent.
+cupsreject -r "out of toner" TarnwickPDF || e2e_fail "cannot make the queue refuse jobs"
+: >"$TARNWICK_DIALOG_LOG"
+open_form
+choose_all_both_copies 1
+e2e_key "$FORM" Return
+e2e_answer_box 1 Return refused-box
+e2e_wait_exit "$E2E_PID" 10
+box=$(grep '^BOX' "$TARNWICK_DIALOG_LOG")
+[[ $box == "BOX	Tarnwick	16	"*'"TarnwickPDF"'*"out of toner"* ]] || e2e_fail "refusal box was [$box]"
+[ "$(job_count)" -eq 4 ] || e2e_fail "a refused job was sent"
+e2e_log "ok"

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# With no printer at all, a user prints every message in two copies: each copy becomes a PDF
+# file in the home directory named by the time of the run, a box names both files, and the
+# program ends. An earlier file of the same name is left alone.
+source "$E2E_LIB"
+e2e_setup print_pdf_fallback
+source "$(dirname "$0")/e2e_print_common.sh"
+# No print server for this run, whatever the machine has.
+export CUPS_SERVER=$E2E_DIR/no-cups.sock
+
+echo "an earlier printout" >"$E2E_HOME/Tarnwick messages 2026-12-21 10-00 copy 1.pdf"
+open_form
+choose_all_both_copies 2
+e2e_key "$FORM" Return
+e2e_answer_box 1 Return fallback-box
+e2e_wait_exit "$E2E_PID" 10
+
+box=$(grep '^BOX' "$TARNWICK_DIALOG_LOG")
+first="$E2E_HOME/Tarnwick messages 2026-12-21 10-00 copy 1 (2).pdf"
+second="$E2E_HOME/Tarnwick messages 2026-12-21 10-00 copy 2.pdf"
+expected="BOX	Tarnwick	64	There is no printer on this computer, so the messages were saved as PDF files:\\n$first\\n$second"
+[ "$box" = "$expected" ] || e2e_fail "box was [$box]"
+[ "$(cat "$E2E_HOME/Tarnwick messages 2026-12-21 10-00 copy 1.pdf")" = "an earlier printout" ] ||
+    e2e_fail "the earlier file was overwritten"
+expect_printout "$(pdftotext -layout "$first" -)" 1
+expect_printout "$(pdftotext -layout "$second" -)" 8
+pdftoppm -r 80 -png -f 1 -l 1 "$second" "$E2E_ARTIFACTS/page" || e2e_fail "cannot render the page"
+e2e_log "ok"

@@ -1,0 +1,381 @@
+// The print form on the offscreen platform: start-up, the rules that tie the boxes together,
+// the refusals that keep the form open, the font dialog, help, and how the program ends.
+
+#include "print_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "message_fixtures.h"
+#include "printed_lines.h"
+#include "recording_printer.h"
+#include "temp_folder.h"
+#include "test_doubles.h"
+
+namespace tarnwick::print {
+namespace {
+
+using namespace tarnwick::testing;
+
+class PrintFormTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        path = folder.File("Tarnwick.Rec");
+        Write({fixtures::Active("Water the plants"), fixtures::Active("Team lunch", "Bob, Ann"),
+               fixtures::Inactive("Not due yet")});
+    }
+
+    void Write(const std::vector<MessageRecord>& messages) {
+        ASSERT_EQ(fixtures::WriteDatabase(path, messages), RecordStatus::Ok);
+    }
+
+    // The form, loaded; null when Load did not show it.
+    Main* Open() {
+        database = std::make_unique<MessageDatabase>(path);
+        form = std::make_unique<Main>(
+            PrintServices{dialogs, settings, clock, files, launcher, guard, *database, target,
+                          [](const Date&) { return std::string("12/21/26"); },
+                          [this](int code) { exitCodes.push_back(code); }});
+        loadResult = form->Load();
+        return loadResult == LoadResult::Shown ? form.get() : nullptr;
+    }
+
+    std::string& Printer(const std::string& key) { return settings.values[{"Printer", key}]; }
+
+    void Click(int box) { QTest::mouseClick(form->check[box], Qt::LeftButton); }
+    bool Checked(int box) const { return form->check[box]->isChecked(); }
+
+    // Runs action once the next modal dialog is up.
+    void WhenModal(std::function<void(QWidget*)> action) {
+        QTimer::singleShot(0, [action] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            action(modal);
+        });
+    }
+
+    TempFolder folder;
+    std::string path;
+    ScriptedDialogs dialogs;
+    MemorySettings settings;
+    FixedClock clock{2026, 12, 21};
+    FakeFileSystem files;
+    RecordingLauncher launcher;
+    FakeInstanceGuard guard;
+    RecordingPrintTarget target;
+    std::unique_ptr<MessageDatabase> database;
+    std::unique_ptr<Main> form;
+    LoadResult loadResult = LoadResult::Shown;
+    std::vector<int> exitCodes;
+};
+
+TEST_F(PrintFormTest, OpensWithEveryBoxClearOneCopyAndPrintDisabled) {
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(form->windowTitle(), "Tarnwick - Print");
+    EXPECT_EQ(guard.asked, std::vector<std::string>{"Pressel"});
+    for (int i = 1; i <= 7; ++i) EXPECT_FALSE(Checked(i)) << i;
+    EXPECT_FALSE(form->Named->isEnabled());
+    EXPECT_FALSE(form->buttons[2]->isEnabled());
+    EXPECT_TRUE(form->buttons[2]->isDefault());
+    ASSERT_EQ(form->copies->count(), 100);
+    EXPECT_EQ(form->copies->itemText(99), "100");
+    EXPECT_EQ(form->copies->currentText(), "1");
+    EXPECT_TRUE(form->copies->isEditable());
+    EXPECT_EQ(database->MessageCount, 3);
+    EXPECT_EQ(database->Messages(2).ToWhom, "Bob, Ann");
+    EXPECT_TRUE(database->IsOpen());
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(PrintFormTest, SecondCopyEndsSilentlyAndAnEmptyDatabaseSaysSo) {
+    guard.alreadyRunning = true;
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(loadResult, LoadResult::AlreadyRunning);
+    EXPECT_TRUE(dialogs.boxes.empty());
+
+    guard.alreadyRunning = false;
+    Write({});
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(loadResult, LoadResult::NoMessages);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, "There are no messages to print.");
+    EXPECT_EQ(dialogs.boxes[0].code, 64);
+}
+
+TEST_F(PrintFormTest, ClickRulesKeepTheGroupsExclusiveAndPrintFollowsThem) {
+    // Each step clicks a box; then the six boxes read as given, and Print as given.
+    const struct {
+        std::vector<int> clicks;
+        const char* boxes;  // boxes 1 to 6, '1' checked
+        bool print;
+    } cases[] = {
+        {{1}, "100000", false},         {{1, 4}, "100100", true},
+        {{2, 3}, "011000", false},      {{2, 3, 5}, "011010", true},
+        {{3, 1}, "100000", false},  // All after Personalized
+        {{4, 5}, "000010", false},  // Active after Both
+        {{5, 6}, "000001", false},      {{6, 4}, "000100", false},
+        {{2, 4, 2}, "000100", false},  // the only box of its group unchecked
+        {{2, 4, 4}, "010000", false},   {{2, 1}, "100000", false},
+        {{1, 2, 5, 7}, "010010", true},  // Paper Saver changes nothing
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Open());
+        for (int box : c.clicks) Click(box);
+        std::string boxes;
+        for (int i = 1; i <= 6; ++i) boxes += Checked(i) ? '1' : '0';
+        const Selection& s = form->selection;
+        const std::string flags = {char('0' + s.AllChecked),      char('0' + s.GeneralChecked),
+                                   char('0' + s.PersonalChecked), char('0' + s.BothChecked),
+                                   char('0' + s.ActiveChecked),   char('0' + s.InactiveChecked)};
+        EXPECT_EQ(boxes, c.boxes) << ::testing::PrintToString(c.clicks);
+        EXPECT_EQ(flags, c.boxes) << "flags after " << ::testing::PrintToString(c.clicks);
+        EXPECT_EQ(form->buttons[2]->isEnabled(), c.print) << ::testing::PrintToString(c.clicks);
+        EXPECT_EQ(form->Named->isEnabled(), Checked(3));
+    }
+}
+
+TEST_F(PrintFormTest, PersonalizedOpensTheNameBoxAndTakesTheFocusThere) {
+    ASSERT_TRUE(Open());
+    QApplication::setActiveWindow(form.get());
+    Click(3);
+    EXPECT_TRUE(form->Named->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), form->Named);
+}
+
+TEST_F(PrintFormTest, RefusalsKeepTheFormOpenAndPrintNothing) {
+    const struct {
+        const char* name;
+        const char* copies;
+        const char* box;
+    } cases[] = {
+        {"", "1", "You must enter a name to print personalized messages"},
+        {"Eve", "1", "The name, Eve, does not exist in the message database"},
+        {"bob", "99999", kTooManyCopies},
+    };
+    for (const auto& c : cases) {
+        dialogs.boxes.clear();
+        ASSERT_TRUE(Open());
+        Click(3);
+        Click(4);
+        form->Named->setText(c.name);
+        form->copies->setEditText(c.copies);
+        QTest::mouseClick(form->buttons[2], Qt::LeftButton);
+        ASSERT_EQ(dialogs.boxes.size(), 1u) << c.box;
+        EXPECT_EQ(dialogs.boxes[0].text, c.box);
+        EXPECT_FALSE(form->Ended());
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(exitCodes.empty());
+        EXPECT_EQ(target.prepared, 0);
+        EXPECT_TRUE(target.device.printed.empty());
+    }
+}
+
+TEST_F(PrintFormTest, CopiesThatCountNoneEndTheProgramWithoutPrinting) {
+    for (const char* text : {"abc", "0", "-99999"}) {
+        exitCodes.clear();
+        ASSERT_TRUE(Open());
+        Click(1);
+        Click(4);
+        form->copies->setEditText(text);
+        QTest::keyClick(form.get(), Qt::Key_Return);
+        EXPECT_TRUE(form->Ended()) << text;
+        EXPECT_EQ(exitCodes, std::vector<int>{0});
+        EXPECT_EQ(target.prepared, 0);
+        EXPECT_TRUE(target.device.printed.empty());
+        EXPECT_TRUE(database->IsOpen()) << "the count is not written when Print ends the run";
+    }
+}
+
+TEST_F(PrintFormTest, PrintRunsEveryCopyInTheStoredFontAndEnds) {
+    Printer("Font Name") = "Arial";
+    Printer("Font Size") = "10.5";
+    Printer("Font Bold") = "True";
+    ASSERT_TRUE(Open());
+    Click(1);
+    Click(4);
+    form->copies->setEditText("2 copies");
+    QTest::mouseClick(form->buttons[2], Qt::LeftButton);
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    EXPECT_EQ(target.device.events, (std::vector<std::string>{"enddoc", "enddoc"}));
+    const PrintedText& last = target.device.printed.back();
+    EXPECT_EQ(last.document, 2);
+    EXPECT_EQ(last.font.name, "Arial");
+    EXPECT_EQ(last.font.size, 10);  // 10.5 rounds to the even neighbour
+    EXPECT_TRUE(last.font.bold);
+    EXPECT_FALSE(last.font.italic);
+    const auto lines = LinesOf(target.device);
+    EXPECT_EQ(lines[0].text, "Tarnwick / Active and Inactive messages on 12/21/26 ");
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(PrintFormTest, PrinterThatCannotPrintIsNamedAndNothingIsWritten) {
+    target.choice = {PrinterReadiness::Unavailable, "Office", "paused by the administrator"};
+    ASSERT_TRUE(Open());
+    Click(2);
+    Click(5);
+    QTest::mouseClick(form->buttons[2], Qt::LeftButton);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_NE(dialogs.boxes[0].text.find("\"Office\""), std::string::npos);
+    EXPECT_NE(dialogs.boxes[0].text.find("paused by the administrator"), std::string::npos);
+    EXPECT_EQ(dialogs.boxes[0].code, 16);
+    EXPECT_EQ(exitCodes, std::vector<int>{1});
+    EXPECT_TRUE(target.device.printed.empty());
+
+    // A printer that fails while the job is sent.
+    dialogs.boxes.clear();
+    exitCodes.clear();
+    target.choice = {PrinterReadiness::Printer, "Office", ""};
+    target.device.failOnEndDoc = true;
+    ASSERT_TRUE(Open());
+    Click(2);
+    Click(5);
+    QTest::mouseClick(form->buttons[2], Qt::LeftButton);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, "The printer \"Office\" failed: out of paper");
+    EXPECT_EQ(exitCodes, std::vector<int>{1});
+}
+
+TEST_F(PrintFormTest, WithoutAPrinterTheBoxSaysWhereThePdfWent) {
+    target.choice = {PrinterReadiness::PdfFallback, "", ""};
+    target.files = {"/home/user/Tarnwick messages 2026-12-21 10-00 copy 1.pdf"};
+    ASSERT_TRUE(Open());
+    Click(1);
+    Click(4);
+    QTest::mouseClick(form->buttons[2], Qt::LeftButton);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text,
+              "There is no printer on this computer, so the messages were saved as a PDF "
+              "file:\n/home/user/Tarnwick messages 2026-12-21 10-00 copy 1.pdf");
+    EXPECT_EQ(dialogs.boxes[0].code, 64);
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+}
+
+TEST_F(PrintFormTest, CancelAtAPagePromptStillFinishesAndNamesThePdf) {
+    Write(std::vector<MessageRecord>(30, fixtures::Active("Something to remember")));
+    target.choice = {PrinterReadiness::PdfFallback, "", ""};
+    target.files = {"/home/user/Tarnwick messages 2026-12-21 10-00 copy 1.pdf"};
+    dialogs.answers = {box::AnswerCancel};
+    ASSERT_TRUE(Open());
+    Click(2);
+    Click(4);
+    Click(7);
+    QTest::mouseClick(form->buttons[2], Qt::LeftButton);
+    EXPECT_EQ(target.device.events, (std::vector<std::string>{"submit", "enddoc"}));
+    ASSERT_EQ(dialogs.boxes.size(), 2u);
+    EXPECT_EQ(dialogs.boxes[0].code, 17);
+    EXPECT_NE(dialogs.boxes[1].text.find("copy 1.pdf"), std::string::npos);
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+}
+
+TEST_F(PrintFormTest, FontDialogIsPresetFromTheSettingsAndSavesBack) {
+    ASSERT_TRUE(Open());
+    // A fresh store: Cancel saves the dialog's first values.
+    WhenModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    QTest::mouseClick(form->buttons[1], Qt::LeftButton);
+    EXPECT_EQ(Printer("Font Name"), "Times New Roman");
+    EXPECT_EQ(Printer("Font Size"), "16");
+    EXPECT_EQ(Printer("Font Bold"), "False");
+    EXPECT_EQ(Printer("Font Italic"), "False");
+
+    // Stored values preset the dialog; Cancel keeps them as they were, a half-point size
+    // included, which the dialog itself would round.
+    Printer("Font Size") = "12.5";
+    Printer("Font Italic") = "True";
+    double presetSize = 0;
+    bool presetItalic = false;
+    WhenModal([&](QWidget* modal) {
+        auto* dialog = static_cast<QFontDialog*>(modal);
+        presetSize = dialog->currentFont().pointSizeF();
+        presetItalic = dialog->currentFont().italic();
+        dialog->reject();
+    });
+    QTest::mouseClick(form->buttons[1], Qt::LeftButton);
+    EXPECT_NEAR(presetSize, 12.5, 0.5);
+    EXPECT_TRUE(presetItalic);
+    EXPECT_EQ(Printer("Font Size"), "12.5");
+    EXPECT_EQ(Printer("Font Italic"), "True");
+
+    // OK saves what was chosen.
+    WhenModal([](QWidget* modal) {
+        auto* dialog = static_cast<QFontDialog*>(modal);
+        QFont font("Liberation Sans");
+        font.setPointSize(13);
+        font.setBold(true);
+        dialog->setCurrentFont(font);
+        dialog->accept();
+    });
+    QTest::mouseClick(form->buttons[1], Qt::LeftButton);
+    EXPECT_EQ(Printer("Font Size"), "13");
+    EXPECT_EQ(Printer("Font Bold"), "True");
+    EXPECT_EQ(Printer("Font Italic"), "False");
+    EXPECT_FALSE(Printer("Font Name").empty());
+}
+
+TEST_F(PrintFormTest, WhatsThisAndHelpStartTheHelpViewer) {
+    ASSERT_TRUE(Open());
+    files.files.insert("Lorvane.hlp");
+    QTest::mousePress(form->check[1], Qt::RightButton);
+    EXPECT_EQ(form->HelpTag, "all messages, checkbox");
+    EXPECT_TRUE(form->WhatsThisPopup->isVisible());
+    form->WhatsThisPopup->hide();
+    QTest::mousePress(form->buttons[3], Qt::LeftButton);
+    QTest::mouseRelease(form->buttons[3], Qt::LeftButton, {}, QPoint(-5, -5));  // slid off
+    EXPECT_EQ(form->HelpTag, "Cancel, Button - Print Menu");
+    form->WhatsThis->trigger();
+    form->MenuHelp->trigger();
+    ASSERT_EQ(launcher.started.size(), 2u);
+    EXPECT_EQ(launcher.started[0].program, "Lorvane.hlp");
+    EXPECT_EQ(launcher.started[0].arguments,
+              std::vector<std::string>{"Cancel, Button - Print Menu"});
+    EXPECT_TRUE(launcher.started[1].arguments.empty());
+    EXPECT_TRUE(exitCodes.empty());
+
+    files.files.clear();
+    form->MenuHelp->trigger();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, "Lorvane.hlp does not exists in home directory");
+    EXPECT_EQ(launcher.started.size(), 2u);
+}
+
+TEST_F(PrintFormTest, HintsFollowTheMouse) {
+    ASSERT_TRUE(Open());
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(form->check[7], &enter);
+    EXPECT_EQ(form->Status->text(), "Pauses printing; allowing you to turn page over");
+    QApplication::sendEvent(form->Labels[1], &enter);
+    EXPECT_EQ(form->Status->text(), "Number of copies that will be printed");
+    QTest::mouseMove(form->centralWidget(), QPoint(5, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, {}, {});
+    QApplication::sendEvent(form.get(), &move);
+    EXPECT_EQ(form->Status->text(), kCreditText);
+}
+
+TEST_F(PrintFormTest, CloseBoxWritesTheCountBackAndEscapeEndsAtOnce) {
+    ASSERT_TRUE(Open());
+    form->close();
+    EXPECT_FALSE(database->IsOpen());
+    EXPECT_TRUE(exitCodes.empty());
+    MessageDatabase reread(path);
+    ASSERT_EQ(reread.RecordFile(-1), RecordStatus::Ok);
+    EXPECT_EQ(reread.MessageCount, 3);
+
+    ASSERT_TRUE(Open());
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    EXPECT_TRUE(database->IsOpen()) << "Cancel ends without the close-box step";
+}
+
+}  // namespace
+}  // namespace tarnwick::print
