@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "catalogue.h"
+#include "editor_text.h"
 #include "main_window.h"
 #include "masked_field.h"
 
@@ -105,7 +106,10 @@ void Main::SearchHandler(int newsearch, int Index) {
             case 1:
             case 2: {
                 const bool inBody = s.SearchKind == 1;
-                const QString stored = field(inBody ? message.Body : message.ToWhom, true);
+                // A line break is stored as two characters and is one in the field, whose
+                // places the selection counts in.
+                const QString stored =
+                    field(inBody ? FieldBody(message.Body) : message.ToWhom, true);
                 if (const int p = Find(stored, what, s.StartPosition)) {
                     s.StartPosition = static_cast<std::int16_t>(p + 1);
                     ShowHit(i, inBody ? static_cast<QWidget*>(body) : towhom, p);

@@ -1,6 +1,8 @@
 // The main window's hints, What's This and the commands that start the other programs.
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QMenu>
 #include <QStatusBar>
@@ -12,6 +14,7 @@
 #include "modal.h"
 #include "pointer.h"
 #include "settings.h"
+#include "suite_file_system.h"
 
 namespace tarnwick::editor::testing {
 namespace {
@@ -144,6 +147,41 @@ TEST_F(LaunchersTest, EachCommandStartsItsProgramOrSaysItIsMissing) {
             EXPECT_EQ(window->buttons[4]->isEnabled(), !c.commits);
         }
     }
+}
+
+// In a real home directory, through the file lookup the programs use: a stand-in for the
+// printing program under another letter case is found, and without it message 1 is shown.
+TEST(PrintLauncherTest, FindsThePrintingProgramInTheHomeDirectory) {
+    QTemporaryDir home;
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(home.path()));
+    ScriptedDialogs dialogs;
+    MemorySettings settings;
+    FixedClock clock{2025, 3, 7, 10, 0};
+    SuiteFileSystem files;
+    RecordingLauncher launcher;
+    FakeInstanceGuard guard;
+    FakeSystemFolders folders;
+    MessageDatabase database(home.filePath("Tarnwick.Rec").toStdString());
+    {
+        Main window({dialogs, settings, clock, files, launcher, guard, folders, nullptr, database});
+        ASSERT_EQ(window.Load(), LoadResult::Shown);
+        window.MenuPrint->trigger();
+        EXPECT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes.at(0).text, "Pressel.exe does not exists in home directory");
+        EXPECT_EQ(dialogs.boxes.at(0).code, 48);
+        EXPECT_TRUE(launcher.started.empty());
+
+        QFile standIn(home.filePath("PRESSEL.EXE"));
+        ASSERT_TRUE(standIn.open(QIODevice::WriteOnly));
+        standIn.close();
+        window.MenuPrint->trigger();
+        ASSERT_EQ(launcher.started.size(), 1u);
+        EXPECT_EQ(launcher.started[0].program, "Pressel.exe");
+        EXPECT_EQ(dialogs.boxes.size(), 1u);
+        window.close();
+    }
+    QDir::setCurrent(saved);
 }
 
 TEST_F(LaunchersTest, AProgramThatWillNotStartIsReported) {

@@ -82,6 +82,13 @@ TEST_F(SearchTest, SeveralHitsInOneTextComeOneAfterAnother) {
     EXPECT_EQ(LastBox(), "No more instances 'A' found");
 }
 
+// Characters are selected where the field shows them, after line breaks too.
+TEST_F(SearchTest, AHitAfterALineBreakIsSelectedWhereItIs) {
+    Start({Message("first line\r\nmeet here\r\nand meet again")});
+    EXPECT_EQ(NewSearch(1, "meet"), (Seen{0, "body", "meet", 11}));
+    EXPECT_EQ(FindAgain(), (Seen{0, "body", "meet", 25}));
+}
+
 TEST_F(SearchTest, NamesAreFoundInTheAddresseesWhateverTheirCase) {
     MessageRecord toBob = Message("lunch");
     toBob.ToWhom = "jim, Bob";
