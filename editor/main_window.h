@@ -50,7 +50,7 @@ struct SearchState {
 };
 
 // Shown in the hint panel while the pointer is over no control in particular.
-inline constexpr const char* kCreditText = "Tarnwick 3.5 reminder suite";
+inline constexpr const char* kCreditText = "Tarnwick 3.5 - by the Tarnwick team";
 
 // Outer size of the main window in twips, 15 to the pixel.
 inline constexpr int kMainWidthTwips = 10065;
