@@ -235,8 +235,8 @@ class SdlSoundDevice::Impl : private SequencerBackend {
         const bool loop = flags & sound::Loop;
         Mix_Chunk* chunk = nullptr;
         if (const auto path = ResolveSuitePath(file); path && isFile(*path)) {
-            if (std::unique_ptr<WaveStream> stream = WaveStream::Open(*path, loop)) {
-                startStream(std::move(stream), loop);
+            std::unique_ptr<WaveStream> stream = WaveStream::Open(*path, loop);
+            if (stream && startStream(std::move(stream), loop)) {
                 if (!background) waitForWave();
                 return;
             }
@@ -312,14 +312,19 @@ class SdlSoundDevice::Impl : private SequencerBackend {
 
     // The stream rides on a silent chunk that repeats for as long as the channel plays; its
     // effect hook puts the wave's own samples in place of the silence.
-    void startStream(std::unique_ptr<WaveStream> stream, bool repeat) {
+    // False, with nothing playing, when the mixer would not take it.
+    bool startStream(std::unique_ptr<WaveStream> stream, bool repeat) {
         static Uint8 quiet[4096] = {};
         if (!silence_) silence_ = Mix_QuickLoad_RAW(quiet, sizeof quiet);
-        if (!silence_) return;
+        if (!silence_) return false;
         stream_ = std::move(stream);
         repeating_ = repeat;
-        Mix_RegisterEffect(kWaveChannel, WaveStream::Fill, WaveStream::Done, stream_.get());
-        Mix_PlayChannel(kWaveChannel, silence_, -1);
+        if (Mix_RegisterEffect(kWaveChannel, WaveStream::Fill, WaveStream::Done, stream_.get()) &&
+            Mix_PlayChannel(kWaveChannel, silence_, -1) == kWaveChannel) {
+            return true;
+        }
+        stopWave();
+        return false;
     }
 
     bool wavePlaying() const {
