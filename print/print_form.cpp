@@ -210,12 +210,7 @@ LoadResult Main::Load() {
     }
     if (db_.ReadAll() != RecordStatus::Ok) return failed();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        const QSize outer = frameGeometry().size().expandedTo(size());
-        move(area.x() + (area.width() - outer.width()) / 2,
-             area.y() + (area.height() - outer.height()) / 2);
-    }
+    Centre();
     for (int i = 1; i <= 100; ++i) copies->addItem(QString::number(i));
     copies->setCurrentIndex(0);
     loaded_ = true;
@@ -223,6 +218,36 @@ LoadResult Main::Load() {
     raise();
     activateWindow();
     return LoadResult::Shown;
+}
+
+void Main::Centre() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->geometry();
+    const QSize outer = frameGeometry().size().expandedTo(size());
+    move(area.x() + (area.width() - outer.width()) / 2,
+         area.y() + (area.height() - outer.height()) / 2);
+}
+
+bool Main::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::WindowActivate:
+            if (!centredByFrame_ && isVisible() && frameGeometry() != geometry()) {
+                centredByFrame_ = true;
+                // The outer width is the window's; what the frame takes comes off the inside.
+                const int frameWidth = frameGeometry().width() - geometry().width();
+                setFixedSize(Px(kFormWidthTwips) - frameWidth, height());
+                Centre();
+            }
+            break;
+        default:
+            break;
+    }
+    return handled;
 }
 
 void Main::Uncheck(int index) {
