@@ -51,7 +51,7 @@ QFont FormFont(bool bold) {
     return font;
 }
 
-struct BoxSpec {
+struct BoxLayout {
     const char* caption;
     int top;
     int width;
@@ -59,7 +59,7 @@ struct BoxSpec {
     const char* hint;
 };
 
-const BoxSpec kBoxes[7] = {
+const BoxLayout kBoxes[7] = {
     {"&All Messages", 600, 1700, "all messages, checkbox",
      "Prints messages with any personal name"},
     {"&General Messages", 960, 1700, "general messages, checkbox",
@@ -75,14 +75,14 @@ const BoxSpec kBoxes[7] = {
      "Pauses printing; allowing you to turn page over"},
 };
 
-struct ButtonSpec {
+struct ButtonLayout {
     const char* caption;
     int left;
     const char* tag;
     const char* hint;
 };
 
-const ButtonSpec kButtons[3] = {
+const ButtonLayout kButtons[3] = {
     {"&Font Attributes", 120, "font attributes, button",
      "Changes the font settings that the printer uses"},
     {"P&rint", 1560, "print, button", "Prints the message(s) following your criteria"},
@@ -134,14 +134,14 @@ void Main::CreateControls() {
     Labels[1]->setGeometry(Place(240, 3480, 1900, 255));
 
     for (int i = 1; i <= 7; ++i) {
-        const BoxSpec& spec = kBoxes[i - 1];
-        check[i] = new QCheckBox(spec.caption, central);
+        const BoxLayout& item = kBoxes[i - 1];
+        check[i] = new QCheckBox(item.caption, central);
         check[i]->setObjectName(QString("check%1").arg(i));
         // As wide as the caption: the box answers clicks on its caption, not beyond it.
-        check[i]->setGeometry(Px(240), Px(spec.top),
-                              std::min(check[i]->sizeHint().width(), Px(spec.width)), Px(255));
-        check[i]->setProperty("Tag", spec.tag);
-        check[i]->setProperty("Hint", spec.hint);
+        check[i]->setGeometry(Px(240), Px(item.top),
+                              std::min(check[i]->sizeHint().width(), Px(item.width)), Px(255));
+        check[i]->setProperty("Tag", item.tag);
+        check[i]->setProperty("Hint", item.hint);
         connect(check[i], &QCheckBox::clicked, this, [this, i] { check_Click(i); });
     }
 
@@ -161,12 +161,12 @@ void Main::CreateControls() {
     Labels[0]->setProperty("Hint", kCreditText);
 
     for (int i = 1; i <= 3; ++i) {
-        const ButtonSpec& spec = kButtons[i - 1];
-        buttons[i] = new QPushButton(spec.caption, central);
+        const ButtonLayout& item = kButtons[i - 1];
+        buttons[i] = new QPushButton(item.caption, central);
         buttons[i]->setObjectName(QString("buttons%1").arg(i));
-        buttons[i]->setGeometry(Place(spec.left, 4920, 1215, 375));
-        buttons[i]->setProperty("Tag", spec.tag);
-        buttons[i]->setProperty("Hint", spec.hint);
+        buttons[i]->setGeometry(Place(item.left, 4920, 1215, 375));
+        buttons[i]->setProperty("Tag", item.tag);
+        buttons[i]->setProperty("Hint", item.hint);
         connect(buttons[i], &QPushButton::clicked, this, [this, i] { buttons_Click(i); });
     }
     buttons[2]->setDefault(true);
@@ -507,7 +507,11 @@ void Main::StartHelp(const std::string& topic) {
     }
     std::vector<std::string> arguments;
     if (!topic.empty()) arguments.push_back(topic);
-    services_.launcher.Start(kHelpViewer, arguments, WindowStyle::Normal);
+    if (!services_.launcher.Start(kHelpViewer, arguments, WindowStyle::Normal)) {
+        // The file is there but would not run: say so rather than leave the user waiting.
+        services_.dialogs.MessageBox(std::string(kHelpViewer) + " could not be started.",
+                                     box::Exclamation | box::Ok, kSuiteTitle);
+    }
 }
 
 void Main::MenuHelp_Click() {

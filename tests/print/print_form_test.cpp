@@ -342,11 +342,17 @@ TEST_F(PrintFormTest, WhatsThisAndHelpStartTheHelpViewer) {
     EXPECT_TRUE(launcher.started[1].arguments.empty());
     EXPECT_TRUE(exitCodes.empty());
 
+    launcher.succeed = false;
+    form->MenuHelp->trigger();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, "Lorvane.hlp could not be started.");
+    dialogs.boxes.clear();
+
     files.files.clear();
     form->MenuHelp->trigger();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].text, "Lorvane.hlp does not exists in home directory");
-    EXPECT_EQ(launcher.started.size(), 2u);
+    EXPECT_EQ(launcher.started.size(), 3u);
 }
 
 TEST_F(PrintFormTest, HintsFollowTheMouse) {
