@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -119,6 +120,47 @@ char32_t UpperCodePoint(char32_t cp) {
     }
 }
 
+// The UTF-8 form of every Windows-1252 byte, worked out once.
+struct Utf8Form {
+    std::uint8_t length = 0;
+    char bytes[3] = {};
+};
+
+const std::array<Utf8Form, 256>& Cp1252Forms() {
+    static const std::array<Utf8Form, 256> forms = [] {
+        std::array<Utf8Form, 256> all{};
+        for (int b = 0; b < 256; ++b) {
+            std::string utf8;
+            AppendUtf8(utf8, b >= 0x80 && b < 0xA0 ? kHighTable[b - 0x80] : char32_t(b));
+            all[b].length = static_cast<std::uint8_t>(utf8.size());
+            std::copy(utf8.begin(), utf8.end(), all[b].bytes);
+        }
+        return all;
+    }();
+    return forms;
+}
+
+// Sized in one pass and filled in a second, so the text is built without growing.
+std::string Cp1252ToUtf8(const std::uint8_t* bytes, std::size_t length) {
+    const std::array<Utf8Form, 256>& forms = Cp1252Forms();
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < length; ++i) size += forms[bytes[i]].length;
+    std::string out(size, '\0');
+    char* at = out.data();
+    for (std::size_t i = 0; i < length; ++i) {
+        if (bytes[i] < 0x80) {
+            *at++ = static_cast<char>(bytes[i]);
+            continue;
+        }
+        const Utf8Form& form = forms[bytes[i]];
+        at[0] = form.bytes[0];
+        at[1] = form.bytes[1];
+        if (form.length == 3) at[2] = form.bytes[2];
+        at += form.length;
+    }
+    return out;
+}
+
 constexpr std::size_t kMaxText = RecordLength - 2;
 
 std::uint8_t* Slot(std::vector<std::uint8_t>& block, int field) {
@@ -147,7 +189,7 @@ void PutText(std::uint8_t* at, const std::string& utf8) {
 std::string StoredText(const std::uint8_t* at, std::size_t length) {
     const auto* text = reinterpret_cast<const char*>(at);
     const bool ascii = std::all_of(at, at + length, [](std::uint8_t b) { return b < 0x80; });
-    return ascii ? std::string(text, length) : Cp1252ToUtf8(std::string(text, length));
+    return ascii ? std::string(text, length) : Cp1252ToUtf8(at, length);
 }
 
 std::string GetText(const std::uint8_t* at) {
@@ -287,16 +329,17 @@ std::string Utf8ToCp1252(const std::string& utf8) {
 }
 
 std::string Cp1252ToUtf8(const std::string& bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        AppendUtf8(out, b >= 0x80 && b < 0xA0 ? kHighTable[b - 0x80] : char32_t{b});
-    }
-    return out;
+    return Cp1252ToUtf8(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
 std::string UpperCase(const std::string& utf8) {
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) {
+        std::string out = utf8;
+        for (char& c : out) {
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
+        }
+        return out;
+    }
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
