@@ -515,6 +515,8 @@ void Main::Unload() {
         ShowMessageCount();
     };
     sweeping_ = true;
+    sweepToday_ = services_.clock.Today();
+    db_.BeginBatch();
     for (int k = 1; k <= last; k = CurrentMessage + 1) {
         CurrentMessage = static_cast<std::int16_t>(k);
         if (k > db_.MessageCount) break;
@@ -522,6 +524,7 @@ void Main::Unload() {
         DeleteOnExpire();
         if (pacer.Due()) showCount();
     }
+    db_.EndBatch();
     sweeping_ = false;
     showCount();
     DatabaseOk(db_.RecordFile(0));

@@ -252,7 +252,10 @@ off_t BlockOffset(int k) {
 // unlocked rather than keep the user from the messages.
 class FileLock {
   public:
-    FileLock(int fd, short type) : fd_(fd) {
+    // alreadyHeld: the handle holds the write lock for a batch of writes; taking a lock
+    // again would turn it into this one, and releasing would end the batch's.
+    FileLock(int fd, short type, bool alreadyHeld = false) : fd_(fd) {
+        if (alreadyHeld) return;
         struct flock lock {};
         lock.l_type = type;
         lock.l_whence = SEEK_SET;
@@ -318,7 +321,16 @@ std::string Fixed8(const std::string& text) {
     return text.substr(0, i) + std::string(8 - characters, ' ');
 }
 
+namespace {
+
+bool IsAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+}  // namespace
+
 std::string Utf8ToCp1252(const std::string& utf8) {
+    if (IsAscii(utf8)) return utf8;
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
@@ -333,7 +345,7 @@ std::string Cp1252ToUtf8(const std::string& bytes) {
 }
 
 std::string UpperCase(const std::string& utf8) {
-    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) {
+    if (IsAscii(utf8)) {
         std::string out = utf8;
         for (char& c : out) {
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
@@ -428,7 +440,7 @@ RecordStatus MessageDatabase::RecordFile(int mode) {
         std::uint8_t count[2] = {0, 0};
         ssize_t n;
         {
-            const FileLock lock(fd_, F_RDLCK);
+            const FileLock lock(fd_, F_RDLCK, batchLocked_);
             n = ReadAt(fd_, count, sizeof count, 0);
         }
         if (n < 0) {
@@ -505,27 +517,27 @@ RecordStatus MessageDatabase::writeCount() {
 RecordStatus MessageDatabase::ReadMessage(int k) {
     Messages(k);  // out of range throws before anything else
     if (!IsOpen()) return fail(RecordStatus::NotOpen, "The message file is not open.");
-    const FileLock lock(fd_, F_RDLCK);
+    const FileLock lock(fd_, F_RDLCK, batchLocked_);
     return readBlock(k, Messages(k));
 }
 
 RecordStatus MessageDatabase::WriteMessage(int k) {
     Messages(k);
     if (RecordStatus status = writable(); status != RecordStatus::Ok) return status;
-    const FileLock lock(fd_, F_WRLCK);
+    const FileLock lock(fd_, F_WRLCK, batchLocked_);
     return writeBlock(k);
 }
 
 RecordStatus MessageDatabase::WriteCount() {
     if (RecordStatus status = writable(); status != RecordStatus::Ok) return status;
-    const FileLock lock(fd_, F_WRLCK);
+    const FileLock lock(fd_, F_WRLCK, batchLocked_);
     return writeCount();
 }
 
 RecordStatus MessageDatabase::RewriteSuspension(int k, const MessageRecord& asRead) {
     const MessageRecord& message = Messages(k);
     if (RecordStatus status = writable(); status != RecordStatus::Ok) return status;
-    const FileLock lock(fd_, F_WRLCK);
+    const FileLock lock(fd_, F_WRLCK, batchLocked_);
     std::uint8_t count[2] = {0, 0};
     if (ReadAt(fd_, count, sizeof count, 0) < 0) {
         return fail(RecordStatus::ReadFailed,
@@ -555,7 +567,7 @@ RecordStatus MessageDatabase::ReadAll() {
     if (!IsOpen()) return fail(RecordStatus::NotOpen, "The message file is not open.");
     ResizeMessages(MessageCount);
     // One lock over the whole read, so that no block is caught half way through a move.
-    const FileLock lock(fd_, F_RDLCK);
+    const FileLock lock(fd_, F_RDLCK, batchLocked_);
     for (int k = 1; k <= MessageCount; ++k) {
         const RecordStatus status = readBlock(k, Messages(k));
         if (status != RecordStatus::Ok) return status;
@@ -575,7 +587,7 @@ int MessageDatabase::WholeBlocks() const {
 
 RecordStatus MessageDatabase::RecoverBlocks() {
     if (RecordStatus status = writable(); status != RecordStatus::Ok) return status;
-    const FileLock lock(fd_, F_WRLCK);
+    const FileLock lock(fd_, F_WRLCK, batchLocked_);
     const int blocks = WholeBlocks();
     std::vector<MessageRecord> kept;
     std::unordered_multimap<std::size_t, int> seen;
@@ -605,7 +617,29 @@ RecordStatus MessageDatabase::RecoverBlocks() {
     return writeCount();
 }
 
+void MessageDatabase::BeginBatch() {
+    if (!IsOpen() || batchLocked_) return;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    int result;
+    do {
+        result = ::fcntl(fd_, F_OFD_SETLKW, &lock);
+    } while (result < 0 && errno == EINTR);
+    batchLocked_ = result == 0;
+}
+
+void MessageDatabase::EndBatch() {
+    if (!batchLocked_) return;
+    batchLocked_ = false;
+    struct flock lock {};
+    lock.l_type = F_UNLCK;
+    lock.l_whence = SEEK_SET;
+    ::fcntl(fd_, F_OFD_SETLK, &lock);
+}
+
 void MessageDatabase::Close() {
+    EndBatch();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     readOnly_ = false;

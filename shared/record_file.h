@@ -91,6 +91,12 @@ class MessageDatabase {
     RecordStatus RewriteSuspension(int k, const MessageRecord& asRead);
     // Sizes Messages to MessageCount and reads every message, as the programs do at start.
     RecordStatus ReadAll();
+    // Holds the write lock on the whole file from BeginBatch to EndBatch (or Close), for
+    // thousands of writes in a row such as the editor's exit sweep: the writes meanwhile do
+    // not take it each anew, and another program finds the file as it was before them all or
+    // after. Without a lock to be had, each write goes on taking its own.
+    void BeginBatch();
+    void EndBatch();
     // Releases the handle without writing the count (the checker's way out).
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
@@ -134,6 +140,7 @@ class MessageDatabase {
     int fd_ = -1;
     bool readOnlyFallback_ = false;
     bool readOnly_ = false;
+    bool batchLocked_ = false;
     std::int16_t countAsRead_ = 0;
     // The MessageCount that the file's count stands for: as read at opening, or as written.
     std::int16_t countInFile_ = 0;
