@@ -68,20 +68,7 @@ PreviewFields SplitPreviewLine(const std::string& commandLine) {
 }
 
 int IconCode(int selectedIcon) {
-    switch (selectedIcon) {
-        case 1:
-            return box::Critical;
-        case 2:
-            return box::Exclamation;
-        case 3:
-            return box::Information;
-        case 4:
-            return box::Question;
-        case 5:
-            return 0;
-        default:
-            return selectedIcon;
-    }
+    return box::IconForChoice(selectedIcon);
 }
 
 std::string EndSoundPath(const std::string& appDirectory) {

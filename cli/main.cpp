@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
     CLI::App app{"The Tarnwick reminder suite's messages in a terminal.", "tarnwick"};
     app.set_version_flag("--version", "tarnwick " TARNWICK_VERSION);
     app.require_subcommand(1);
+    app.footer(
+        "Exit status: 0 on success (for list: some message is active), 1 when list finds "
+        "none, 2 on an error. The message file and the settings are only read.");
     // --home may stand before or after the subcommand.
     app.fallthrough();
     std::string home;
@@ -116,11 +119,11 @@ int main(int argc, char** argv) {
     const MessageFile file = ReadMessageFile(home);
     if (file.status != ReadStatus::Ok) return Trouble(file.error);
 
+    int status = kFound;
     if (list->parsed()) {
         if (loginOption->count() == 0) login = ReadText(settings, keys::Login);
-        return WriteActiveList(file.messages, *day, login, std::cout) > 0 ? kFound : kNone;
-    }
-    if (next->parsed()) {
+        if (WriteActiveList(file.messages, *day, login, std::cout) == 0) status = kNone;
+    } else if (next->parsed()) {
         WriteNextDates(file.messages, *day, count, std::cout);
     } else if (format == "json") {
         WriteJson(file.messages, std::cout);
@@ -131,6 +134,7 @@ int main(int argc, char** argv) {
         WriteCalendar(file.messages, *day, days, utc, std::cout);
     }
     std::cout.flush();
+    // A full disk or a closed pipe must not pass for a complete backup.
     if (!std::cout) return Trouble("the output could not be written");
-    return kFound;
+    return status;
 }

@@ -130,9 +130,9 @@ MessageFile ReadMessageFile(const std::string& home) {
     }
     const auto count = static_cast<std::int16_t>(countBytes[0] | (countBytes[1] << 8));
     if (count < 0) {
-        return fail(ReadStatus::Damaged, "the message file \"" + result.path +
-                                             "\" is damaged: its message count is " +
-                                             std::to_string(count));
+        return fail(ReadStatus::Damaged,
+                    "the message file \"" + result.path + "\" is damaged: its message count is " +
+                        std::to_string(count) + " (the editor offers to recover its messages)");
     }
     if (count > 0 && info.st_size < EndOfMessage(count)) {
         int whole = 0;

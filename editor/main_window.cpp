@@ -86,6 +86,7 @@ Main::Main(EditorServices services, QWidget* parent)
     CreateControls();
     CreateStatusBar();
     ConnectControls();
+    CreateHelp();
 }
 
 Main::~Main() = default;
@@ -530,18 +531,5 @@ void Main::Unload() {
     DatabaseOk(db_.RecordFile(0));
     UnloadProgress();
 }
-
-// The windows and launchers behind these menu items come with the options window, search,
-// help and about boxes; the items are in place so that the menus read as they will.
-void Main::MenuAbout_Click() {}
-void Main::MenuHelp_Click() {}
-void Main::MenuCheck_Click() {}
-void Main::MenuPrint_Click() {}
-void Main::MenuSubFind_Click(int) {}
-void Main::MenuFindAgain_Click() {}
-void Main::MenuMsgOptions_Click() {}
-void Main::MenuCalendar_Click() {}
-void Main::WhatsThis_Click() {}
-void Main::Preview_Click() {}
 
 }  // namespace tarnwick::editor

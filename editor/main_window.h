@@ -9,6 +9,7 @@
 // checks a message before it is stored.
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <cstdint>
@@ -36,11 +37,20 @@ class QTimer;
 
 namespace tarnwick::editor {
 
+class ControlHelp;
 class MaskEdBox;
 class RecCounter;
 
+// A search between its commands: where the next comparison starts, and what is looked for.
+struct SearchState {
+    std::int16_t StartPosition = 0;  // 1-based, in the current field of NextMessage
+    std::string SearchText;          // upper case; empty when no search is going on
+    int NextMessage = 0;             // one past a full database must fit
+    std::int16_t SearchKind = 0;     // 1 message text, 2 name, 3 date, 4 time
+};
+
 // Shown in the hint panel while the pointer is over no control in particular.
-inline constexpr const char* kCreditText = "Tarnwick 3.5 reminder suite";
+inline constexpr const char* kCreditText = "Tarnwick 3.5 - by the Tarnwick team";
 
 // Outer size of the main window in twips, 15 to the pixel.
 inline constexpr int kMainWidthTwips = 10065;
@@ -95,6 +105,15 @@ class Main : public QMainWindow {
     void Delete_Click();
     void Preview_Click();
     void Quit_Click();
+
+    // Starts the checker on the selected message as stored.
+    void Preview();
+    // newsearch 1 asks for a text and searches messages of kind Index (1 text, 2 name,
+    // 3 date, 4 time) from the first; 0 goes on from the last hit.
+    void SearchHandler(int newsearch, int Index = 0);
+    const SearchState& Search() const { return searchState_; }
+    // The hint over the time-of-day options: the general time frame chosen, in words.
+    QString TimeOfDayHint() const;
 
     // --- The schedule controls ---
     void Checkmarks_Click(int index);
@@ -169,6 +188,8 @@ class Main : public QMainWindow {
     void ConnectControls();
     void UpdateClockPanels();
     void FitOuterSize();
+    // Hints and help tags, in main_help.cpp.
+    void CreateHelp();
 
     // Start-up and shut-down pieces.
     RecCounter* LoadProgress(const QString& caption);
@@ -183,7 +204,7 @@ class Main : public QMainWindow {
     // The list's and the commands' enabled states and the count, as the message count says.
     void ShowMessageCount();
 
-    // Menu commands whose windows and launchers come later.
+    // Menu commands, in launchers.cpp and search.cpp.
     void MenuAbout_Click();
     void MenuHelp_Click();
     void MenuCheck_Click();
@@ -194,6 +215,8 @@ class Main : public QMainWindow {
     void MenuMsgOptions_Click();
     void MenuCalendar_Click();
     void WhatsThis_Click();
+    // Selects message recnum and, in field, the search text found at position (1-based).
+    void ShowHit(int recnum, QWidget* field, int position);
 
     // Message entry, in message_entry.cpp.
     void AutoSaveStep();
@@ -219,6 +242,10 @@ class Main : public QMainWindow {
     QButtonGroup* firstWord_ = nullptr;  // timeofday(1..4)
     QButtonGroup* partOfDay_ = nullptr;  // timeofday(5..8)
     std::optional<ToolCommand> dateTimeTool_;
+    ControlHelp* help_ = nullptr;
+    SearchState searchState_;
+    // The selection of a search hit waiting for its field to receive the focus.
+    QPointer<QObject> pendingSelection_;
     bool loaded_ = false;
     bool unloaded_ = false;
     // The exit sweep shows its count once a frame instead of at every message it removes,

@@ -13,6 +13,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStringList>
 
 #include <functional>
 #include <utility>
@@ -265,4 +266,10 @@ void Lorvane::CentreOnScreen() {
     const QSize outer = frameGeometry().size();
     move(area.x() + (area.width() - outer.width()) / 2,
          area.y() + (area.height() - outer.height()) / 2);
+}
+
+QString CommandLineTopic(int argc, const char* const* argv) {
+    QStringList words;
+    for (int i = 1; i < argc; ++i) words << QString::fromLocal8Bit(argv[i]);
+    return words.join(QLatin1Char(' '));
 }

@@ -11,6 +11,10 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 
+// The topic a command line asks for: the arguments after the program name, read in the
+// locale's encoding and joined with one space.
+QString CommandLineTopic(int argc, const char* const* argv);
+
 // The help window: a sorted list of topics, a find box that picks the first title beginning
 // with what is typed, and a pane that shows the chosen topic. The pane is for reading only:
 // whatever the user types or clicks there lands in the find box.

@@ -1,16 +1,15 @@
 #include <QApplication>
-#include <QStringList>
 
 #include "help_form.h"
 
 // Callers pass the topic as arguments; the title is the text after the program name, words
-// joined by one space, however the caller split it. The words are taken before QApplication
-// can claim any of them as its own options.
+// joined by one space, however the caller split it. Qt is given none of the words: a topic
+// such as "-display :1" or "-qwindowtitle X" is a title to look for, never an option.
 int main(int argc, char** argv) {
-    QStringList words;
-    for (int i = 1; i < argc; ++i) words << QString::fromLocal8Bit(argv[i]);
-    QApplication app(argc, argv);
-    Lorvane form(words.join(QLatin1Char(' ')));
+    const QString topic = CommandLineTopic(argc, argv);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    Lorvane form(topic);
     form.show();
     return app.exec();
 }

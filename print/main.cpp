@@ -28,7 +28,8 @@ int main(int, char** argv) {
     SystemClock clock;
     SuiteFileSystem files;
     ProcessLauncher launcher;
-    LockFileInstanceGuard instanceGuard;
+    // One printing program per message file, whichever session starts it.
+    LockFileInstanceGuard instanceGuard(GuardScope::MessageFile);
     MessageDatabase database;
     // Without a printer the copies are kept in the suite's home directory, named by the
     // minute the run started.

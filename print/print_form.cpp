@@ -51,7 +51,7 @@ QFont FormFont(bool bold) {
     return font;
 }
 
-struct BoxSpec {
+struct BoxLayout {
     const char* caption;
     int top;
     int width;
@@ -59,7 +59,7 @@ struct BoxSpec {
     const char* hint;
 };
 
-const BoxSpec kBoxes[7] = {
+const BoxLayout kBoxes[7] = {
     {"&All Messages", 600, 1700, "all messages, checkbox",
      "Prints messages with any personal name"},
     {"&General Messages", 960, 1700, "general messages, checkbox",
@@ -75,14 +75,14 @@ const BoxSpec kBoxes[7] = {
      "Pauses printing; allowing you to turn page over"},
 };
 
-struct ButtonSpec {
+struct ButtonLayout {
     const char* caption;
     int left;
     const char* tag;
     const char* hint;
 };
 
-const ButtonSpec kButtons[3] = {
+const ButtonLayout kButtons[3] = {
     {"&Font Attributes", 120, "font attributes, button",
      "Changes the font settings that the printer uses"},
     {"P&rint", 1560, "print, button", "Prints the message(s) following your criteria"},
@@ -134,14 +134,14 @@ void Main::CreateControls() {
     Labels[1]->setGeometry(Place(240, 3480, 1900, 255));
 
     for (int i = 1; i <= 7; ++i) {
-        const BoxSpec& spec = kBoxes[i - 1];
-        check[i] = new QCheckBox(spec.caption, central);
+        const BoxLayout& item = kBoxes[i - 1];
+        check[i] = new QCheckBox(item.caption, central);
         check[i]->setObjectName(QString("check%1").arg(i));
         // As wide as the caption: the box answers clicks on its caption, not beyond it.
-        check[i]->setGeometry(Px(240), Px(spec.top),
-                              std::min(check[i]->sizeHint().width(), Px(spec.width)), Px(255));
-        check[i]->setProperty("Tag", spec.tag);
-        check[i]->setProperty("Hint", spec.hint);
+        check[i]->setGeometry(Px(240), Px(item.top),
+                              std::min(check[i]->sizeHint().width(), Px(item.width)), Px(255));
+        check[i]->setProperty("Tag", item.tag);
+        check[i]->setProperty("Hint", item.hint);
         connect(check[i], &QCheckBox::clicked, this, [this, i] { check_Click(i); });
     }
 
@@ -161,12 +161,12 @@ void Main::CreateControls() {
     Labels[0]->setProperty("Hint", kCreditText);
 
     for (int i = 1; i <= 3; ++i) {
-        const ButtonSpec& spec = kButtons[i - 1];
-        buttons[i] = new QPushButton(spec.caption, central);
+        const ButtonLayout& item = kButtons[i - 1];
+        buttons[i] = new QPushButton(item.caption, central);
         buttons[i]->setObjectName(QString("buttons%1").arg(i));
-        buttons[i]->setGeometry(Place(spec.left, 4920, 1215, 375));
-        buttons[i]->setProperty("Tag", spec.tag);
-        buttons[i]->setProperty("Hint", spec.hint);
+        buttons[i]->setGeometry(Place(item.left, 4920, 1215, 375));
+        buttons[i]->setProperty("Tag", item.tag);
+        buttons[i]->setProperty("Hint", item.hint);
         connect(buttons[i], &QPushButton::clicked, this, [this, i] { buttons_Click(i); });
     }
     buttons[2]->setDefault(true);
@@ -210,12 +210,7 @@ LoadResult Main::Load() {
     }
     if (db_.ReadAll() != RecordStatus::Ok) return failed();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        const QSize outer = frameGeometry().size().expandedTo(size());
-        move(area.x() + (area.width() - outer.width()) / 2,
-             area.y() + (area.height() - outer.height()) / 2);
-    }
+    Centre();
     for (int i = 1; i <= 100; ++i) copies->addItem(QString::number(i));
     copies->setCurrentIndex(0);
     loaded_ = true;
@@ -223,6 +218,36 @@ LoadResult Main::Load() {
     raise();
     activateWindow();
     return LoadResult::Shown;
+}
+
+void Main::Centre() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->geometry();
+    const QSize outer = frameGeometry().size().expandedTo(size());
+    move(area.x() + (area.width() - outer.width()) / 2,
+         area.y() + (area.height() - outer.height()) / 2);
+}
+
+bool Main::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::WindowActivate:
+            if (!centredByFrame_ && isVisible() && frameGeometry() != geometry()) {
+                centredByFrame_ = true;
+                // The outer width is the window's; what the frame takes comes off the inside.
+                const int frameWidth = frameGeometry().width() - geometry().width();
+                setFixedSize(Px(kFormWidthTwips) - frameWidth, height());
+                Centre();
+            }
+            break;
+        default:
+            break;
+    }
+    return handled;
 }
 
 void Main::Uncheck(int index) {
@@ -299,27 +324,31 @@ void Main::buttons_Click(int index) {
     }
 }
 
-void Main::FontAttributes_Click() {
-    SettingsStore& store = services_.settings;
+DeviceFont Main::StoredFont() const {
+    const SettingsStore& store = services_.settings;
+    // Each key that was never written reads as what the font dialog holds now.
     const auto text = [&](const SettingKey& key, const std::string& current) {
         return ReadSetting(store, key.section, key.key, current);
     };
-    DeviceFont preset = dialogFont_;
-    preset.name = text(keys::FontName, dialogFont_.name);
-    preset.bold =
-        ParseBool(text(keys::FontBold, BoolText(dialogFont_.bold))).value_or(dialogFont_.bold);
-    preset.italic = ParseBool(text(keys::FontItalic, BoolText(dialogFont_.italic)))
-                        .value_or(dialogFont_.italic);
-    preset.size =
-        ParseDecimal(text(keys::FontSize, SingleText(static_cast<float>(dialogFont_.size))))
-            .value_or(dialogFont_.size);
+    const DeviceFont& now = dialogFont_;
+    DeviceFont font;
+    font.name = text(keys::FontName, now.name);
+    font.bold = ParseBool(text(keys::FontBold, BoolText(now.bold))).value_or(now.bold);
+    font.italic = ParseBool(text(keys::FontItalic, BoolText(now.italic))).value_or(now.italic);
+    font.size = ParseDecimal(text(keys::FontSize, SingleText(static_cast<float>(now.size))))
+                    .value_or(now.size);
+    return font;
+}
 
+void Main::FontAttributes_Click() {
+    const DeviceFont preset = StoredFont();
     cmd->setCurrentFont(PrintFace(preset));
     DeviceFont chosen = preset;
     if (cmd->exec() == QDialog::Accepted) {
         const QFont font = cmd->selectedFont();
         chosen = {font.family().toStdString(), font.pointSizeF(), font.bold(), font.italic()};
     }
+    SettingsStore& store = services_.settings;
     WriteText(store, keys::FontName, chosen.name);
     WriteBool(store, keys::FontBold, chosen.bold);
     WriteBool(store, keys::FontItalic, chosen.italic);
@@ -328,21 +357,8 @@ void Main::FontAttributes_Click() {
 }
 
 PrintFont Main::ReadPrintFont() const {
-    const SettingsStore& store = services_.settings;
-    const auto text = [&](const SettingKey& key, const std::string& current) {
-        return ReadSetting(store, key.section, key.key, current);
-    };
-    PrintFont font;
-    font.name = text(keys::FontName, dialogFont_.name);
-    font.bold =
-        ParseBool(text(keys::FontBold, BoolText(dialogFont_.bold))).value_or(dialogFont_.bold);
-    font.italic = ParseBool(text(keys::FontItalic, BoolText(dialogFont_.italic)))
-                      .value_or(dialogFont_.italic);
-    const double size =
-        ParseDecimal(text(keys::FontSize, SingleText(static_cast<float>(dialogFont_.size))))
-            .value_or(dialogFont_.size);
-    font.size = WholePoints(size);
-    return font;
+    const DeviceFont stored = StoredFont();
+    return {stored.name, WholePoints(stored.size), stored.bold, stored.italic};
 }
 
 void Main::Print_Click() {
@@ -388,9 +404,14 @@ void Main::Print_Click() {
         services_.shortDate ? services_.shortDate(today) : FormatDate(today);
     PrintRun run(db_, selection, font, today, shortDate, services_.target.Device(), dialogs);
     try {
-        run.PrintHandler(count);
-    } catch (const PrintCancelled&) {
-        // The pages sent so far stay printed.
+        try {
+            run.PrintHandler(count);
+        } catch (const PrintCancelled&) {
+            // The pages sent so far stay printed. A file, unlike a print queue, holds the
+            // pages of the copy that was stopped only once its document is ended.
+            if (choice.readiness == PrinterReadiness::PdfFallback)
+                services_.target.Device().EndDoc();
+        }
     } catch (const PrinterFailure& failure) {
         QApplication::restoreOverrideCursor();
         dialogs.MessageBox(failure.what(), box::Critical | box::Ok, kSuiteTitle);
@@ -486,7 +507,11 @@ void Main::StartHelp(const std::string& topic) {
     }
     std::vector<std::string> arguments;
     if (!topic.empty()) arguments.push_back(topic);
-    services_.launcher.Start(kHelpViewer, arguments, WindowStyle::Normal);
+    if (!services_.launcher.Start(kHelpViewer, arguments, WindowStyle::Normal)) {
+        // The file is there but would not run: say so rather than leave the user waiting.
+        services_.dialogs.MessageBox(std::string(kHelpViewer) + " could not be started.",
+                                     box::Exclamation | box::Ok, kSuiteTitle);
+    }
 }
 
 void Main::MenuHelp_Click() {

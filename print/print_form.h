@@ -102,6 +102,7 @@ class Main : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     void CreateControls();
@@ -110,8 +111,12 @@ class Main : public QMainWindow {
     void Print_Click();
     void ShowHint(const QString& hint);
     void StartHelp(const std::string& topic);
+    // The four font keys of the settings, each defaulting to the font dialog's value.
+    DeviceFont StoredFont() const;
     PrintFont ReadPrintFont() const;
     void EndProgram(int code);
+    // Centres the window by its outer frame, once the window manager has said how big it is.
+    void Centre();
 
     PrintServices services_;
     MessageDatabase& db_;
@@ -119,6 +124,7 @@ class Main : public QMainWindow {
     DeviceFont dialogFont_{"Times New Roman", 16, false, false};
     bool loaded_ = false;
     bool ended_ = false;
+    bool centredByFrame_ = false;
 };
 
 }  // namespace tarnwick::print

@@ -5,4 +5,4 @@ BUILD_PACKAGES="cmake g++ ninja-build pkg-config qt6-base-dev libxcb1-dev libsdl
 RUN_PACKAGES="timgm6mb-soundfont sound-theme-freedesktop fonts-liberation2"
 # What the end-to-end tests drive the programs with; the print server, its PDF printer and
 # poppler read printouts back.
-TEST_PACKAGES="xvfb xauth xdotool imagemagick x11-utils icewm poppler-utils sox faketime desktop-file-utils libbenchmark-dev python3-icalendar cups-daemon cups-client printer-driver-cups-pdf"
+TEST_PACKAGES="xvfb xauth xdotool imagemagick x11-utils icewm poppler-utils sox faketime desktop-file-utils libbenchmark-dev python3-icalendar cups-daemon cups-client printer-driver-cups-pdf clang libclang-rt-14-dev"

@@ -22,12 +22,37 @@ inline constexpr int AnswerCancel = 2;
 inline constexpr int AnswerYes = 6;
 inline constexpr int AnswerNo = 7;
 
-inline int ButtonsOf(int code) { return code & 15; }
-inline int IconOf(int code) { return code & (16 | 32 | 48 | 64); }
+inline int ButtonsOf(int code) {
+    return code & 15;
+}
+inline int IconOf(int code) {
+    return code & (16 | 32 | 48 | 64);
+}
+
+// The icon of the suite's message boxes for a SelectedIcon choice: 1 Critical, 2 Exclamation,
+// 3 Information, 4 Question, 5 none. The options window shows the picture of the same code
+// that the checker's boxes carry, so what the user picks is what they get. Other values are
+// passed through as a code.
+inline int IconForChoice(int selectedIcon) {
+    switch (selectedIcon) {
+        case 1:
+            return Critical;
+        case 2:
+            return Exclamation;
+        case 3:
+            return Information;
+        case 4:
+            return Question;
+        case 5:
+            return 0;
+        default:
+            return selectedIcon;
+    }
+}
 }  // namespace box
 
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
     // Shows text (line feeds break lines) with the icon-and-buttons code; returns the answer.
     virtual int MessageBox(const std::string& text, int code, const std::string& title) = 0;

@@ -74,6 +74,8 @@ char32_t NextCodePoint(const std::string& text, std::size_t& i) {
     return cp;
 }
 
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -91,6 +93,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
+
+namespace {
 
 // The Windows-1252 byte of a code point, or '?' when the code page has none.
 char ToCp1252(char32_t cp) {

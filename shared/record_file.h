@@ -41,6 +41,8 @@ std::string Fixed8(const std::string& text);
 // Windows-1252 <-> UTF-8. Characters without a Windows-1252 form become '?'.
 std::string Utf8ToCp1252(const std::string& utf8);
 std::string Cp1252ToUtf8(const std::string& bytes);
+// Appends the UTF-8 form of one code point.
+void AppendUtf8(std::string& out, char32_t cp);
 
 // Names and search texts are compared in upper case, the way the Windows-1252 code page
 // pairs its letters ("é" -> "É", "œ" -> "Œ", "ÿ" -> "Ÿ"); "ß" and other characters stay.

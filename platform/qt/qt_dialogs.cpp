@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QShowEvent>
 #include <QTimer>
 #include <functional>
@@ -148,6 +149,13 @@ int AnswerFor(QMessageBox::StandardButton button) {
 }
 
 }  // namespace
+
+QPixmap BoxIconPicture(int code) {
+    // Taken from a box itself, so it is the picture of the style and theme the boxes use.
+    QMessageBox shown;
+    shown.setIcon(IconFor(box::IconOf(code)));
+    return shown.iconPixmap();
+}
 
 QtDialogs::QtDialogs(SoundDevice* alerts) : alerts_(alerts) {}
 

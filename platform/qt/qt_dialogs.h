@@ -13,7 +13,13 @@
 #include "dialogs.h"
 #include "sound_device.h"
 
+class QPixmap;
+
 namespace tarnwick {
+
+// The picture a box with this icon code shows beside its text (a null picture for none),
+// for windows that show the user which icon their boxes will carry.
+QPixmap BoxIconPicture(int code);
 
 class QtDialogs : public Dialogs {
   public:

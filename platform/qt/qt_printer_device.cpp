@@ -1,7 +1,7 @@
 #include "qt_printer_device.h"
 
 #include <QFontDatabase>
-#include <QFontMetricsF>
+#include <cmath>
 
 namespace tarnwick {
 
@@ -28,7 +28,10 @@ QtPrinterDevice::QtPrinterDevice(const QPageLayout& layout, DocumentSink& sink)
     printer_->setPageLayout(layout);
     printer_->setDocName("Tarnwick messages");
     printer_->setCreator("Tarnwick");
-    qfont_ = PrintFace(Font());
+    // Asked for at every word; the printer would work it out anew each time.
+    resolution_ = printer_->resolution();
+    const QRect area = printer_->pageLayout().paintRectPixels(printer_->resolution());
+    area_ = {ToTwips(area.width()), ToTwips(area.height())};
 }
 
 QtPrinterDevice::~QtPrinterDevice() {
@@ -46,31 +49,65 @@ std::string QtPrinterDevice::Fonts(int i) const {
 }
 
 double QtPrinterDevice::ToTwips(double pixels) const {
-    return pixels * kTwipsPerInch / printer_->resolution();
+    return pixels * kTwipsPerInch / resolution_;
 }
 
 double QtPrinterDevice::ToPixels(double twips) const {
-    return twips * printer_->resolution() / kTwipsPerInch;
+    return twips * resolution_ / kTwipsPerInch;
 }
 
 Extent QtPrinterDevice::PrintableArea() const {
-    const QRect area = printer_->pageLayout().paintRectPixels(printer_->resolution());
-    return {ToTwips(area.width()), ToTwips(area.height())};
+    return area_;
+}
+
+void QtPrinterDevice::Realize() const {
+    if (face_) return;
+    const DeviceFont& font = Font();
+    const std::string key = font.name + '\n' + std::to_string(font.size) + (font.bold ? "b" : "") +
+                            (font.italic ? "i" : "");
+    Face& face = faces_[key];
+    if (!face.metrics) {
+        face.font = PrintFace(font);
+        face.metrics = std::make_unique<QFontMetricsF>(face.font, printer_.get());
+    }
+    face_ = &face;
+}
+
+double QtPrinterDevice::Width(const std::string& text) const {
+    Realize();
+    auto found = face_->widths.find(text);
+    if (found == face_->widths.end()) {
+        const double width = face_->metrics->horizontalAdvance(QString::fromStdString(text));
+        found = face_->widths.emplace(text, width).first;
+    }
+    return found->second;
 }
 
 Extent QtPrinterDevice::Measure(const std::string& text) const {
-    const QFontMetricsF metrics(qfont_, printer_.get());
-    return {ToTwips(metrics.horizontalAdvance(QString::fromStdString(text))),
-            ToTwips(metrics.height())};
+    return {ToTwips(Width(text)), LineHeight()};
 }
 
 double QtPrinterDevice::LineHeight() const {
-    return ToTwips(QFontMetricsF(qfont_, printer_.get()).height());
+    Realize();
+    return ToTwips(face_->metrics->height());
 }
 
 void QtPrinterDevice::FontChanged() {
-    qfont_ = PrintFace(Font());
-    if (painter_.isActive()) painter_.setFont(qfont_);
+    // What is pending was measured in the font it was printed in, and is painted in it.
+    Flush();
+    face_ = nullptr;
+}
+
+void QtPrinterDevice::Flush() {
+    if (pending_.isEmpty()) return;
+    if (paintedFace_ != pendingFace_) {
+        painter_.setFont(pendingFace_->font);
+        paintedFace_ = pendingFace_;
+    }
+    painter_.drawText(
+        QPointF(ToPixels(pendingX_), ToPixels(pendingY_) + pendingFace_->metrics->ascent()),
+        pending_);
+    pending_.clear();
 }
 
 void QtPrinterDevice::Begin() {
@@ -79,25 +116,34 @@ void QtPrinterDevice::Begin() {
     printer_->setOutputFileName(QString::fromStdString(file_));
     if (!painter_.begin(printer_.get()))
         throw PrinterFailure("The file \"" + file_ + "\" cannot be written.");
-    painter_.setFont(qfont_);
     painter_.setPen(Qt::black);
+    paintedFace_ = nullptr;
 }
 
 void QtPrinterDevice::Finish() {
     Begin();  // an empty document is still a document
+    Flush();
     painter_.end();
     sink_.Finished(file_);
 }
 
 void QtPrinterDevice::DrawText(double x, double y, const std::string& text) {
     Begin();
-    const QFontMetricsF metrics(qfont_, printer_.get());
-    painter_.drawText(QPointF(ToPixels(x), ToPixels(y) + metrics.ascent()),
-                      QString::fromStdString(text));
+    const bool follows = !pending_.isEmpty() && y == pendingY_ && std::abs(x - pendingEnd_) < 0.01;
+    if (!follows) {
+        Flush();
+        pendingX_ = x;
+        pendingY_ = y;
+    }
+    Realize();
+    pendingFace_ = face_;
+    pending_ += QString::fromStdString(text);
+    pendingEnd_ = x + ToTwips(Width(text));
 }
 
 void QtPrinterDevice::EjectPage() {
     Begin();
+    Flush();
     printer_->newPage();
 }
 

@@ -3,11 +3,13 @@
 // QPrinter, which a sink then keeps or hands to a print queue.
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "printer_device.h"
 
@@ -51,14 +53,37 @@ class QtPrinterDevice : public PrinterDevice {
   private:
     void Begin();
     void Finish();
+    // Pieces printed one after another on a line go to the page as one run of text: a PDF
+    // then holds a line as a line, and painting is as quick as painting whole lines.
+    void Flush();
+    double Width(const std::string& text) const;
+    // The current font as Qt knows it, made when first needed after a change: a page start
+    // sets face, size and style one after another.
+    void Realize() const;
     double ToTwips(double pixels) const;
     double ToPixels(double twips) const;
 
     DocumentSink& sink_;
     std::unique_ptr<QPrinter> printer_;
     QPainter painter_;
-    QFont qfont_;
+    struct Face {
+        QFont font;
+        std::unique_ptr<QFontMetricsF> metrics;
+        // Widths in device pixels of the texts measured in this font; a printout measures
+        // the same words over and over.
+        std::unordered_map<std::string, double> widths;
+    };
+    mutable std::unordered_map<std::string, Face> faces_;
+    mutable Face* face_ = nullptr;  // null after a change, until Realize()
+    QString pending_;
+    Face* pendingFace_ = nullptr;
+    Face* paintedFace_ = nullptr;  // the painter's font
+    double pendingX_ = 0;          // twips
+    double pendingY_ = 0;
+    double pendingEnd_ = 0;
     std::string file_;
+    Extent area_;
+    double resolution_ = 1200;
     QStringList families_;
 };
 

@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -75,6 +78,132 @@ std::vector<std::uint8_t> fallbackTone() {
     return EncodeWave(ToPcm16(samples), rate);
 }
 
+// Files larger than this that cannot be streamed are not read at all: a custom sound is
+// played before a box, and a box must not wait for a file to load.
+constexpr std::uintmax_t kLoadWholeLimit = 16 * 1024 * 1024;
+constexpr std::size_t kReadPiece = 16 * 1024;
+
+SDL_AudioFormat sdlFormat(WaveLayout::Sample sample) {
+    switch (sample) {
+        case WaveLayout::Sample::U8:
+            return AUDIO_U8;
+        case WaveLayout::Sample::S16:
+            return AUDIO_S16LSB;
+        case WaveLayout::Sample::S32:
+            return AUDIO_S32LSB;
+        case WaveLayout::Sample::F32:
+            return AUDIO_F32LSB;
+    }
+    return AUDIO_S16LSB;
+}
+
+// A wave played straight from its file: the mixer's thread reads a piece whenever it needs
+// more, converts it to the device's form and hands it on, so memory and start-up time stay
+// the same whatever the size of the file.
+class WaveStream {
+  public:
+    static std::unique_ptr<WaveStream> Open(const std::string& path, bool repeat) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file) return nullptr;
+        const std::optional<WaveLayout> layout = ReadWaveLayout(file);
+        int frequency = kRate, channels = 2;
+        Uint16 format = AUDIO_S16SYS;
+        Mix_QuerySpec(&frequency, &format, &channels);
+        SDL_AudioStream* convert =
+            layout ? SDL_NewAudioStream(sdlFormat(layout->sample),
+                                        static_cast<Uint8>(layout->channels), layout->rate, format,
+                                        static_cast<Uint8>(channels), frequency)
+                   : nullptr;
+        if (!convert) {
+            std::fclose(file);
+            return nullptr;
+        }
+        return std::unique_ptr<WaveStream>(new WaveStream(file, *layout, convert, repeat));
+    }
+
+    ~WaveStream() {
+        SDL_FreeAudioStream(convert_);
+        std::fclose(file_);
+    }
+    WaveStream(const WaveStream&) = delete;
+    WaveStream& operator=(const WaveStream&) = delete;
+
+    // True once a wave that does not repeat has been heard to its end.
+    bool Finished() const { return finished_; }
+    Uint32 LengthMs() const {
+        const double bytesPerSecond = static_cast<double>(layout_.rate) * layout_.FrameBytes();
+        return static_cast<Uint32>(1000.0 * static_cast<double>(layout_.dataLength) /
+                                   bytesPerSecond);
+    }
+
+    // The mixer's effect hook: fills the channel's buffer, silence once the wave is over.
+    static void Fill(int, void* buffer, int length, void* self) {
+        static_cast<WaveStream*>(self)->fill(static_cast<Uint8*>(buffer), length);
+    }
+    static void Done(int, void*) {}
+
+  private:
+    WaveStream(std::FILE* file, const WaveLayout& layout, SDL_AudioStream* convert, bool repeat)
+        : file_(file), layout_(layout), convert_(convert), repeat_(repeat) {}
+
+    void fill(Uint8* out, int length) {
+        int filled = 0;
+        while (filled < length) {
+            const int got = SDL_AudioStreamGet(convert_, out + filled, length - filled);
+            if (got > 0) {
+                filled += got;
+            } else if (got < 0 || !feed()) {
+                break;
+            }
+        }
+        if (filled < length) {
+            std::memset(out + filled, 0, static_cast<std::size_t>(length - filled));
+            if (flushed_) finished_ = true;
+        }
+    }
+
+    // Puts the next piece of the file into the converter; false when nothing more will come.
+    bool feed() {
+        if (flushed_) return false;
+        if (position_ >= layout_.dataLength) {
+            // An empty wave has nothing to repeat.
+            if (repeat_ && layout_.dataLength > 0) {
+                position_ = 0;
+            } else {
+                SDL_AudioStreamFlush(convert_);
+                flushed_ = true;
+                return true;
+            }
+        }
+        Uint8 piece[kReadPiece];
+        const std::uint64_t left = layout_.dataLength - position_;
+        std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, sizeof piece));
+        want -= want % static_cast<std::size_t>(layout_.FrameBytes());
+        std::size_t got = 0;
+        if (want > 0 &&
+            fseeko(file_, static_cast<off_t>(layout_.dataOffset + position_), SEEK_SET) == 0) {
+            got = std::fread(piece, 1, want, file_);
+        }
+        got -= got % static_cast<std::size_t>(layout_.FrameBytes());
+        if (got == 0) {
+            // The file ended early or cannot be read any more: the wave is over here.
+            position_ = layout_.dataLength;
+            repeat_ = false;
+            return true;
+        }
+        position_ += got;
+        return SDL_AudioStreamPut(convert_, piece, static_cast<int>(got)) == 0;
+    }
+
+    std::FILE* file_;
+    WaveLayout layout_;
+    SDL_AudioStream* convert_;
+    bool repeat_;
+    std::uint64_t position_ = 0;
+    bool flushed_ = false;
+    std::atomic<bool> finished_{false};
+};
+
 }  // namespace
 
 class SdlSoundDevice::Impl : private SequencerBackend {
@@ -89,9 +218,10 @@ class SdlSoundDevice::Impl : private SequencerBackend {
         // A program often ends right after its last sound (the checker's end sound, or the
         // default sound standing in for a missing one). Let a sound that ends by itself finish,
         // as the desktop would; a repeat has no end and stops here.
-        if (wave_ && !repeating_ && Mix_Playing(kWaveChannel)) waitForWave(wave_);
+        if (!repeating_ && wavePlaying()) waitForWave();
         Mix_HaltChannel(-1);
         freeWave();
+        if (silence_) Mix_FreeChunk(silence_);
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -100,23 +230,34 @@ class SdlSoundDevice::Impl : private SequencerBackend {
     void playWave(const std::string& file, int flags) {
         if (!ensureAudio()) return;
         stopWave();
-        Mix_Chunk* chunk = nullptr;
-        if (const auto path = ResolveSuitePath(file); path && isFile(*path)) {
-            chunk = Mix_LoadWAV(path->c_str());
-        }
         // A repeat can only be ended by a later call, so it never waits.
         const bool background = flags & (sound::Async | sound::Loop);
-        const bool repeat = chunk && (flags & sound::Loop);
+        const bool loop = flags & sound::Loop;
+        Mix_Chunk* chunk = nullptr;
+        if (const auto path = ResolveSuitePath(file); path && isFile(*path)) {
+            std::unique_ptr<WaveStream> stream = WaveStream::Open(*path, loop);
+            if (stream && startStream(std::move(stream), loop)) {
+                if (!background) waitForWave();
+                return;
+            }
+            // Other forms the mixer knows (compressed waves, Ogg) are read whole, so only
+            // while they are small.
+            std::error_code ec;
+            if (std::filesystem::file_size(*path, ec) <= kLoadWholeLimit && !ec) {
+                chunk = Mix_LoadWAV(path->c_str());
+            }
+        }
+        const bool repeat = chunk && loop;
         if (!chunk) chunk = loadDefaultSound();
         if (!chunk) return;
         start(chunk, repeat ? -1 : 0);
-        if (!background) waitForWave(chunk);
+        if (!background) waitForWave();
     }
 
     void playAlert(AlertKind kind) {
         if (!ensureAudio()) return;
         // Like a desktop alert, it gives way to any sound already playing.
-        if (Mix_Playing(kWaveChannel) || Mix_PlayingMusic()) return;
+        if (wavePlaying() || Mix_PlayingMusic()) return;
         Mix_Chunk* chunk = nullptr;
         for (const std::string& name : alertNames(kind)) {
             const std::string path = themeSound(name);
@@ -169,25 +310,54 @@ class SdlSoundDevice::Impl : private SequencerBackend {
         Mix_PlayChannel(kWaveChannel, chunk, loops);
     }
 
+    // The stream rides on a silent chunk that repeats for as long as the channel plays; its
+    // effect hook puts the wave's own samples in place of the silence.
+    // False, with nothing playing, when the mixer would not take it.
+    bool startStream(std::unique_ptr<WaveStream> stream, bool repeat) {
+        static Uint8 quiet[4096] = {};
+        if (!silence_) silence_ = Mix_QuickLoad_RAW(quiet, sizeof quiet);
+        if (!silence_) return false;
+        stream_ = std::move(stream);
+        repeating_ = repeat;
+        if (Mix_RegisterEffect(kWaveChannel, WaveStream::Fill, WaveStream::Done, stream_.get()) &&
+            Mix_PlayChannel(kWaveChannel, silence_, -1) == kWaveChannel) {
+            return true;
+        }
+        stopWave();
+        return false;
+    }
+
+    bool wavePlaying() const {
+        return Mix_Playing(kWaveChannel) && !(stream_ && stream_->Finished());
+    }
+
     void stopWave() {
         Mix_HaltChannel(kWaveChannel);
         freeWave();
     }
 
+    // The channel has stopped, and with it the stream's hook: the stream may go.
     void freeWave() {
+        Mix_UnregisterAllEffects(kWaveChannel);
+        stream_.reset();
         if (wave_) Mix_FreeChunk(wave_);
         wave_ = nullptr;
     }
 
-    void waitForWave(const Mix_Chunk* chunk) {
+    Uint32 waveLengthMs() const {
+        if (stream_) return stream_->LengthMs();
+        if (!wave_) return 0;
         int frequency = kRate, channels = 2;
         Uint16 format = AUDIO_S16SYS;
         Mix_QuerySpec(&frequency, &format, &channels);
         const int bytesPerSecond = frequency * channels * SDL_AUDIO_BITSIZE(format) / 8;
-        const Uint32 lengthMs =
-            static_cast<Uint32>(1000.0 * chunk->alen / std::max(1, bytesPerSecond));
-        const Uint32 deadline = SDL_GetTicks() + std::min<Uint32>(lengthMs + 1000, kLongestWaitMs);
-        while (Mix_Playing(kWaveChannel) && SDL_GetTicks() < deadline) SDL_Delay(5);
+        return static_cast<Uint32>(1000.0 * wave_->alen / std::max(1, bytesPerSecond));
+    }
+
+    void waitForWave() {
+        const Uint32 deadline =
+            SDL_GetTicks() + std::min<Uint32>(waveLengthMs() + 1000, kLongestWaitMs);
+        while (wavePlaying() && SDL_GetTicks() < deadline) SDL_Delay(5);
     }
 
     Mix_Chunk* loadDefaultSound() {
@@ -243,6 +413,8 @@ class SdlSoundDevice::Impl : private SequencerBackend {
     bool audioTried_ = false;
     bool audioOpen_ = false;
     Mix_Chunk* wave_ = nullptr;
+    Mix_Chunk* silence_ = nullptr;
+    std::unique_ptr<WaveStream> stream_;
     bool repeating_ = false;
     std::map<int, Mix_Music*> music_;
     int nextHandle_ = 1;

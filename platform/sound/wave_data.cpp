@@ -1,5 +1,6 @@
 #include "wave_data.h"
 
+#include <sys/types.h>
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -44,6 +45,86 @@ std::vector<std::int16_t> ToPcm16(const std::vector<double>& samples) {
         out.push_back(static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0, 1.0) * 32767.0)));
     }
     return out;
+}
+
+int WaveLayout::FrameBytes() const {
+    const int bytes = sample == Sample::U8 ? 1 : sample == Sample::S16 ? 2 : 4;
+    return bytes * channels;
+}
+
+namespace {
+
+std::uint32_t le(const unsigned char* at, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | at[i];
+    return value;
+}
+
+bool readAt(std::FILE* file, std::uint64_t offset, unsigned char* buffer, std::size_t length) {
+    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0 &&
+           std::fread(buffer, 1, length, file) == length;
+}
+
+}  // namespace
+
+std::optional<WaveLayout> ReadWaveLayout(std::FILE* file) {
+    if (!file || fseeko(file, 0, SEEK_END) != 0) return std::nullopt;
+    const off_t end = ftello(file);
+    if (end < 12) return std::nullopt;
+    const auto fileSize = static_cast<std::uint64_t>(end);
+    unsigned char riff[12];
+    if (!readAt(file, 0, riff, sizeof riff) ||
+        std::string_view(reinterpret_cast<char*>(riff), 4) != "RIFF" ||
+        std::string_view(reinterpret_cast<char*>(riff + 8), 4) != "WAVE") {
+        return std::nullopt;
+    }
+    std::optional<WaveLayout> layout;
+    bool haveFormat = false;
+    // A wave is a list of chunks, each an id, a length and its bytes padded to an even count.
+    for (std::uint64_t at = 12; at + 8 <= fileSize;) {
+        unsigned char chunk[8];
+        if (!readAt(file, at, chunk, sizeof chunk)) return std::nullopt;
+        const std::string_view id(reinterpret_cast<char*>(chunk), 4);
+        const std::uint64_t length = le(chunk + 4, 4);
+        const std::uint64_t body = at + 8;
+        if (id == "fmt ") {
+            unsigned char fmt[26] = {};
+            if (length < 16 || !readAt(file, body, fmt, std::min<std::uint64_t>(length, 26))) {
+                return std::nullopt;
+            }
+            unsigned tag = le(fmt, 2);
+            if (tag == 0xFFFE && length >= 26) tag = le(fmt + 24, 2);  // the extensible form
+            const int channels = static_cast<int>(le(fmt + 2, 2));
+            const int rate = static_cast<int>(le(fmt + 4, 4));
+            const unsigned bits = le(fmt + 14, 2);
+            WaveLayout found;
+            if (tag == 1 && bits == 8) {
+                found.sample = WaveLayout::Sample::U8;
+            } else if (tag == 1 && bits == 16) {
+                found.sample = WaveLayout::Sample::S16;
+            } else if (tag == 1 && bits == 32) {
+                found.sample = WaveLayout::Sample::S32;
+            } else if (tag == 3 && bits == 32) {
+                found.sample = WaveLayout::Sample::F32;
+            } else {
+                return std::nullopt;
+            }
+            if (channels < 1 || channels > 8 || rate < 1000 || rate > 384000) return std::nullopt;
+            found.channels = channels;
+            found.rate = rate;
+            layout = found;
+            haveFormat = true;
+        } else if (id == "data") {
+            if (!haveFormat) return std::nullopt;
+            const std::uint64_t present = std::min(length, fileSize - body);
+            layout->dataOffset = body;
+            layout->dataLength =
+                present - present % static_cast<std::uint64_t>(layout->FrameBytes());
+            return layout;
+        }
+        at = body + length + (length & 1);
+    }
+    return std::nullopt;
 }
 
 }  // namespace tarnwick

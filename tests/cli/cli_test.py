@@ -155,6 +155,16 @@ class StatusTest(unittest.TestCase):
                 self.assertEqual(home.snapshot(), before, "the message file changed")
                 home.close()
 
+    def test_output_that_cannot_be_written_is_an_error(self):
+        home = Home([message("To a full disk")])
+        for args in (["list"], ["export", "--format", "json"]):
+            with self.subTest(args[0]), open("/dev/full", "w") as full:
+                result = subprocess.run([CLI, "--home", home.path] + args, stdout=full,
+                                        stderr=subprocess.PIPE, text=True)
+                self.assertEqual(result.returncode, 2)
+                self.assertIn("could not be written", result.stderr)
+        home.close()
+
     def test_home_from_the_settings_then_the_installed_folder(self):
         home = Home([message("Found at home")])
         other = Home([message("Found in the installed folder")])

@@ -14,6 +14,31 @@ expect_box() {
 # record: the home directory's record file as every reader of the suite sees it.
 record() { "$DUMP" "$E2E_HOME/Tarnwick.Rec"; }
 
+# write_messages < LINES: the home directory's record file holds these messages (lines as the
+# record dump prints them, without the count).
+write_messages() {
+    "${EDITOR_RECORD_WRITE:?EDITOR_RECORD_WRITE must name the record writer}" \
+        "$E2E_HOME/Tarnwick.Rec" || e2e_fail "cannot write the record file"
+}
+
+# ini_settings LINES...: the settings file starts with these lines.
+ini_settings() {
+    mkdir -p "$XDG_CONFIG_HOME/Tarnwick"
+    printf '%s\n' "$@" >"$XDG_CONFIG_HOME/Tarnwick/Tarnwick.ini"
+}
+
+# program_pid PID: the program itself when PID is the faketime wrapper that started it
+# (faketime runs the program as its child, and a signal to the wrapper never reaches it).
+program_pid() {
+    local child i
+    for i in $(seq 1 50); do
+        child=$(pgrep -P "$1" | head -n1)
+        [ -n "$child" ] && { echo "$child"; return 0; }
+        sleep 0.1
+    done
+    echo "$1"
+}
+
 # slow_down PID: runs the program started as PID (or the child that faketime started for it)
 # at about a twentieth of its speed, as on a slow machine, until it ends: a window that the
 # program shows for a moment stays up long enough to be looked at.

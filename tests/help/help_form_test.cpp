@@ -70,6 +70,28 @@ void ClearFindBox(Lorvane& form) {
     QTest::keyClick(form.FindBox, Qt::Key_Backspace);
 }
 
+TEST(HelpCommandLine, EveryWordIsPartOfTheTopicNeverAnOption) {
+    struct Case {
+        std::vector<const char*> argv;
+        QString topic;
+        QString opensOn;
+    };
+    const std::vector<Case> cases = {
+        {{"Lorvane.hlp"}, "", ""},
+        {{"Lorvane.hlp", "paper", "saver,", "checkbox"}, "paper saver, checkbox",
+         "Paper Saver, Checkbox"},
+        {{"Lorvane.hlp", "-display", ":1"}, "-display :1", ""},
+        {{"Lorvane.hlp", "-qwindowtitle", "X"}, "-qwindowtitle X", ""},
+    };
+    for (const Case& c : cases) {
+        const QString topic = CommandLineTopic(static_cast<int>(c.argv.size()), c.argv.data());
+        EXPECT_EQ(topic, c.topic);
+        const Lorvane form(topic);
+        EXPECT_EQ(SelectedTitle(form), c.opensOn) << topic.toStdString();
+        EXPECT_EQ(form.windowTitle(), "Tarnwick 3.5 Help");
+    }
+}
+
 TEST(HelpFind, SelectsTheFirstTitleBeginningWithWhatIsTyped) {
     enum Action { Type, Clear };
     struct Step {

@@ -3,6 +3,7 @@
 PRINTER_PROGRAM=Pressel.exe
 FIXTURES=${CHECKER_FIXTURE_WRITER:?CHECKER_FIXTURE_WRITER must name the fixture writer}
 FAKE="2026-12-21 10:00:00"
+TAB=$'\t'
 
 # The form's controls, in pixels from the top left of the window's client area (below the
 # title bar); the menu bar takes the first row.

@@ -102,6 +102,59 @@ expect_printout "$(pdftotext -layout "$E2E_ARTIFACTS/copy2.pdf" -)" 8
 pdftoppm -r 80 -png -f 1 -l 1 "$E2E_ARTIFACTS/copy1.pdf" "$E2E_ARTIFACTS/page" ||
     e2e_fail "cannot render the page"
 
+# Paper Saver: each page is a job of its own and out of the printer before the user is asked
+# to turn it over. Cancel at the second prompt ends the run; the third page is never sent.
+job_count() { lpstat -W all -o TarnwickPDF | grep -c '^TarnwickPDF-'; }
+wait_jobs() {
+    local n
+    for n in $(seq 1 100); do
+        [ "$(job_count)" -ge "$1" ] && return 0
+        sleep 0.1
+    done
+    e2e_fail "expected $1 jobs by now, got $(job_count)"
+}
+"${PRINT_FIXTURE_WRITER:?}" "$E2E_HOME" 70 || e2e_fail "cannot write the long database"
+: >"$TARNWICK_DIALOG_LOG"
+touch "$marker"
+sleep 1
+e2e_start --faketime "$FAKE" "$PRINTER_PROGRAM"
+FORM=$(e2e_wait_window '^Tarnwick - Print$') || exit 1
+sleep 0.5
+e2e_click "$FORM" $(point_of 240 960)   # General Messages
+e2e_click "$FORM" $(point_of 240 2040)  # Both Types
+e2e_click "$FORM" $(point_of 240 4200)  # Paper Saver
+e2e_key "$FORM" Return
+e2e_wait_log_count '^BOX' 1
+wait_jobs 3
+e2e_answer_box 1 Return turn-page
+e2e_wait_log_count '^BOX' 2
+wait_jobs 4
+e2e_answer_box 2 Escape
+e2e_wait_exit "$E2E_PID" 10
+[ "$(grep -c "^BOX${TAB}Tarnwick${TAB}17${TAB}When your page is done printing" "$TARNWICK_DIALOG_LOG")" -eq 2 ] ||
+    e2e_fail "page prompts: $(e2e_dialog_log)"
+sleep 2
+[ "$(job_count)" -eq 4 ] || e2e_fail "a page after Cancel was sent: $(lpstat -W all -o)"
+for i in $(seq 1 100); do
+    mapfile -t pages < <(find "$out" -maxdepth 1 -name '*.pdf' -newer "$marker" -printf '%f\n' | sort -t_ -k3 -V)
+    [ "${#pages[@]}" -ge 2 ] && break
+    sleep 0.2
+done
+[ "${#pages[@]}" -eq 2 ] || e2e_fail "expected two one-page PDF files, got: ${pages[*]}"
+for i in 0 1; do
+    mv "$out/${pages[$i]}" "$E2E_ARTIFACTS/paper-saver-page$((i + 1)).pdf"
+    [ "$(pdfinfo "$E2E_ARTIFACTS/paper-saver-page$((i + 1)).pdf" | awk '/^Pages:/ { print $2 }')" = 1 ] ||
+        e2e_fail "job $((i + 1)) holds more than one page"
+done
+first_page=$(pdftotext -layout "$E2E_ARTIFACTS/paper-saver-page1.pdf" -)
+second_page=$(pdftotext -layout "$E2E_ARTIFACTS/paper-saver-page2.pdf" -)
+grep -q '^1\.) Reminder number 1$' <<<"$first_page" || e2e_fail "page 1: $first_page"
+# Numbers of the messages that begin on each page: page 2 goes on where page 1 stopped.
+last_first=$(grep -o '^[0-9]*\.)' <<<"$first_page" | tail -1 | tr -d '.)')
+first_second=$(grep -o '^[0-9]*\.)' <<<"$second_page" | head -1 | tr -d '.)')
+[ "$first_second" -eq $((last_first + 1)) ] ||
+    e2e_fail "page 2 does not go on from $last_first: $second_page"
+
 # A queue that refuses jobs is named in a box with its reason, and nothing is sent.
 cupsreject -r "out of toner" TarnwickPDF || e2e_fail "cannot make the queue refuse jobs"
 : >"$TARNWICK_DIALOG_LOG"
@@ -112,5 +165,5 @@ e2e_answer_box 1 Return refused-box
 e2e_wait_exit "$E2E_PID" 10
 box=$(grep '^BOX' "$TARNWICK_DIALOG_LOG")
 [[ $box == "BOX	Tarnwick	16	"*'"TarnwickPDF"'*"out of toner"* ]] || e2e_fail "refusal box was [$box]"
-[ "$(lpstat -W all -o TarnwickPDF | grep -c '^TarnwickPDF-')" -eq 2 ] || e2e_fail "a refused job was sent"
+[ "$(job_count)" -eq 4 ] || e2e_fail "a refused job was sent"
 e2e_log "ok"

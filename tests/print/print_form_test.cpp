@@ -262,6 +262,23 @@ TEST_F(PrintFormTest, WithoutAPrinterTheBoxSaysWhereThePdfWent) {
     EXPECT_EQ(exitCodes, std::vector<int>{0});
 }
 
+TEST_F(PrintFormTest, CancelAtAPagePromptStillFinishesAndNamesThePdf) {
+    Write(std::vector<MessageRecord>(30, fixtures::Active("Something to remember")));
+    target.choice = {PrinterReadiness::PdfFallback, "", ""};
+    target.files = {"/home/user/Tarnwick messages 2026-12-21 10-00 copy 1.pdf"};
+    dialogs.answers = {box::AnswerCancel};
+    ASSERT_TRUE(Open());
+    Click(2);
+    Click(4);
+    Click(7);
+    QTest::mouseClick(form->buttons[2], Qt::LeftButton);
+    EXPECT_EQ(target.device.events, (std::vector<std::string>{"submit", "enddoc"}));
+    ASSERT_EQ(dialogs.boxes.size(), 2u);
+    EXPECT_EQ(dialogs.boxes[0].code, 17);
+    EXPECT_NE(dialogs.boxes[1].text.find("copy 1.pdf"), std::string::npos);
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+}
+
 TEST_F(PrintFormTest, FontDialogIsPresetFromTheSettingsAndSavesBack) {
     ASSERT_TRUE(Open());
     // A fresh store: Cancel saves the dialog's first values.
@@ -325,11 +342,17 @@ TEST_F(PrintFormTest, WhatsThisAndHelpStartTheHelpViewer) {
     EXPECT_TRUE(launcher.started[1].arguments.empty());
     EXPECT_TRUE(exitCodes.empty());
 
+    launcher.succeed = false;
+    form->MenuHelp->trigger();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, "Lorvane.hlp could not be started.");
+    dialogs.boxes.clear();
+
     files.files.clear();
     form->MenuHelp->trigger();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].text, "Lorvane.hlp does not exists in home directory");
-    EXPECT_EQ(launcher.started.size(), 2u);
+    EXPECT_EQ(launcher.started.size(), 3u);
 }
 
 TEST_F(PrintFormTest, HintsFollowTheMouse) {

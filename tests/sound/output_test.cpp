@@ -167,6 +167,64 @@ TEST_F(SoundOutput, MissingFileGivesTheDefaultSoundOnce) {
     }
 }
 
+// The size the process holds in memory now, in megabytes.
+double ResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return -1;
+}
+
+// A gigabyte of custom sound, mostly a hole in the file: a wave whose first 0.2 seconds are a
+// tone, or no wave at all. Either plays without the file being read into memory.
+TEST_F(SoundOutput, HugeFileIsNeverReadWhole) {
+    struct Case {
+        const char* what;
+        bool wave;
+        double pitch;  // what is heard first: the tone, or the default sound (any pitch)
+    };
+    for (const Case& k : {Case{"a wave", true, 1000}, Case{"not a wave", false, 0}}) {
+        const fs::path path = dir_ / "huge.wav";
+        {
+            constexpr std::uint64_t kSize = 1ull << 30;
+            std::vector<std::uint8_t> head(64, 'x');
+            if (k.wave) {
+                std::vector<double> tone(22050 / 5);
+                for (std::size_t i = 0; i < tone.size(); ++i)
+                    tone[i] = 0.5 * std::sin(2 * M_PI * 1000 * static_cast<double>(i) / 22050);
+                head = EncodeWave(ToPcm16(tone), 22050);
+                const std::uint32_t dataBytes = static_cast<std::uint32_t>(kSize - 44);
+                for (int i = 0; i < 4; ++i)
+                    head[40 + i] = static_cast<std::uint8_t>(dataBytes >> (8 * i));
+            }
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(head.data()),
+                       static_cast<std::streamsize>(head.size()));
+            fs::resize_file(path, kSize);
+        }
+        const Capture c = RunWithDevice([&](SdlSoundDevice& d) {
+            d.PlaySound(low_, sound::Async);  // the player and the mixer are up and warm
+            SleepSeconds(0.3);
+            const double before = ResidentMegabytes();
+            ReportSeconds("took", [&] { d.PlaySound(path.string(), sound::Async); });
+            SleepSeconds(0.8);
+            Report("grew " + std::to_string(ResidentMegabytes() - before));
+            d.PlaySound(kNoBeep, sound::Async);
+        });
+        fs::remove(path);
+        ASSERT_TRUE(c.finished) << k.what << c.report;
+        EXPECT_LT(c.Number("grew"), 50) << k.what << c.report;
+        const long onset = c.FirstSound();
+        ASSERT_GE(onset, 0) << k.what;
+        // The warm-up tone for 0.2 seconds, then from about 0.3 the huge file's own sound.
+        EXPECT_GT(c.Rms(onset, 0.35, 0.45), kAudible) << k.what << ": nothing of it was heard";
+        if (k.pitch > 0) {
+            EXPECT_NEAR(c.Frequency(onset, 0.35, 0.45), k.pitch, 30) << k.what;
+        }
+    }
+}
+
 // A program that ends right after a sound (the checker after its end sound) still lets it be
 // heard to its end; a repeat stops with the program.
 TEST_F(SoundOutput, ProgramEndLetsALastSoundFinishButEndsARepeat) {
@@ -208,9 +266,8 @@ TEST_F(SoundOutput, WaveFileIsNotASequence) {
 }
 
 TEST_F(SoundOutput, AlertSoundsOnlyWhenNothingElsePlays) {
-    for (AlertKind kind :
-         {AlertKind::Error, AlertKind::Question, AlertKind::Warning, AlertKind::Information,
-          AlertKind::Default}) {
+    for (AlertKind kind : {AlertKind::Error, AlertKind::Question, AlertKind::Warning,
+                           AlertKind::Information, AlertKind::Default}) {
         const Capture c = RunWithDevice([&](SdlSoundDevice& d) {
             d.PlayAlert(kind);
             SleepSeconds(0.6);

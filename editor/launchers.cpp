@@ -1,0 +1,105 @@
+// The menu commands and buttons of the main window that start another program of the suite,
+// and what they share with the options window.
+
+#include "launchers.h"
+
+#include <QAction>
+
+#include "about_window.h"
+#include "catalogue.h"
+#include "main_window.h"
+#include "msg_options.h"
+#include "settings.h"
+#include "time_frame.h"
+
+namespace tarnwick::editor {
+
+namespace {
+
+constexpr int kPrintMissing = 1;
+constexpr int kCheckerMissing = 11;
+constexpr int kHelpMissing = 13;
+constexpr int kCalendarWarning = 26;
+
+// Character 255 in the UTF-8 the suite's programs pass their arguments in.
+constexpr const char* kPreviewSeparator = "\xC3\xBF";
+
+}  // namespace
+
+bool StartSuiteProgram(EditorServices& services, const std::string& file,
+                       const std::vector<std::string>& arguments, WindowStyle style,
+                       int missingMessage) {
+    if (!services.files.IsFile(file)) {
+        ShowCatalogMessage(services.dialogs, missingMessage);
+        return false;
+    }
+    if (services.launcher.Start(file, arguments, style)) return true;
+    // The file is there but would not run (no longer executable, not a program at all): a
+    // command that silently did nothing would leave the user waiting for a window.
+    services.dialogs.MessageBox(file + " could not be started.", box::Exclamation | box::Ok,
+                                kSuiteTitle);
+    return false;
+}
+
+void StartHelpViewer(EditorServices& services, const std::string& tag) {
+    std::vector<std::string> arguments;
+    if (!tag.empty()) arguments.push_back(tag);
+    StartSuiteProgram(services, kHelpFile, arguments, WindowStyle::Normal, kHelpMissing);
+}
+
+std::string PreviewLine(const MessageRecord& message) {
+    const std::string salutation = message.ToWhom.empty() ? "" : message.ToWhom + ",";
+    return salutation + kPreviewSeparator + message.Body + kPreviewSeparator + TimeHandler(message);
+}
+
+void Main::Preview() {
+    if (CurrentMessage < 1 || CurrentMessage > db_.MessageCount) return;
+    // The stored message, not the fields: edits not yet saved with Change are not shown.
+    StartSuiteProgram(services_, kCheckerFile, {PreviewLine(db_.Messages(CurrentMessage))},
+                      WindowStyle::Normal, kCheckerMissing);
+}
+
+void Main::Preview_Click() {
+    Preview();
+}
+
+void Main::MenuHelp_Click() {
+    StartHelpViewer(services_, "");
+}
+
+void Main::WhatsThis_Click() {
+    StartHelpViewer(services_, HelpTag);
+}
+
+void Main::MenuPrint_Click() {
+    // The printing program reads the file, so it must hold what the user sees.
+    WriteChanges();
+    StartSuiteProgram(services_, kPrintFile, {}, WindowStyle::Normal, kPrintMissing);
+}
+
+void Main::MenuCheck_Click() {
+    WriteChanges();
+    StartSuiteProgram(services_, kCheckerFile, {}, WindowStyle::Normal, kCheckerMissing);
+}
+
+void Main::MenuAbout_Click() {
+    OpenAboutBox(services_.settings, services_.files, services_.launcher, services_.dialogs, this);
+}
+
+void Main::MenuCalendar_Click() {
+    if (!dateTimeTool_) return;
+    if (ReadBool(services_.settings, keys::CalendarMsg)) {
+        const int answer = ShowCatalogMessage(services_.dialogs, kCalendarWarning);
+        WriteBool(services_.settings, keys::CalendarMsg, answer != box::AnswerNo);
+    }
+    // The warning only warns: the settings open whatever the answer.
+    services_.launcher.Start(dateTimeTool_->program, dateTimeTool_->arguments, WindowStyle::Normal);
+}
+
+void Main::MenuMsgOptions_Click() {
+    MsgOptions options(services_, this);
+    options.Load();
+    options.exec();
+}
+
+}  // namespace tarnwick::editor

@@ -1,0 +1,34 @@
+#pragma once
+// Starting the other programs of the suite from the editor's windows. Every program lives in
+// the home directory, the editor's current directory, and is tested for before it is started.
+
+#include <string>
+#include <vector>
+
+#include "editor_services.h"
+#include "launcher.h"
+
+namespace tarnwick::editor {
+
+// The program files the editor starts.
+inline constexpr const char* kCheckerFile = "Wardell.EXE";
+inline constexpr const char* kHelpFile = "Lorvane.hlp";
+inline constexpr const char* kPrintFile = "Pressel.exe";
+
+// Starts file with the arguments and does not wait. When the file is missing the catalogue
+// message missingMessage says so; when it is there but cannot be started, a box says that.
+// True when the program was started.
+bool StartSuiteProgram(EditorServices& services, const std::string& file,
+                       const std::vector<std::string>& arguments, WindowStyle style,
+                       int missingMessage);
+
+// The help viewer on the topic titled tag, or without a topic when tag is empty.
+void StartHelpViewer(EditorServices& services, const std::string& tag);
+
+// The checker's preview line for one message as stored: the salutation ("bob, jim," or empty
+// for everybody), the text and the time-frame text, separated by character 255. It travels as
+// one argument, so that the checker, joining its arguments with a space, reads back exactly
+// these characters, runs of spaces and line feeds included.
+std::string PreviewLine(const MessageRecord& message);
+
+}  // namespace tarnwick::editor

@@ -1,0 +1,184 @@
+// Finding text in the stored messages: in the message texts, the addressees, the dates or
+// the times. A hit selects the message in the list, which loads it, and then the characters
+// found inside the field that holds them.
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextCursor>
+#include <QTimer>
+
+#include "catalogue.h"
+#include "editor_text.h"
+#include "main_window.h"
+#include "masked_field.h"
+
+namespace tarnwick::editor {
+
+namespace {
+
+constexpr int kNoMoreInstances = 12;
+
+// Upper case letter by letter, so that every character keeps its place: a whole-text upper
+// case turns "ß" into "SS" and would shift every position after it.
+QString UpperInPlace(const QString& text) {
+    QString upper = text;
+    for (QChar& c : upper) c = c.toUpper();
+    return upper;
+}
+
+// The 1-based position of what in text at or after position start, 0 when it is not there.
+int Find(const QString& text, const QString& what, int start) {
+    if (start < 1 || start > text.size()) return 0;
+    return static_cast<int>(text.indexOf(what, start - 1)) + 1;
+}
+
+void ApplySelection(QWidget* field, int start, int length) {
+    if (auto* line = qobject_cast<QLineEdit*>(field)) {
+        line->setSelection(start, length);
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(field)) {
+        QTextCursor cursor = text->textCursor();
+        const int end = text->document()->characterCount() - 1;
+        cursor.setPosition(std::min(start, end));
+        cursor.setPosition(std::min(start + length, end), QTextCursor::KeepAnchor);
+        text->setTextCursor(cursor);
+    }
+}
+
+// Selects the characters again once the field really has the focus. A field given the focus
+// while its window is still behind the search's boxes receives it only when the window comes
+// back, and a date or time field then selects the whole of itself.
+class SelectOnFocus : public QObject {
+  public:
+    SelectOnFocus(QWidget* field, int start, int length)
+        : QObject(field), start_(start), length_(length) {
+        field->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            QPointer<QWidget> field = static_cast<QWidget*>(watched);
+            const int start = start_;
+            const int length = length_;
+            // After the field's own handling of the focus.
+            QTimer::singleShot(0, field, [field, start, length] {
+                if (field) ApplySelection(field, start, length);
+            });
+            deleteLater();
+        }
+        return false;
+    }
+
+  private:
+    int start_;
+    int length_;
+};
+
+}  // namespace
+
+void Main::SearchHandler(int newsearch, int Index) {
+    delete pendingSelection_;
+    SearchState& s = searchState_;
+    if (newsearch == 1) {
+        if (Index < 1 || Index > 4) return;
+        s.StartPosition = 1;
+        s.NextMessage = 1;
+        s.SearchKind = static_cast<std::int16_t>(Index);
+        const std::string prompt =
+            "Search for what " + MenuSubFind[Index]->text().toLower().toStdString();
+        s.SearchText =
+            UpperInPlace(QString::fromStdString(services_.dialogs.InputBox(prompt, kSuiteTitle)))
+                .toStdString();
+    }
+    if (s.SearchText.empty()) return;
+    const QString what = QString::fromStdString(s.SearchText);
+
+    for (int i = s.NextMessage; i <= db_.MessageCount; ++i) {
+        s.NextMessage = i;
+        const MessageRecord& message = db_.Messages(i);
+        auto field = [](const std::string& text, bool upper) {
+            const QString q = QString::fromStdString(text);
+            return upper ? UpperInPlace(q) : q;
+        };
+        switch (s.SearchKind) {
+            case 1:
+            case 2: {
+                const bool inBody = s.SearchKind == 1;
+                // A line break is stored as two characters and is one in the field, whose
+                // places the selection counts in.
+                const QString stored =
+                    field(inBody ? FieldBody(message.Body) : message.ToWhom, true);
+                if (const int p = Find(stored, what, s.StartPosition)) {
+                    s.StartPosition = static_cast<std::int16_t>(p + 1);
+                    ShowHit(i, inBody ? static_cast<QWidget*>(body) : towhom, p);
+                    return;
+                }
+                break;
+            }
+            case 3: {
+                if (const int p = Find(field(message.StartDate, false), what, s.StartPosition)) {
+                    s.StartPosition = static_cast<std::int16_t>(p + 1);
+                    ShowHit(i, dates[1], p);
+                    return;
+                }
+                s.StartPosition = 1;
+                const int p = Find(field(message.EndDate, false), what, 1);
+                if (p && message.Checkmarks[2] == 0) {
+                    ShowHit(i, dates[2], p);
+                    // An end field gives one hit a pass: the next search starts on the next
+                    // message.
+                    s.StartPosition = 1;
+                    s.NextMessage = i + 1;
+                    return;
+                }
+                break;
+            }
+            case 4: {
+                const int p = Find(field(message.StartTime, true), what, s.StartPosition);
+                if (p && message.Checkmarks[5] == 1) {
+                    s.StartPosition = static_cast<std::int16_t>(p + 1);
+                    ShowHit(i, times[1], p);
+                    return;
+                }
+                s.StartPosition = 1;
+                const int q = Find(field(message.EndTime, true), what, 1);
+                if (q && message.Checkmarks[5] != 0 && message.Checkmarks[3] == 0) {
+                    ShowHit(i, times[2], q);
+                    s.StartPosition = 1;
+                    s.NextMessage = i + 1;
+                    return;
+                }
+                break;
+            }
+            default:
+                return;
+        }
+        s.StartPosition = 1;
+    }
+    // The box has OK alone, so the next Find Again starts from the first message again.
+    s.NextMessage = ShowCatalogMessage(services_.dialogs, kNoMoreInstances, s.SearchText);
+}
+
+void Main::ShowHit(int recnum, QWidget* field, int position) {
+    SetListIndex(recnum - 1);
+    // With Auto-Save, leaving an edited message for the one found may have saved it and
+    // kept it selected; the hit is what the user asked to see, and the edits are stored now.
+    if (ListIndex() != recnum - 1) SetListIndex(recnum - 1);
+    const int start = position - 1;
+    const int length = static_cast<int>(QString::fromStdString(searchState_.SearchText).size());
+    field->setFocus(Qt::OtherFocusReason);
+    ApplySelection(field, start, length);
+    if (!field->hasFocus()) pendingSelection_ = new SelectOnFocus(field, start, length);
+}
+
+void Main::MenuSubFind_Click(int index) {
+    SearchHandler(1, index);
+}
+
+void Main::MenuFindAgain_Click() {
+    SearchHandler(0);
+}
+
+}  // namespace tarnwick::editor

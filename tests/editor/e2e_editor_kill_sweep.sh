@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The exit sweep over 20,000 messages, half of them expired, killed with SIGKILL at random
+# moments: each time the file holds every kept message, each exactly once but for at most one
+# message held twice, and the run after the last kill finishes the sweep on a clean file.
+source "$E2E_LIB"
+e2e_setup editor_kill_sweep
+source "$(dirname "$0")/e2e_editor_common.sh"
+FIXTURES=${CHECKER_FIXTURE_WRITER:?CHECKER_FIXTURE_WRITER must name the fixture writer}
+FAKE="2025-03-07 10:00:00"
+KILLS=3
+"$FIXTURES" "$E2E_HOME" sweep || e2e_fail "cannot write the fixture"
+
+count_on_disk() { od -An -td2 -N2 "$E2E_HOME/Tarnwick.Rec" | tr -d ' '; }
+
+# check_file WHEN: every kept message present, at most one message twice.
+check_file() {
+    local dump=$E2E_DIR/dump.txt
+    record | tail -n +2 | cut -d'|' -f1 >"$dump" || e2e_fail "$1: the file cannot be read"
+    local kept twice
+    kept=$(grep -c '^keep ' "$dump")
+    twice=$(sort "$dump" | uniq -d | wc -l)
+    [ "$(grep '^keep ' "$dump" | sort -u | wc -l)" -eq 10000 ] ||
+        e2e_fail "$1: only $(grep '^keep ' "$dump" | sort -u | wc -l) of 10000 kept messages"
+    [ "$twice" -le 1 ] || e2e_fail "$1: $twice messages twice: $(sort "$dump" | uniq -d | head)"
+    [ "$(sort "$dump" | uniq -c | awk '$1 > 2' | wc -l)" -eq 0 ] ||
+        e2e_fail "$1: a message three times"
+    e2e_log "$1: $(wc -l <"$dump") messages, $kept kept, $twice twice"
+}
+
+# quit_editor: starts the editor, waits for its window and quits, which starts the sweep.
+quit_editor() {
+    e2e_start --faketime "$FAKE" "$EDITOR"
+    editor=$(program_pid "$E2E_PID")
+    local w
+    w=$(e2e_wait_window '^Tarnwick - Editor$' 120) || exit 1
+    sleep 0.3
+    start_count=$(count_on_disk)
+    e2e_key "$w" alt+q
+}
+
+for kill in $(seq 1 $KILLS); do
+    quit_editor
+    # Once the sweep has begun to move messages, kill it at a random moment.
+    end=$((SECONDS + 60))
+    while [ "$(count_on_disk)" -ge "$start_count" ] && e2e_running "$editor"; do
+        [ $SECONDS -le $end ] || e2e_fail "the sweep never started"
+        sleep 0.05
+    done
+    sleep "0.$((RANDOM % 10))$((RANDOM % 10))"
+    kill -KILL "$editor" 2>/dev/null
+    e2e_wait_exit "$editor" 10
+    check_file "kill $kill at count $(count_on_disk)"
+done
+
+# The next run finishes the sweep: nothing expired is left.
+quit_editor
+e2e_wait_exit "$editor" 300
+check_file "final run"
+[ "$(record | tail -n +2 | grep -c '^gone ')" -eq 0 ] || e2e_fail "expired messages left"
+e2e_log "ok"

@@ -1,0 +1,43 @@
+#pragma once
+// The mouse as a user moves and clicks it: through the window, so that the event reaches the
+// widget under the pointer the way the desktop delivers it, right-button pop-ups included.
+
+#include <QCheckBox>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace tarnwick::editor::testing {
+
+// Where a point of the widget lies in its window: by default its centre, or for a check box
+// or an option button its mark, which with a short caption is all of it a click can hit.
+inline QPoint InWindow(QWidget* widget, QPoint at = {}) {
+    if (at.isNull()) {
+        const bool marked = qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget);
+        at = marked ? QPoint(7, widget->height() / 2) : widget->rect().center();
+    }
+    return widget->window()->windowHandle()->mapFromGlobal(widget->mapToGlobal(at));
+}
+
+inline void Hover(QWidget* widget, QPoint at = {}) {
+    QTest::mouseMove(widget->window()->windowHandle(), InWindow(widget, at));
+}
+
+inline void Click(QWidget* widget, Qt::MouseButton button, QPoint at = {}) {
+    QTest::mouseClick(widget->window()->windowHandle(), button, {}, InWindow(widget, at));
+}
+
+// Right-clicks the widget and picks the single item of the pop-up that comes up.
+inline void WhatsThisOn(QWidget* widget, QMenu* popup, QAction* item, QPoint at = {}) {
+    Click(widget, Qt::RightButton, at);
+    ASSERT_TRUE(popup->isVisible()) << widget->objectName().toStdString();
+    EXPECT_EQ(popup->actions(), QList<QAction*>{item});
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(item).center());
+    EXPECT_FALSE(popup->isVisible());
+}
+
+}  // namespace tarnwick::editor::testing

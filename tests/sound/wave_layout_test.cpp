@@ -1,0 +1,117 @@
+// Where a wave's samples lie, read from its headers alone: what can be played straight from
+// the file, and what cannot.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "wave_data.h"
+
+namespace tarnwick {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void Put32(Bytes& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// A 16-bit mono wave of 100 samples at 8000 Hz, as the suite writes them.
+Bytes Plain() {
+    return EncodeWave(std::vector<std::int16_t>(100, 1000), 8000);
+}
+
+std::optional<WaveLayout> Layout(const Bytes& bytes) {
+    std::FILE* file = std::tmpfile();
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::optional<WaveLayout> layout = ReadWaveLayout(file);
+    std::fclose(file);
+    return layout;
+}
+
+TEST(WaveLayout, FindsTheSamplesOfWhatCanBeStreamed) {
+    struct Case {
+        const char* what;
+        std::function<Bytes()> bytes;
+        std::optional<WaveLayout::Sample> sample;  // empty: cannot be streamed
+        std::uint64_t dataLength;
+    };
+    const std::vector<Case> cases = {
+        {"16-bit PCM", Plain, WaveLayout::Sample::S16, 200},
+        {"8-bit PCM",
+         [] {
+             Bytes b = Plain();
+             b[34] = 8, b[32] = 1;  // bits, block align
+             return b;
+         },
+         WaveLayout::Sample::U8, 200},
+        {"32-bit float",
+         [] {
+             Bytes b = Plain();
+             b[20] = 3, b[34] = 32;
+             return b;
+         },
+         WaveLayout::Sample::F32, 200},
+        {"a chunk before the format, odd-sized and padded",
+         [] {
+             Bytes b = Plain();
+             const Bytes list = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
+             b.insert(b.begin() + 12, list.begin(), list.end());
+             return b;
+         },
+         WaveLayout::Sample::S16, 200},
+        {"data claiming more than the file holds, ending inside a frame",
+         [] {
+             Bytes b = Plain();
+             Put32(b, 40, 1u << 30);
+             b.push_back(7);
+             return b;
+         },
+         WaveLayout::Sample::S16, 200},
+        {"24-bit PCM",
+         [] {
+             Bytes b = Plain();
+             b[34] = 24;
+             return b;
+         },
+         std::nullopt, 0},
+        {"compressed",
+         [] {
+             Bytes b = Plain();
+             b[20] = 2;  // ADPCM
+             return b;
+         },
+         std::nullopt, 0},
+        {"no RIFF header", [] { return Bytes(64, 'x'); }, std::nullopt, 0},
+        {"data before the format",
+         [] {
+             Bytes b = Plain();
+             Bytes data(b.begin() + 36, b.end());
+             b.resize(36);
+             b.insert(b.begin() + 12, data.begin(), data.end());
+             return b;
+         },
+         std::nullopt, 0},
+        {"cut off inside its header",
+         [] {
+             Bytes b = Plain();
+             b.resize(30);
+             return b;
+         },
+         std::nullopt, 0},
+    };
+    for (const Case& c : cases) {
+        const std::optional<WaveLayout> layout = Layout(c.bytes());
+        ASSERT_EQ(layout.has_value(), c.sample.has_value()) << c.what;
+        if (!layout) continue;
+        EXPECT_EQ(layout->sample, *c.sample) << c.what;
+        EXPECT_EQ(layout->channels, 1) << c.what;
+        EXPECT_EQ(layout->rate, 8000) << c.what;
+        EXPECT_EQ(layout->dataLength, c.dataLength) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace tarnwick
