@@ -149,6 +149,8 @@ std::string Cp1252ToUtf8(const std::uint8_t* bytes, std::size_t length) {
     const std::array<Utf8Form, 256>& forms = Cp1252Forms();
     std::size_t size = 0;
     for (std::size_t i = 0; i < length; ++i) size += forms[bytes[i]].length;
+    // Plain ASCII, which most fields are, reads the same in both.
+    if (size == length) return std::string(reinterpret_cast<const char*>(bytes), length);
     std::string out(size, '\0');
     char* at = out.data();
     for (std::size_t i = 0; i < length; ++i) {
@@ -189,15 +191,8 @@ void PutText(std::uint8_t* at, const std::string& utf8) {
     std::memcpy(at + 2, bytes.data(), bytes.size());
 }
 
-// Stored text as UTF-8. Plain ASCII, which most fields are, reads the same in both.
-std::string StoredText(const std::uint8_t* at, std::size_t length) {
-    const auto* text = reinterpret_cast<const char*>(at);
-    const bool ascii = std::all_of(at, at + length, [](std::uint8_t b) { return b < 0x80; });
-    return ascii ? std::string(text, length) : Cp1252ToUtf8(at, length);
-}
-
 std::string GetText(const std::uint8_t* at) {
-    return StoredText(at + 2, std::min<std::size_t>(GetUInt16(at), kMaxText));
+    return Cp1252ToUtf8(at + 2, std::min<std::size_t>(GetUInt16(at), kMaxText));
 }
 
 void PutFixed(std::uint8_t* at, const std::string& utf8) {
@@ -207,7 +202,7 @@ void PutFixed(std::uint8_t* at, const std::string& utf8) {
 }
 
 std::string GetFixed(const std::uint8_t* at) {
-    return StoredText(at, 8);
+    return Cp1252ToUtf8(at, 8);
 }
 
 // Field numbers of the block, in their stored order.

@@ -79,6 +79,7 @@ BENCHMARK(BM_CheckerScan)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(32767)
+    ->MinTime(3)  // the best of many turns, on a machine shared with other work
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

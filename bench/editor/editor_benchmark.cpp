@@ -3,7 +3,8 @@
 //
 // Start: from creating the window to the window shown with every message in its list, the
 // progress window included. Floor: a bare QListWidget filled with the same texts, read from
-// the same file with one positioned read per block, and shown. Target: within 1.5 times.
+// the same file with one positioned read per block, and shown; once as it comes, once told
+// that its lines are of one height, as the editor's list is. Target: within 1.5 times.
 //
 // Exit sweep: closing the window over a file in which every other message has expired, up to
 // the count written and the file closed. Floor: the bare copy-and-write of the same slots:
@@ -92,8 +93,9 @@ void Start(Editor& editor) {
     WaitUntilShown(&editor.window);
 }
 
-void BareListFill(const std::string& path, std::unique_ptr<QListWidget>& list) {
+void BareListFill(const std::string& path, std::unique_ptr<QListWidget>& list, bool uniform) {
     list = std::make_unique<QListWidget>();
+    list->setUniformItemSizes(uniform);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     std::uint8_t count[2] = {};
     if (::pread(fd, count, 2, 0) != 2) throw std::runtime_error("no count");
@@ -112,8 +114,11 @@ void BareListFill(const std::string& path, std::unique_ptr<QListWidget>& list) {
     WaitUntilShown(list.get());
 }
 
+// The second argument 1 gives the floor's list the editor's own knowledge that all its lines
+// are of one height, which spares laying out each line.
 void BM_EditorStart(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    const bool uniform = state.range(1) == 1;
     const std::string& path = SampleFile(n, Mix::AllInactive);
     PairedTiming timing(1.5);
     for (auto _ : state) {
@@ -126,15 +131,15 @@ void BM_EditorStart(benchmark::State& state) {
             },
             [&] {
                 std::unique_ptr<QListWidget> list;
-                return Seconds([&] { BareListFill(path, list); });
+                return Seconds([&] { BareListFill(path, list, uniform); });
             });
     }
     timing.Report(state);
 }
 BENCHMARK(BM_EditorStart)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(32767)
+    ->ArgsProduct({{1000, 10000, 32767}, {0, 1}})
+    ->ArgNames({"messages", "uniform_floor"})
+    ->MinTime(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
