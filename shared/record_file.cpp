@@ -439,7 +439,7 @@ RecordStatus MessageDatabase::RecordFile(int mode) {
         std::uint8_t count[2] = {0, 0};
         ssize_t n;
         {
-            const FileLock lock(fd_, F_RDLCK, batchLocked_);
+            const FileLock lock(fd_, F_RDLCK, batchCovers(false));
             n = ReadAt(fd_, count, sizeof count, 0);
         }
         if (n < 0) {
@@ -516,27 +516,27 @@ RecordStatus MessageDatabase::writeCount() {
 RecordStatus MessageDatabase::ReadMessage(int k) {
     Messages(k);  // out of range throws before anything else
     if (!IsOpen()) return fail(RecordStatus::NotOpen, "The message file is not open.");
-    const FileLock lock(fd_, F_RDLCK, batchLocked_);
+    const FileLock lock(fd_, F_RDLCK, batchCovers(false));
     return readBlock(k, Messages(k));
 }
 
 RecordStatus MessageDatabase::WriteMessage(int k) {
     Messages(k);
     if (RecordStatus status = writable(); status != RecordStatus::Ok) return status;
-    const FileLock lock(fd_, F_WRLCK, batchLocked_);
+    const FileLock lock(fd_, F_WRLCK, batchCovers(true));
     return writeBlock(k);
 }
 
 RecordStatus MessageDatabase::WriteCount() {
     if (RecordStatus status = writable(); status != RecordStatus::Ok) return status;
-    const FileLock lock(fd_, F_WRLCK, batchLocked_);
+    const FileLock lock(fd_, F_WRLCK, batchCovers(true));
     return writeCount();
 }
 
 RecordStatus MessageDatabase::RewriteSuspension(int k, const MessageRecord& asRead) {
     const MessageRecord& message = Messages(k);
     if (RecordStatus status = writable(); status != RecordStatus::Ok) return status;
-    const FileLock lock(fd_, F_WRLCK, batchLocked_);
+    const FileLock lock(fd_, F_WRLCK, batchCovers(true));
     std::uint8_t count[2] = {0, 0};
     if (ReadAt(fd_, count, sizeof count, 0) < 0) {
         return fail(RecordStatus::ReadFailed,
@@ -566,7 +566,7 @@ RecordStatus MessageDatabase::ReadAll() {
     if (!IsOpen()) return fail(RecordStatus::NotOpen, "The message file is not open.");
     ResizeMessages(MessageCount);
     // One lock over the whole read, so that no block is caught half way through a move.
-    const FileLock lock(fd_, F_RDLCK, batchLocked_);
+    const FileLock lock(fd_, F_RDLCK, batchCovers(false));
     for (int k = 1; k <= MessageCount; ++k) {
         const RecordStatus status = readBlock(k, Messages(k));
         if (status != RecordStatus::Ok) return status;
@@ -586,7 +586,7 @@ int MessageDatabase::WholeBlocks() const {
 
 RecordStatus MessageDatabase::RecoverBlocks() {
     if (RecordStatus status = writable(); status != RecordStatus::Ok) return status;
-    const FileLock lock(fd_, F_WRLCK, batchLocked_);
+    const FileLock lock(fd_, F_WRLCK, batchCovers(true));
     const int blocks = WholeBlocks();
     std::vector<MessageRecord> kept;
     std::unordered_multimap<std::size_t, int> seen;
@@ -616,16 +616,17 @@ RecordStatus MessageDatabase::RecoverBlocks() {
     return writeCount();
 }
 
-void MessageDatabase::BeginBatch() {
+void MessageDatabase::BeginBatch(Batch kind) {
     if (!IsOpen() || batchLocked_) return;
     struct flock lock {};
-    lock.l_type = F_WRLCK;
+    lock.l_type = kind == Batch::Writing ? F_WRLCK : F_RDLCK;
     lock.l_whence = SEEK_SET;
     int result;
     do {
         result = ::fcntl(fd_, F_OFD_SETLKW, &lock);
     } while (result < 0 && errno == EINTR);
     batchLocked_ = result == 0;
+    batchWrites_ = kind == Batch::Writing;
 }
 
 void MessageDatabase::EndBatch() {

@@ -611,7 +611,7 @@ TEST_F(RecordFileTest, ABatchHoldsTheWriteLockAcrossItsWrites) {
     MessageDatabase db(path);
     ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
     ASSERT_EQ(db.ReadAll(), RecordStatus::Ok);
-    db.BeginBatch();
+    db.BeginBatch(MessageDatabase::Batch::Writing);
     EXPECT_FALSE(OthersCanLock(path, F_RDLCK));
     // The writes of the batch neither take the lock again nor let it go.
     db.Messages(1) = db.Messages(2);
@@ -625,9 +625,20 @@ TEST_F(RecordFileTest, ABatchHoldsTheWriteLockAcrossItsWrites) {
     // Each write takes its own again.
     ASSERT_EQ(db.WriteMessage(1), RecordStatus::Ok);
     EXPECT_TRUE(OthersCanLock(path, F_WRLCK));
-    db.BeginBatch();
+    db.BeginBatch(MessageDatabase::Batch::Writing);
     db.Close();
     EXPECT_TRUE(OthersCanLock(path, F_WRLCK));
+
+    // A reading batch lets others read, not write, until it ends.
+    ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+    db.ResizeMessages(1);
+    db.BeginBatch(MessageDatabase::Batch::Reading);
+    ASSERT_EQ(db.ReadMessage(1), RecordStatus::Ok);
+    EXPECT_TRUE(OthersCanLock(path, F_RDLCK));
+    EXPECT_FALSE(OthersCanLock(path, F_WRLCK));
+    db.EndBatch();
+    EXPECT_TRUE(OthersCanLock(path, F_WRLCK));
+    db.Close();
 
     MessageDatabase reader(path);
     ASSERT_EQ(reader.RecordFile(-1), RecordStatus::Ok);
