@@ -289,6 +289,19 @@ TEST_F(PrintFormTest, FontDialogIsPresetFromTheSettingsAndSavesBack) {
     EXPECT_EQ(Printer("Font Bold"), "False");
     EXPECT_EQ(Printer("Font Italic"), "False");
 
+    // OK with nothing changed keeps the face: the dialog shows the face that stands in for
+    // it, not whatever it lists first.
+    QString shown;
+    WhenModal([&](QWidget* modal) {
+        auto* dialog = static_cast<QFontDialog*>(modal);
+        shown = dialog->currentFont().family();
+        dialog->accept();
+    });
+    QTest::mouseClick(form->buttons[1], Qt::LeftButton);
+    EXPECT_EQ(shown.toStdString(), "Liberation Serif");
+    EXPECT_EQ(Printer("Font Name"), "Times New Roman");
+    EXPECT_EQ(Printer("Font Size"), "16");
+
     // Stored values preset the dialog; Cancel keeps them as they were, a half-point size
     // included, which the dialog itself would round.
     Printer("Font Size") = "12.5";
