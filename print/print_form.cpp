@@ -486,6 +486,11 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         }
+        case QEvent::ContextMenu:
+            // The right button on a control with help brought up "What's This?"; the name
+            // box's own editing menu would cover it.
+            if (watched->property("Tag").isValid()) return true;
+            break;
         default:
             break;
     }

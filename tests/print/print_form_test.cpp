@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -343,6 +344,23 @@ TEST_F(PrintFormTest, WhatsThisAndHelpStartTheHelpViewer) {
     EXPECT_EQ(form->HelpTag, "all messages, checkbox");
     EXPECT_TRUE(form->WhatsThisPopup->isVisible());
     form->WhatsThisPopup->hide();
+
+    // On the name box too; its own editing menu does not take the pop-up's place.
+    Click(3);
+    QTest::mousePress(form->Named, Qt::RightButton);
+    EXPECT_EQ(form->HelpTag, "personalized, checkbox");
+    QWidget* onTop = nullptr;
+    QTimer::singleShot(0, [&] {
+        onTop = QApplication::activePopupWidget();
+        if (onTop && onTop != form->WhatsThisPopup) onTop->close();
+    });
+    QContextMenuEvent menuKey(QContextMenuEvent::Mouse, QPoint(5, 5),
+                              form->Named->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(form->Named, &menuKey);
+    QApplication::processEvents();
+    EXPECT_EQ(onTop, form->WhatsThisPopup);
+    form->WhatsThisPopup->hide();
+
     QTest::mousePress(form->buttons[3], Qt::LeftButton);
     QTest::mouseRelease(form->buttons[3], Qt::LeftButton, {}, QPoint(-5, -5));  // slid off
     EXPECT_EQ(form->HelpTag, "Cancel, Button - Print Menu");
