@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QScreen>
 
+#include <algorithm>
 #include <string>
 
 #include "about_style.h"
@@ -30,6 +31,10 @@ constexpr int Px(int twips) {
 
 constexpr int kFormWidth = 4770;
 constexpr int kFormHeight = 3345;
+constexpr int kPanelLeft = 240;
+constexpr int kPanelTop = 1080;
+constexpr int kPanelWidth = 4215;
+constexpr int kPanelHeight = 1935;
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QFont& font, int left, int top) {
     auto* label = new QLabel(text, parent);
@@ -62,7 +67,7 @@ About::About(QWidget* parent) : QDialog(parent) {
         MakeLabel(this, QString::fromUtf8(credits::kTagline), SerifFont(12, true), 1200, 600);
 
     Picture = new QFrame(this);
-    Picture->setGeometry(Px(240), Px(1080), Px(4215), Px(1935));
+    Picture->setGeometry(Px(kPanelLeft), Px(kPanelTop), Px(kPanelWidth), Px(kPanelHeight));
     PaintBackground(Picture, LightBlue());
 
     const QFont small = SerifFont(9);
@@ -92,6 +97,14 @@ QSize About::OuterSize() {
     return {Px(kFormWidth), Px(kFormHeight)};
 }
 
+// The outer size was laid out for a slim caption. Under a taller one the window grows rather
+// than cut off the foot of the panel and the rights notice on it.
+QSize About::InnerSize(QSize frame) {
+    const QSize inner = OuterSize() - frame;
+    return {std::max(inner.width(), Px(kPanelLeft + kPanelWidth)),
+            std::max(inner.height(), Px(kPanelTop + kPanelHeight))};
+}
+
 bool About::event(QEvent* event) {
     const bool handled = QDialog::event(event);
     const QEvent::Type type = event->type();
@@ -111,7 +124,7 @@ void About::FitOuterSize() {
     const QSize frame = frameGeometry().size() - size();
     if (frame.width() <= 0 && frame.height() <= 0) return;
     outerSizeFitted_ = true;
-    setFixedSize(OuterSize() - frame);
+    setFixedSize(InnerSize(frame));
     PlaceOnScreen();
 }
 

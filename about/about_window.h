@@ -38,6 +38,8 @@ class About : public QDialog {
 
     // The outer size, frame and caption included.
     static QSize OuterSize();
+    // The inner size under a window manager's frame of the given total width and height.
+    static QSize InnerSize(QSize frame);
 
   protected:
     bool event(QEvent* event) override;

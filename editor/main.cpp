@@ -22,14 +22,15 @@ namespace {
 // Writes the count if the program ends by exit() with the database still open.
 tarnwick::MessageDatabase* g_openDatabase = nullptr;
 
+void WriteCountOnExit() {
+    if (g_openDatabase && g_openDatabase->IsOpen()) g_openDatabase->RecordFile(0);
+}
+
 class DatabaseAtExit {
   public:
     explicit DatabaseAtExit(tarnwick::MessageDatabase& database) {
         g_openDatabase = &database;
-        static const bool registered = std::atexit([] {
-                                           if (g_openDatabase && g_openDatabase->IsOpen())
-                                               g_openDatabase->RecordFile(0);
-                                       }) == 0;
+        static const bool registered = std::atexit(WriteCountOnExit) == 0;
         (void)registered;
     }
     ~DatabaseAtExit() { g_openDatabase = nullptr; }

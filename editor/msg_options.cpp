@@ -74,7 +74,6 @@ void MsgOptions::CreateControls() {
     }
     Soundbtn = Named(new QPushButton("Select Sound", Frames[1]), "Soundbtn");
     Soundbtn->setGeometry(10, 74, 130, 24);
-    Soundbtn->setAutoDefault(false);
     Soundbtn->setEnabled(false);
     connect(Soundbtn, &QPushButton::clicked, this, &MsgOptions::Soundbtn_Click);
 
@@ -107,11 +106,12 @@ void MsgOptions::CreateControls() {
 
     Applybtn = Named(new QPushButton("Apply", this), "Applybtn");
     Applybtn->setGeometry(6, 108, 72, 24);
+    // Enter presses Apply, unless the focus is on another button: that one is pressed then,
+    // as every button of a dialog takes Enter while it has the focus.
     Applybtn->setDefault(true);
     connect(Applybtn, &QPushButton::clicked, this, &MsgOptions::Applybtn_Click);
     CancelBtn = Named(new QPushButton("Cancel", this), "CancelBtn");
     CancelBtn->setGeometry(84, 108, 72, 24);
-    CancelBtn->setAutoDefault(false);
     connect(CancelBtn, &QPushButton::clicked, this, &MsgOptions::CancelBtn_Click);
 
     Status = Named(new QLabel(kCreditText, this), "Status");

@@ -72,6 +72,34 @@ TEST(AboutWindow, SitsCentredAcrossAndAQuarterOfItsHeightAboveTheMiddle) {
     box.close();
 }
 
+// Window managers frame the window differently; whatever the caption's height, the panel and
+// every line on it stay whole inside the window.
+TEST(AboutWindow, ThePanelStaysWholeUnderAnyWindowManagersFrame) {
+    About box;
+    struct Case {
+        const char* frame;
+        QSize margins;  // the frame's total width and height
+        QSize inner;
+    };
+    const Case cases[] = {
+        {"none", {0, 0}, {318, 223}},
+        {"a thin frame with a small caption", {6, 20}, {312, 203}},
+        {"icewm's", {10, 29}, {308, 201}},
+        {"a tall caption", {2, 40}, {316, 201}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        const QSize inner = About::InnerSize(c.margins);
+        EXPECT_EQ(inner, c.inner);
+        const QRect area(QPoint(), inner);
+        EXPECT_TRUE(area.contains(box.Picture->geometry()));
+        for (QLabel* label : box.Label1) {
+            const QRect onWindow(label->mapTo(&box, QPoint()), label->size());
+            EXPECT_TRUE(area.contains(onWindow)) << label->text().toStdString();
+        }
+    }
+}
+
 class AboutCommand : public ::testing::Test {
   protected:
     std::string AnimatedBox() const { return files.currentDirectory + "/Structure/Skelder.016"; }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # However the editor ends, the messages it reported as added are in the file: told to end
-# with SIGTERM or SIGHUP it runs its normal shut-down (the expired message goes, the count is
-# written); when its X server dies, the count it wrote with each Add covers both messages.
+# with SIGTERM, SIGHUP or SIGINT it runs its normal shut-down (the expired message goes, the
+# count is written); when its X server dies, the count it wrote with each Add covers both.
 # A second editor on the same message file, started from another session, ends at once; and
 # a file whose count is damaged is offered for recovery rather than shown as empty.
 source "$E2E_LIB"
@@ -33,7 +33,7 @@ add_two() {
     done
 }
 
-for signal in TERM HUP; do
+for signal in TERM HUP INT; do
     add_two
     kill -s "$signal" "$editor"
     e2e_wait_exit "$editor" 15

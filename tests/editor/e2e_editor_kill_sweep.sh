@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # The exit sweep over 20,000 messages, half of them expired, killed with SIGKILL at random
-# moments: each time the file holds every kept message, each exactly once but for at most one
-# message held twice, and the run after the last kill finishes the sweep on a clean file.
+# moments (the program stopped wherever it happens to be, then killed): each time the file
+# holds every kept message, each exactly once but for at most one message held twice, and
+# the run after the last kill finishes the sweep on a clean file.
 source "$E2E_LIB"
 e2e_setup editor_kill_sweep
 source "$(dirname "$0")/e2e_editor_common.sh"
 FIXTURES=${CHECKER_FIXTURE_WRITER:?CHECKER_FIXTURE_WRITER must name the fixture writer}
 FAKE="2025-03-07 10:00:00"
 KILLS=3
-"$FIXTURES" "$E2E_HOME" sweep || e2e_fail "cannot write the fixture"
 
 count_on_disk() { od -An -td2 -N2 "$E2E_HOME/Tarnwick.Rec" | tr -d ' '; }
 
@@ -38,19 +38,31 @@ quit_editor() {
     e2e_key "$w" alt+q
 }
 
+mid_sweep=0
 for kill in $(seq 1 $KILLS); do
+    "$FIXTURES" "$E2E_HOME" sweep || e2e_fail "cannot write the fixture"
     quit_editor
-    # Once the sweep has begun to move messages, kill it at a random moment.
-    end=$((SECONDS + 60))
-    while [ "$(count_on_disk)" -ge "$start_count" ] && e2e_running "$editor"; do
-        [ $SECONDS -le $end ] || e2e_fail "the sweep never started"
-        sleep 0.05
+    # A random point in the first nine tenths of the sweep: the kill comes as soon as the
+    # count on disk has passed it, wherever the sweep is then.
+    target=$((19999 - RANDOM % 9000))
+    # The sweep takes well under a second on a fast machine; it runs in slices of a few
+    # milliseconds, stopped in between, so that the kill can find it half way. A stopped
+    # program stops wherever it is, between any two writes.
+    end=$((SECONDS + 120))
+    while e2e_running "$editor"; do
+        kill -STOP "$editor" 2>/dev/null
+        [ "$(count_on_disk)" -le "$target" ] && break
+        [ $SECONDS -le $end ] || e2e_fail "the sweep never reached $target"
+        kill -CONT "$editor" 2>/dev/null
+        sleep 0.002
     done
-    sleep "0.$((RANDOM % 10))$((RANDOM % 10))"
     kill -KILL "$editor" 2>/dev/null
     e2e_wait_exit "$editor" 10
-    check_file "kill $kill at count $(count_on_disk)"
+    at=$(count_on_disk)
+    [ "$at" -gt 10000 ] && mid_sweep=$((mid_sweep + 1))
+    check_file "kill $kill aimed at $target, came at count $at"
 done
+[ "$mid_sweep" -gt 0 ] || e2e_fail "no kill came before the sweep was over"
 
 # The next run finishes the sweep: nothing expired is left.
 quit_editor

@@ -204,6 +204,42 @@ TEST_F(MsgOptionsTest, CancelEscapeAndTheCloseBoxWriteNothing) {
     }
 }
 
+// Enter presses the button that has the focus, and Apply only while no button has it: a
+// user who tabs to Cancel and presses Enter must not have the changes saved.
+TEST_F(MsgOptionsTest, EnterPressesTheFocusedButton) {
+    struct Case {
+        std::function<QWidget*(MsgOptions*)> focus;
+        bool dialogShown;
+        int result;  // -1: still open
+        bool writes;
+    } cases[] = {
+        {[](MsgOptions* o) { return o->CancelBtn; }, false, QDialog::Rejected, false},
+        {[](MsgOptions* o) { return o->Soundbtn; }, true, -1, false},
+        {[](MsgOptions* o) { return o->Applybtn; }, false, QDialog::Accepted, true},
+        {[](MsgOptions* o) { return o->IconOptions[3]; }, false, QDialog::Accepted, true},
+    };
+    for (const Case& c : cases) {
+        settings.values[{"MsgOptions", "SelectedSound"}] = "3";
+        settings.writes.clear();
+        Open();
+        QApplication::setActiveWindow(options.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(options.get()));
+        Click(options->IconOptions[4], Qt::LeftButton);
+        bool dialogShown = false;
+        options->answer = [&](QFileDialog&) {
+            dialogShown = true;
+            return QDialog::Rejected;
+        };
+        QWidget* focus = c.focus(options.get());
+        SCOPED_TRACE(focus->objectName().toStdString());
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Return);
+        EXPECT_EQ(dialogShown, c.dialogShown);
+        EXPECT_EQ(options->isVisible() ? -1 : options->result(), c.result);
+        EXPECT_EQ(!settings.writes.empty(), c.writes);
+    }
+}
+
 TEST_F(MsgOptionsTest, TheSoundDialogOpensWhereTheSoundIsAndKeepsTheHomeDirectory) {
     QTemporaryDir elsewhere;
     const QString stored = QDir(elsewhere.path()).filePath("bell.wav");

@@ -78,7 +78,8 @@ TEST(HelpCommandLine, EveryWordIsPartOfTheTopicNeverAnOption) {
     };
     const std::vector<Case> cases = {
         {{"Lorvane.hlp"}, "", ""},
-        {{"Lorvane.hlp", "paper", "saver,", "checkbox"}, "paper saver, checkbox",
+        {{"Lorvane.hlp", "paper", "saver,", "checkbox"},
+         "paper saver, checkbox",
          "Paper Saver, Checkbox"},
         {{"Lorvane.hlp", "-display", ":1"}, "-display :1", ""},
         {{"Lorvane.hlp", "-qwindowtitle", "X"}, "-qwindowtitle X", ""},
