@@ -330,6 +330,8 @@ LoadResult Main::Load() {
 
     RecCounter* progress = LoadProgress("Opening File. . .");
     if (db_.MessageCount > 0) db_.ResizeMessages(db_.MessageCount);
+    // One lock for the whole reading: no other program's move of a message lands halfway.
+    db_.BeginBatch(MessageDatabase::Batch::Reading);
     for (int i = 1; i <= db_.MessageCount; ++i) {
         if (!DatabaseOk(db_.ReadMessage(i))) {
             // Half a database is no base to edit from, and closing without the count keeps
@@ -340,6 +342,7 @@ LoadResult Main::Load() {
         }
         progress->counter(i);
     }
+    db_.EndBatch();
     HighRecordHandler(0);
     NewReminder();
     RefreshList();
@@ -516,6 +519,8 @@ void Main::Unload() {
         ShowMessageCount();
     };
     sweeping_ = true;
+    sweepToday_ = services_.clock.Today();
+    db_.BeginBatch(MessageDatabase::Batch::Writing);
     for (int k = 1; k <= last; k = CurrentMessage + 1) {
         CurrentMessage = static_cast<std::int16_t>(k);
         if (k > db_.MessageCount) break;
@@ -523,6 +528,7 @@ void Main::Unload() {
         DeleteOnExpire();
         if (pacer.Due()) showCount();
     }
+    db_.EndBatch();
     sweeping_ = false;
     showCount();
     DatabaseOk(db_.RecordFile(0));

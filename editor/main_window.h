@@ -248,8 +248,10 @@ class Main : public QMainWindow {
     QPointer<QObject> pendingSelection_;
     bool loaded_ = false;
     bool unloaded_ = false;
-    // The exit sweep shows its count once a frame instead of at every message it removes.
+    // The exit sweep shows its count once a frame instead of at every message it removes,
+    // and judges every message by the day it started on.
     bool sweeping_ = false;
+    Date sweepToday_;
     bool outerSizeFitted_ = false;
     bool enteringList_ = false;
     // The control that had the focus when the window lost it to a box or a menu.

@@ -214,7 +214,8 @@ void Main::DeleteOnExpire() {
     if (!date) return;
     // Read in the stored dates' own years: past 2099 a wildcard year's latest date would
     // otherwise lie before today, and every recurring message would go.
-    if (*date < InTwoDigitYears(services_.clock.Today()) && MoveLastInto(CurrentMessage)) {
+    const Date today = sweeping_ ? sweepToday_ : services_.clock.Today();
+    if (*date < InTwoDigitYears(today) && MoveLastInto(CurrentMessage)) {
         HighRecordHandler(-1);
         CountToFile();
         --CurrentMessage;

@@ -7,6 +7,9 @@ MessageList::MessageList(QWidget* parent) : QListWidget(parent) {
     // Each message shows on one line, cut at the right edge; a scroll bar across the bottom
     // would cover the lines of a list this short.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Every line is one line of the same font, so the view need not measure each of up to
+    // 32,767 lines to lay them out.
+    setUniformItemSizes(true);
 }
 
 QItemSelectionModel::SelectionFlags MessageList::selectionCommand(const QModelIndex& index,

@@ -36,7 +36,9 @@ RecCounter::RecCounter(QWidget* parent)
     Label1 = new QLabel("Processing Records", this);
     Label1->setObjectName("Label1");
     Label1->setFont(SansSerifFont(12, true));
-    Label1->setGeometry(8, 4, width - 16, 26);
+    // A fixed size: a new caption then asks for no new layout of the window.
+    Label1->move(8, 4);
+    Label1->setFixedSize(width - 16, 26);
 
     bar = new QProgressBar(this);
     bar->setObjectName("bar");
@@ -89,7 +91,11 @@ void RecCounter::Unload() {
 
 void RecCounter::counter(int recnum) {
     Label1->setText(QString("Processing %1 Records").arg(recnum));
+    // A bar repaints itself at once each time its value moves it on by a pixel; here it is
+    // painted with the rest of the window, once a frame.
+    bar->setUpdatesEnabled(false);
     bar->setValue(recnum);
+    bar->setUpdatesEnabled(true);
     if (pacer_.Due()) Refresh();
 }
 

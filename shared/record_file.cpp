@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -123,6 +124,49 @@ char32_t UpperCodePoint(char32_t cp) {
     }
 }
 
+// The UTF-8 form of every Windows-1252 byte, worked out once.
+struct Utf8Form {
+    std::uint8_t length = 0;
+    char bytes[3] = {};
+};
+
+const std::array<Utf8Form, 256>& Cp1252Forms() {
+    static const std::array<Utf8Form, 256> forms = [] {
+        std::array<Utf8Form, 256> all{};
+        for (int b = 0; b < 256; ++b) {
+            std::string utf8;
+            AppendUtf8(utf8, b >= 0x80 && b < 0xA0 ? kHighTable[b - 0x80] : char32_t(b));
+            all[b].length = static_cast<std::uint8_t>(utf8.size());
+            std::copy(utf8.begin(), utf8.end(), all[b].bytes);
+        }
+        return all;
+    }();
+    return forms;
+}
+
+// Sized in one pass and filled in a second, so the text is built without growing.
+std::string Cp1252ToUtf8(const std::uint8_t* bytes, std::size_t length) {
+    const std::array<Utf8Form, 256>& forms = Cp1252Forms();
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < length; ++i) size += forms[bytes[i]].length;
+    // Plain ASCII, which most fields are, reads the same in both.
+    if (size == length) return std::string(reinterpret_cast<const char*>(bytes), length);
+    std::string out(size, '\0');
+    char* at = out.data();
+    for (std::size_t i = 0; i < length; ++i) {
+        if (bytes[i] < 0x80) {
+            *at++ = static_cast<char>(bytes[i]);
+            continue;
+        }
+        const Utf8Form& form = forms[bytes[i]];
+        at[0] = form.bytes[0];
+        at[1] = form.bytes[1];
+        if (form.length == 3) at[2] = form.bytes[2];
+        at += form.length;
+    }
+    return out;
+}
+
 constexpr std::size_t kMaxText = RecordLength - 2;
 
 std::uint8_t* Slot(std::vector<std::uint8_t>& block, int field) {
@@ -147,15 +191,8 @@ void PutText(std::uint8_t* at, const std::string& utf8) {
     std::memcpy(at + 2, bytes.data(), bytes.size());
 }
 
-// Stored text as UTF-8. Plain ASCII, which most fields are, reads the same in both.
-std::string StoredText(const std::uint8_t* at, std::size_t length) {
-    const auto* text = reinterpret_cast<const char*>(at);
-    const bool ascii = std::all_of(at, at + length, [](std::uint8_t b) { return b < 0x80; });
-    return ascii ? std::string(text, length) : Cp1252ToUtf8(std::string(text, length));
-}
-
 std::string GetText(const std::uint8_t* at) {
-    return StoredText(at + 2, std::min<std::size_t>(GetUInt16(at), kMaxText));
+    return Cp1252ToUtf8(at + 2, std::min<std::size_t>(GetUInt16(at), kMaxText));
 }
 
 void PutFixed(std::uint8_t* at, const std::string& utf8) {
@@ -165,7 +202,7 @@ void PutFixed(std::uint8_t* at, const std::string& utf8) {
 }
 
 std::string GetFixed(const std::uint8_t* at) {
-    return StoredText(at, 8);
+    return Cp1252ToUtf8(at, 8);
 }
 
 // Field numbers of the block, in their stored order.
@@ -214,7 +251,10 @@ off_t BlockOffset(int k) {
 // unlocked rather than keep the user from the messages.
 class FileLock {
   public:
-    FileLock(int fd, short type) : fd_(fd) {
+    // alreadyHeld: the handle holds the write lock for a batch of writes; taking a lock
+    // again would turn it into this one, and releasing would end the batch's.
+    FileLock(int fd, short type, bool alreadyHeld = false) : fd_(fd) {
+        if (alreadyHeld) return;
         struct flock lock {};
         lock.l_type = type;
         lock.l_whence = SEEK_SET;
@@ -280,7 +320,16 @@ std::string Fixed8(const std::string& text) {
     return text.substr(0, i) + std::string(8 - characters, ' ');
 }
 
+namespace {
+
+bool IsAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+}  // namespace
+
 std::string Utf8ToCp1252(const std::string& utf8) {
+    if (IsAscii(utf8)) return utf8;
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
@@ -291,16 +340,17 @@ std::string Utf8ToCp1252(const std::string& utf8) {
 }
 
 std::string Cp1252ToUtf8(const std::string& bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        AppendUtf8(out, b >= 0x80 && b < 0xA0 ? kHighTable[b - 0x80] : char32_t{b});
-    }
-    return out;
+    return Cp1252ToUtf8(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
 std::string UpperCase(const std::string& utf8) {
+    if (IsAscii(utf8)) {
+        std::string out = utf8;
+        for (char& c : out) {
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
+        }
+        return out;
+    }
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
@@ -389,7 +439,7 @@ RecordStatus MessageDatabase::RecordFile(int mode) {
         std::uint8_t count[2] = {0, 0};
         ssize_t n;
         {
-            const FileLock lock(fd_, F_RDLCK);
+            const FileLock lock(fd_, F_RDLCK, batchCovers(false));
             n = ReadAt(fd_, count, sizeof count, 0);
         }
         if (n < 0) {
@@ -466,27 +516,27 @@ RecordStatus MessageDatabase::writeCount() {
 RecordStatus MessageDatabase::ReadMessage(int k) {
     Messages(k);  // out of range throws before anything else
     if (!IsOpen()) return fail(RecordStatus::NotOpen, "The message file is not open.");
-    const FileLock lock(fd_, F_RDLCK);
+    const FileLock lock(fd_, F_RDLCK, batchCovers(false));
     return readBlock(k, Messages(k));
 }
 
 RecordStatus MessageDatabase::WriteMessage(int k) {
     Messages(k);
     if (RecordStatus status = writable(); status != RecordStatus::Ok) return status;
-    const FileLock lock(fd_, F_WRLCK);
+    const FileLock lock(fd_, F_WRLCK, batchCovers(true));
     return writeBlock(k);
 }
 
 RecordStatus MessageDatabase::WriteCount() {
     if (RecordStatus status = writable(); status != RecordStatus::Ok) return status;
-    const FileLock lock(fd_, F_WRLCK);
+    const FileLock lock(fd_, F_WRLCK, batchCovers(true));
     return writeCount();
 }
 
 RecordStatus MessageDatabase::RewriteSuspension(int k, const MessageRecord& asRead) {
     const MessageRecord& message = Messages(k);
     if (RecordStatus status = writable(); status != RecordStatus::Ok) return status;
-    const FileLock lock(fd_, F_WRLCK);
+    const FileLock lock(fd_, F_WRLCK, batchCovers(true));
     std::uint8_t count[2] = {0, 0};
     if (ReadAt(fd_, count, sizeof count, 0) < 0) {
         return fail(RecordStatus::ReadFailed,
@@ -516,7 +566,7 @@ RecordStatus MessageDatabase::ReadAll() {
     if (!IsOpen()) return fail(RecordStatus::NotOpen, "The message file is not open.");
     ResizeMessages(MessageCount);
     // One lock over the whole read, so that no block is caught half way through a move.
-    const FileLock lock(fd_, F_RDLCK);
+    const FileLock lock(fd_, F_RDLCK, batchCovers(false));
     for (int k = 1; k <= MessageCount; ++k) {
         const RecordStatus status = readBlock(k, Messages(k));
         if (status != RecordStatus::Ok) return status;
@@ -536,7 +586,7 @@ int MessageDatabase::WholeBlocks() const {
 
 RecordStatus MessageDatabase::RecoverBlocks() {
     if (RecordStatus status = writable(); status != RecordStatus::Ok) return status;
-    const FileLock lock(fd_, F_WRLCK);
+    const FileLock lock(fd_, F_WRLCK, batchCovers(true));
     const int blocks = WholeBlocks();
     std::vector<MessageRecord> kept;
     std::unordered_multimap<std::size_t, int> seen;
@@ -566,7 +616,30 @@ RecordStatus MessageDatabase::RecoverBlocks() {
     return writeCount();
 }
 
+void MessageDatabase::BeginBatch(Batch kind) {
+    if (!IsOpen() || batchLocked_) return;
+    struct flock lock {};
+    lock.l_type = kind == Batch::Writing ? F_WRLCK : F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    int result;
+    do {
+        result = ::fcntl(fd_, F_OFD_SETLKW, &lock);
+    } while (result < 0 && errno == EINTR);
+    batchLocked_ = result == 0;
+    batchWrites_ = kind == Batch::Writing;
+}
+
+void MessageDatabase::EndBatch() {
+    if (!batchLocked_) return;
+    batchLocked_ = false;
+    struct flock lock {};
+    lock.l_type = F_UNLCK;
+    lock.l_whence = SEEK_SET;
+    ::fcntl(fd_, F_OFD_SETLK, &lock);
+}
+
 void MessageDatabase::Close() {
+    EndBatch();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     readOnly_ = false;

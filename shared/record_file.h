@@ -93,6 +93,14 @@ class MessageDatabase {
     RecordStatus RewriteSuspension(int k, const MessageRecord& asRead);
     // Sizes Messages to MessageCount and reads every message, as the programs do at start.
     RecordStatus ReadAll();
+    // Holds the lock on the whole file from BeginBatch to EndBatch (or Close), for thousands
+    // of reads or writes in a row, as the editor's start and exit sweep make them: they do not
+    // take it each anew, and another program finds the file as it was before them all or
+    // after. A reading batch is for reads only. Without a lock to be had, each read and write
+    // goes on taking its own.
+    enum class Batch { Reading, Writing };
+    void BeginBatch(Batch kind);
+    void EndBatch();
     // Releases the handle without writing the count (the checker's way out).
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
@@ -136,6 +144,9 @@ class MessageDatabase {
     int fd_ = -1;
     bool readOnlyFallback_ = false;
     bool readOnly_ = false;
+    bool batchLocked_ = false;
+    bool batchWrites_ = false;
+    bool batchCovers(bool writing) const { return batchLocked_ && (batchWrites_ || !writing); }
     std::int16_t countAsRead_ = 0;
     // The MessageCount that the file's count stands for: as read at opening, or as written.
     std::int16_t countInFile_ = 0;

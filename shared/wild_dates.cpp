@@ -31,9 +31,8 @@ int PartNumber(const std::string& text, std::size_t at) {
 }
 
 std::string TwoDigitText(int value) {
-    char text[4];
-    std::snprintf(text, sizeof text, "%02d", value % 100);
-    return text;
+    value %= 100;
+    return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
 }
 
 // Zero-fill then lift to today: each part is decided by itself.

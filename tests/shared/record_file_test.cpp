@@ -595,5 +595,57 @@ TEST(FixedText, HoldsExactlyEightCharacters) {
     for (const auto& c : cases) EXPECT_EQ(Fixed8(c.in), c.out) << c.in;
 }
 
+// Whether another handle of the file could take a lock of this type right now.
+bool OthersCanLock(const std::string& path, short type) {
+    const int fd = ::open(path.c_str(), O_RDWR);
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    const bool free = ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+    ::close(fd);
+    return free;
+}
+
+TEST_F(RecordFileTest, ABatchHoldsTheWriteLockAcrossItsWrites) {
+    Store({FullMessage("a"), FullMessage("b")});
+    MessageDatabase db(path);
+    ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(db.ReadAll(), RecordStatus::Ok);
+    db.BeginBatch(MessageDatabase::Batch::Writing);
+    EXPECT_FALSE(OthersCanLock(path, F_RDLCK));
+    // The writes of the batch neither take the lock again nor let it go.
+    db.Messages(1) = db.Messages(2);
+    ASSERT_EQ(db.WriteMessage(1), RecordStatus::Ok);
+    db.MessageCount = 1;
+    ASSERT_EQ(db.WriteCount(), RecordStatus::Ok);
+    ASSERT_EQ(db.ReadMessage(1), RecordStatus::Ok);
+    EXPECT_FALSE(OthersCanLock(path, F_RDLCK));
+    db.EndBatch();
+    EXPECT_TRUE(OthersCanLock(path, F_WRLCK));
+    // Each write takes its own again.
+    ASSERT_EQ(db.WriteMessage(1), RecordStatus::Ok);
+    EXPECT_TRUE(OthersCanLock(path, F_WRLCK));
+    db.BeginBatch(MessageDatabase::Batch::Writing);
+    db.Close();
+    EXPECT_TRUE(OthersCanLock(path, F_WRLCK));
+
+    // A reading batch lets others read, not write, until it ends.
+    ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+    db.ResizeMessages(1);
+    db.BeginBatch(MessageDatabase::Batch::Reading);
+    ASSERT_EQ(db.ReadMessage(1), RecordStatus::Ok);
+    EXPECT_TRUE(OthersCanLock(path, F_RDLCK));
+    EXPECT_FALSE(OthersCanLock(path, F_WRLCK));
+    db.EndBatch();
+    EXPECT_TRUE(OthersCanLock(path, F_WRLCK));
+    db.Close();
+
+    MessageDatabase reader(path);
+    ASSERT_EQ(reader.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(reader.ReadAll(), RecordStatus::Ok);
+    ASSERT_EQ(reader.MessageCount, 1);
+    EXPECT_EQ(reader.Messages(1).Body, FullMessage("b").Body);
+}
+
 }  // namespace
 }  // namespace tarnwick

@@ -54,14 +54,22 @@ TEST_F(Countdown, TwoAndAHalfHoursStartAt149Minutes) {
     EXPECT_EQ(f.TimeLeft(), "149 minutes left");
 }
 
-TEST_F(Countdown, AMissingCheckerIsReportedAndTheClockGoesOn) {
-    Perchet& f = Start();
-    SwitchOn(f);
-    for (int minute = 1; minute <= 60; ++minute) Tick();
-    EXPECT_EQ(Shown(11), 1);
-    EXPECT_TRUE(f.TimerEnabled());
-    Tick();
-    EXPECT_EQ(f.TimeLeft(), "59 minutes left");
+TEST_F(Countdown, ACheckerMissingOrNotStartingIsReportedAndTheClockGoesOn) {
+    for (bool present : {false, true}) {
+        SCOPED_TRACE(present ? "there but will not start" : "missing");
+        dialogs.boxes.clear();
+        if (present) CheckerPresent();
+        launcher.succeed = false;
+        Perchet& f = Start();
+        SwitchOn(f);
+        for (int minute = 1; minute <= 60; ++minute) Tick();
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].text,
+                  present ? "Wardell.exe could not be started." : CatalogueMessage(11).text);
+        EXPECT_TRUE(f.TimerEnabled());
+        Tick();
+        EXPECT_EQ(f.TimeLeft(), "59 minutes left");
+    }
 }
 
 TEST_F(Countdown, ABoxLeftOpenAtZeroDoesNotEndTheNextCountdown) {

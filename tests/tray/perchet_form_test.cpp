@@ -252,6 +252,16 @@ TEST_F(Menu, EachLauncherStartsItsProgramOrNamesTheMissingOne) {
         EXPECT_TRUE(launcher.started[0].arguments.empty());
         EXPECT_EQ(launcher.started[0].style, WindowStyle::Normal);
         EXPECT_EQ(dialogs.boxes.size(), 1u);
+
+        // There, but it would not run (no longer executable, say): the user is told.
+        launcher.succeed = false;
+        (f.*c.item)->trigger();
+        launcher.succeed = true;
+        EXPECT_EQ(launcher.started.size(), 2u);
+        ASSERT_EQ(dialogs.boxes.size(), 2u);
+        EXPECT_EQ(dialogs.boxes[1].text, std::string(c.file) + " could not be started.");
+        EXPECT_EQ(dialogs.boxes[1].code, box::Exclamation | box::Ok);
+        EXPECT_EQ(dialogs.boxes[1].title, "Tarnwick");
     }
 }
 
