@@ -53,12 +53,16 @@ function(tarnwick_gtest target)
 endfunction()
 
 # An end-to-end test: a bash script that sources tests/e2e/lib.sh, starts real programs from
-# a copy of the laid-out home directory under Xvfb and checks what a user would see.
+# a copy of the laid-out home directory under Xvfb and checks what a user would see. Each takes
+# one of the few display slots of tests/e2e/resources.json: many X servers with their windows
+# at once starve each other's event loops, and a window that comes up late fails a test that
+# would pass on a user's desktop.
 #   tarnwick_e2e_test(<name> <script> [DEPENDS targets...])
 function(tarnwick_e2e_test name script)
     add_test(NAME ${name} COMMAND bash ${script})
     set_tests_properties(${name} PROPERTIES
         LABELS e2e
         TIMEOUT 180
+        RESOURCE_GROUPS "displays:1"
         ENVIRONMENT "TARNWICK_BUILD_HOME=${TARNWICK_HOME_DIR};E2E_ARTIFACTS_ROOT=${CMAKE_BINARY_DIR}/artifacts;E2E_LIB=${CMAKE_SOURCE_DIR}/tests/e2e/lib.sh")
 endfunction()

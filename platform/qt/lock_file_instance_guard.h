@@ -6,7 +6,9 @@
 // Programs that write the message file (the editor, the checker, the printing program) keep
 // their lock beside it, in the home directory: one copy per message file, whichever login,
 // display or remote session starts it. The tray program only keeps an icon and a clock for
-// one desktop session, so its lock lives in that session's runtime folder.
+// one desktop session, so its lock lives in that session's runtime folder. Where the home
+// directory takes no lock file (the user may only read it), the program's own file there is
+// locked instead.
 
 #include <map>
 #include <memory>
@@ -40,8 +42,11 @@ class LockFileInstanceGuard : public InstanceGuard {
                                     GuardScope scope = GuardScope::Session);
 
   private:
+    bool LockProgramFile(const std::string& programName);
+
     GuardScope scope_;
     std::map<std::string, std::unique_ptr<QLockFile>> held_;
+    std::map<std::string, int> heldFiles_;  // descriptors of program files locked instead
 };
 
 }  // namespace tarnwick

@@ -68,12 +68,23 @@ e2e_start_display() {
     done
     [ -s "$dfile" ] || e2e_fail "Xvfb did not start"
     export DISPLAY=:$(head -n1 "$dfile")
-    icewm >"$E2E_DIR/wm.log" 2>&1 &
-    E2E_SERVER_PIDS+=($!)
-    for i in $(seq 1 50); do
-        xdotool search --class icewm >/dev/null 2>&1 && break
-        sleep 0.1
+    # With many servers starting at once the new one may not take connections yet; a window
+    # manager that could not connect would leave every window unframed, so start it again.
+    local attempt wm
+    for attempt in 1 2 3 4 5; do
+        icewm >>"$E2E_DIR/wm.log" 2>&1 &
+        wm=$!
+        for i in $(seq 1 50); do
+            xdotool search --class icewm >/dev/null 2>&1 && break
+            kill -0 "$wm" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -0 "$wm" 2>/dev/null && break
+        e2e_log "window manager did not start (attempt $attempt)"
+        sleep 0.5
     done
+    kill -0 "$wm" 2>/dev/null || e2e_fail "the window manager did not start"
+    E2E_SERVER_PIDS+=($wm)
     sleep 0.5
     e2e_log "display $DISPLAY, home $E2E_HOME"
 }

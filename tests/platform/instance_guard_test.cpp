@@ -2,11 +2,15 @@
 // was killed does not.
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -35,10 +39,12 @@ class InstanceGuardTest : public ::testing::Test {
     // Starts another program run that holds the lock until it is killed; nullptr when it
     // could not take the lock. A given environment stands for another desktop session.
     QProcess* Hold(const QString& programName, GuardScope scope = GuardScope::Session,
-                   const QProcessEnvironment& session = QProcessEnvironment::systemEnvironment()) {
+                   const QProcessEnvironment& session = QProcessEnvironment::systemEnvironment(),
+                   const std::function<void()>& asUser = {}) {
         auto* holder = new QProcess;
         holders_.push_back(holder);
         holder->setProcessEnvironment(session);
+        if (asUser) holder->setChildProcessModifier(asUser);
         QStringList arguments = {QStringLiteral("hold-lock"), programName};
         if (scope == GuardScope::MessageFile) arguments << QStringLiteral("beside");
         holder->start(HelperPath(), arguments);
@@ -109,6 +115,37 @@ TEST_F(InstanceGuardTest, ProgramsOfTheMessageFileAreGuardedAcrossSessions) {
     LockFileInstanceGuard elsewhere(GuardScope::MessageFile);
     EXPECT_TRUE(elsewhere.TryAcquire("Scribbet"));
     QDir::setCurrent(saved);
+}
+
+TEST_F(InstanceGuardTest, HomeDirectoryThatTakesNoLockFileStillHasOneEditor) {
+    // A shared install: the home directory can only be read, the message file written.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QFile program(home.filePath(QStringLiteral("Scribbet.EXE")));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.close();
+    QFile::setPermissions(home.path(),
+                          QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    // Root may write anywhere: the holders run as an ordinary user instead.
+    const std::function<void()> ordinaryUser = ::geteuid() != 0 ? std::function<void()>{} : [] {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(10);
+    };
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(home.path());
+    const auto hold = [&] {
+        return Hold(QStringLiteral("Scribbet"), GuardScope::MessageFile,
+                    QProcessEnvironment::systemEnvironment(), ordinaryUser);
+    };
+    QProcess* first = hold();
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral(".tarnwick-Scribbet.lock"))));
+    EXPECT_EQ(hold(), nullptr);
+    // Nothing is left behind to keep the next run out.
+    ::kill(static_cast<pid_t>(first->processId()), SIGKILL);
+    ASSERT_TRUE(first->waitForFinished(10000));
+    EXPECT_NE(hold(), nullptr);
+    QDir::setCurrent(saved);
+    QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 }  // namespace
