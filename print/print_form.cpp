@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -342,11 +343,20 @@ DeviceFont Main::StoredFont() const {
 
 void Main::FontAttributes_Click() {
     const DeviceFont preset = StoredFont();
-    cmd->setCurrentFont(PrintFace(preset));
+    // The dialog finds its face by the name it lists; a stored face that is not installed
+    // is shown as the face that prints in its place, or the dialog would select its first
+    // entry and OK would change the printout's face.
+    QFont face = PrintFace(preset);
+    const QString shown = QFontInfo(face).family();
+    face.setFamilies({});
+    face.setFamily(shown);
+    cmd->setCurrentFont(face);
     DeviceFont chosen = preset;
     if (cmd->exec() == QDialog::Accepted) {
         const QFont font = cmd->selectedFont();
-        chosen = {font.family().toStdString(), font.pointSizeF(), font.bold(), font.italic()};
+        const bool sameFace = font.family() == shown;
+        chosen = {sameFace ? preset.name : font.family().toStdString(), font.pointSizeF(),
+                  font.bold(), font.italic()};
     }
     SettingsStore& store = services_.settings;
     WriteText(store, keys::FontName, chosen.name);
@@ -476,6 +486,11 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         }
+        case QEvent::ContextMenu:
+            // The right button on a control with help brought up "What's This?"; the name
+            // box's own editing menu would cover it.
+            if (watched->property("Tag").isValid()) return true;
+            break;
         default:
             break;
     }

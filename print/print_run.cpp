@@ -190,13 +190,20 @@ bool PrintRun::WeekDayHandler(int RecNum) {
 }
 
 void PrintRun::PrintHeader() {
+    const bool TurnPage = selection_.PaperSaver;
     // A line with nothing on it leaves the empty line above the banner.
-    device_.EndLine();
+    printer_.LineBreak(font_, TurnPage);
     const std::string dashes(20, '-');
     const std::string banner = dashes + " " + CurrentName + " " + dashes;
+    // The banner goes on the page of the first message it heads, and neither of them may
+    // run off the paper: near the bottom edge both start the next page.
+    if (!printer_.LineFitsAt(device_.CurrentY() + device_.TextHeight(banner)))
+        printer_.DoNewPage(-1, font_, false, TurnPage);
+    printer_.FitOnLine(banner);
     device_.SetCurrentX((device_.ScaleWidth() - device_.TextWidth(banner)) / 2);
     device_.Print(banner);
     device_.EndLine();
+    if (device_.FontSize() != font_.size) device_.SetFontSize(font_.size);
     device_.SetCurrentX(kPageMargin);
 }
 

@@ -5,6 +5,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 home=${TARNWICK_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/tarnwick}
+# Links and desktop entries name it from elsewhere, so a relative folder is made whole.
+case $home in /*) ;; *) home=$PWD/$home ;; esac
 "$root/scripts/install-deps.sh"
 echo "Building..."
 log=$(mktemp /tmp/tarnwick-build.XXXXXX.log)

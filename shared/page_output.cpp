@@ -1,5 +1,6 @@
 #include "page_output.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -44,6 +45,7 @@ void PrinterCls::DoNewPage(int ejectPage, const PrintFont& font, bool Initialize
     // given from the top is a fraction of an inch in inches but lands above the paper in
     // twips, so the title then goes to the top of the printable area.
     const std::string title = pageTitle_ ? pageTitle_() : std::string("Tarnwick");
+    FitOnLine(title);
     const double height = device_.TextHeight(title);
     const double offset = (kPageMargin - height) / 7;
     const bool inside = offset >= 0 && offset + height <= device_.ScaleHeight();
@@ -115,9 +117,22 @@ double PrinterCls::RightLimit() const {
     return device_.ScaleWidth() - kPageMargin;
 }
 
+bool PrinterCls::LineFitsAt(double y) const {
+    // A print font taller than the bottom margin would still run off the paper there.
+    return y <= device_.ScaleHeight() - kPageMargin &&
+           y + device_.TextHeight("0") <= device_.ScaleHeight();
+}
+
+void PrinterCls::FitOnLine(const std::string& text) {
+    while (device_.FontSize() > 1 && device_.TextWidth(text) > device_.ScaleWidth()) {
+        const double scaled = device_.FontSize() * device_.ScaleWidth() / device_.TextWidth(text);
+        device_.SetFontSize(std::max(1.0, std::floor(scaled)));
+    }
+}
+
 void PrinterCls::LineBreak(const PrintFont& font, bool TurnPage) {
     device_.EndLine();
-    if (device_.CurrentY() > device_.ScaleHeight() - kPageMargin) {
+    if (!LineFitsAt(device_.CurrentY())) {
         DoNewPage(-1, font, false, TurnPage);
     } else {
         device_.SetCurrentX(kPageMargin);

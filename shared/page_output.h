@@ -43,8 +43,15 @@ class PrinterCls {
     // The shortest run of "-" at least as wide as str in the current font.
     std::string UnderLine(std::string str);
 
-  private:
+    // A line end; when the next line would not fit above the bottom margin, the next page.
     void LineBreak(const PrintFont& font, bool TurnPage);
+    // Whether a line of the current font may start at y (inches) and stay on the page.
+    bool LineFitsAt(double y) const;
+    // A line that must stay whole (a page title, a section banner) and is wider than the
+    // printable area is set in a smaller size of the current face until it fits.
+    void FitOnLine(const std::string& text);
+
+  private:
     void NextTabStop();
     // A word that would not fit even a line of its own, broken at the right margin.
     void PrintLongWord(const std::string& word, const PrintFont& font, bool TurnPage);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -289,6 +290,19 @@ TEST_F(PrintFormTest, FontDialogIsPresetFromTheSettingsAndSavesBack) {
     EXPECT_EQ(Printer("Font Bold"), "False");
     EXPECT_EQ(Printer("Font Italic"), "False");
 
+    // OK with nothing changed keeps the face: the dialog shows the face that stands in for
+    // it, not whatever it lists first.
+    QString shown;
+    WhenModal([&](QWidget* modal) {
+        auto* dialog = static_cast<QFontDialog*>(modal);
+        shown = dialog->currentFont().family();
+        dialog->accept();
+    });
+    QTest::mouseClick(form->buttons[1], Qt::LeftButton);
+    EXPECT_EQ(shown.toStdString(), "Liberation Serif");
+    EXPECT_EQ(Printer("Font Name"), "Times New Roman");
+    EXPECT_EQ(Printer("Font Size"), "16");
+
     // Stored values preset the dialog; Cancel keeps them as they were, a half-point size
     // included, which the dialog itself would round.
     Printer("Font Size") = "12.5";
@@ -330,6 +344,23 @@ TEST_F(PrintFormTest, WhatsThisAndHelpStartTheHelpViewer) {
     EXPECT_EQ(form->HelpTag, "all messages, checkbox");
     EXPECT_TRUE(form->WhatsThisPopup->isVisible());
     form->WhatsThisPopup->hide();
+
+    // On the name box too; its own editing menu does not take the pop-up's place.
+    Click(3);
+    QTest::mousePress(form->Named, Qt::RightButton);
+    EXPECT_EQ(form->HelpTag, "personalized, checkbox");
+    QWidget* onTop = nullptr;
+    QTimer::singleShot(0, [&] {
+        onTop = QApplication::activePopupWidget();
+        if (onTop && onTop != form->WhatsThisPopup) onTop->close();
+    });
+    QContextMenuEvent menuKey(QContextMenuEvent::Mouse, QPoint(5, 5),
+                              form->Named->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(form->Named, &menuKey);
+    QApplication::processEvents();
+    EXPECT_EQ(onTop, form->WhatsThisPopup);
+    form->WhatsThisPopup->hide();
+
     QTest::mousePress(form->buttons[3], Qt::LeftButton);
     QTest::mouseRelease(form->buttons[3], Qt::LeftButton, {}, QPoint(-5, -5));  // slid off
     EXPECT_EQ(form->HelpTag, "Cancel, Button - Print Menu");

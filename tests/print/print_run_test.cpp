@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "message_fixtures.h"
 #include "printed_lines.h"
 #include "recording_printer.h"
@@ -16,6 +18,7 @@ namespace {
 using testing::LinesOf;
 using testing::RecordingPrinterDevice;
 using testing::ScriptedDialogs;
+using testing::TextsOf;
 
 const Date kToday{2026, 12, 21};  // a Monday
 
@@ -192,6 +195,42 @@ TEST_F(PrintRunTest, BannerIsCentredAfterAnEmptyLine) {
     EXPECT_NEAR(lines[1].y, 0.5 + line, 1e-9);  // the line at 0.5 in stays empty
     EXPECT_DOUBLE_EQ(lines[2].x, 0.5);
     EXPECT_NEAR(lines[2].y, 0.5 + 2 * line, 1e-9);
+}
+
+TEST_F(PrintRunTest, NothingRunsOffThePaperWhereverASectionEnds) {
+    // The general section ends at every height of the page in turn, so the banner of the
+    // next section and its first message meet the bottom edge somewhere. A large print
+    // font makes each line taller than the bottom margin and the title and banners wider
+    // than the paper.
+    selection.AllChecked = 1;
+    selection.BothChecked = 1;
+    for (int size : {16, 40}) {
+        for (int general = 1; general <= (size == 16 ? 45 : 20); ++general) {
+            std::vector<MessageRecord> messages(general, fixtures::Active("Note"));
+            messages.push_back(fixtures::Active("For Bob", "Bob"));
+            Use(messages);
+            RecordingPrinterDevice paper;
+            PrintRun run(db, selection, {"Arial", size, false, false}, kToday,
+                         "12/21/26 and a long tail", paper, dialogs);
+            run.PrintHandler(1);
+            for (const auto& piece : paper.printed) {
+                if (piece.text.find_first_not_of(' ') == std::string::npos) continue;
+                const double width =
+                    RecordingPrinterDevice::CharactersOf(piece.text) * piece.font.size * 9 / 1440;
+                const double height = piece.font.size * 20 / 1440;
+                const std::string where = "[" + piece.text + "] size " + std::to_string(size) +
+                                          ", " + std::to_string(general) + " general";
+                EXPECT_GE(piece.x, -1e-9) << where;
+                EXPECT_LE(piece.x + width, 8 + 1e-9) << where;
+                EXPECT_LE(piece.y + height, 10 + 1e-9) << where;
+            }
+            const auto texts = TextsOf(LinesOf(paper));
+            EXPECT_NE(
+                std::find(texts.begin(), texts.end(), std::to_string(general + 1) + ".) For Bob"),
+                texts.end())
+                << size << ", " << general;
+        }
+    }
 }
 
 TEST_F(PrintRunTest, CopiesAreDocumentsOfTheirOwnNumberedOn) {
