@@ -279,8 +279,10 @@ void Main::NewReminder() {
     SetTimeOfDay(5, true);
     dayofweek[8]->setChecked(true);
     for (int i = 1; i <= 5; ++i) Checkmarks[i]->setChecked(false);
-    if (isVisible()) towhom->setFocus();
+    // Clearing the fields while the line is still selected counted as edits; they are no
+    // edits of the message, and the focus leaving the list would offer to save them.
     Changed = false;
+    if (isVisible()) towhom->setFocus();
     SetListIndex(-1);
 }
 

@@ -333,6 +333,10 @@ std::string Utf8ToCp1252(const std::string& utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
+        if ((utf8[i] & 0x80) == 0) {
+            out += utf8[i++];
+            continue;
+        }
         const char32_t cp = NextCodePoint(utf8, i);
         out += cp == kInvalid ? '?' : ToCp1252(cp);
     }

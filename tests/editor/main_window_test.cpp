@@ -206,6 +206,21 @@ TEST_F(MainWindowTest, EachSweepStepLeavesAFileWhoseCountCoversItsMessages) {
     EXPECT_EQ(seen.back(), (std::vector<std::string>{"6", "2", "4"}));
 }
 
+// Check and Print commit through WriteChanges, whose reset starts with the Auto-Save step.
+// Clearing the fields of the still selected message must not count as an edit that the focus
+// leaving the list would then offer to save as an empty message.
+TEST_F(MainWindowTest, CommittingWithAutoSaveAsksNothingWhenNothingWasEdited) {
+    settings.values[{"Settings", "AutoSave"}] = "True";
+    Start({Message("one"), Message("two")});
+    ClickLine(0);
+    window->list->setFocus();
+    ASSERT_TRUE(window->list->hasFocus());
+    window->WriteChanges();
+    EXPECT_TRUE(dialogs.boxes.empty()) << ::testing::PrintToString(BoxTexts());
+    EXPECT_EQ(window->CurrentMessage, 0);
+    EXPECT_EQ(Bodies(ReadDatabase(path)), (std::vector<std::string>{"one", "two"}));
+}
+
 TEST_F(MainWindowTest, ShutDownWhenToldToEndAsksNothing) {
     settings.values[{"Settings", "AutoSave"}] = "True";
     Start({Message("one"), Expiring("old", "03/06/25")});
