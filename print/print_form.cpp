@@ -90,6 +90,9 @@ const ButtonLayout kButtons[3] = {
     {"&Cancel", 3000, "Cancel, Button - Print Menu", "Cancels the printing job"},
 };
 
+// Three buttons 1440 twips apart; the third must end inside the window's right edge.
+constexpr int kButtonWidthTwips = 1140;
+
 const char* const kNamedHint = "Specified name to be printed";
 const char* const kCopiesHint = "Number of copies that will be printed";
 
@@ -165,7 +168,7 @@ void Main::CreateControls() {
         const ButtonLayout& item = kButtons[i - 1];
         buttons[i] = new QPushButton(item.caption, central);
         buttons[i]->setObjectName(QString("buttons%1").arg(i));
-        buttons[i]->setGeometry(Place(item.left, 4920, 1215, 375));
+        buttons[i]->setGeometry(Place(item.left, 4920, kButtonWidthTwips, 375));
         buttons[i]->setProperty("Tag", item.tag);
         buttons[i]->setProperty("Hint", item.hint);
         connect(buttons[i], &QPushButton::clicked, this, [this, i] { buttons_Click(i); });

@@ -55,12 +55,17 @@ QueueCheck CheckDefaultQueue() {
         return check;
     }
     check.printer = chosen->name;
-    if (Option(*chosen, "printer-is-accepting-jobs") == "false") {
+    const bool refusing = Option(*chosen, "printer-is-accepting-jobs") == "false";
+    // A stopped queue (paused, or stopped by the print server after a printer error) takes
+    // jobs but prints none: the user would be asked to turn pages that never come out.
+    const bool stopped = Option(*chosen, "printer-state") == std::to_string(IPP_PSTATE_STOPPED);
+    if (refusing || stopped) {
         check.state = QueueCheck::State::Refusing;
         check.reason = StateMessage(chosen->name);
         const std::string reasons = Option(*chosen, "printer-state-reasons");
         if (check.reason.empty() && !reasons.empty() && reasons != "none") check.reason = reasons;
-        if (check.reason.empty()) check.reason = "it does not accept print jobs";
+        if (check.reason.empty())
+            check.reason = refusing ? "it does not accept print jobs" : "it is stopped";
     } else {
         check.state = QueueCheck::State::Ready;
     }

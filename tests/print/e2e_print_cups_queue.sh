@@ -155,15 +155,22 @@ first_second=$(grep -o '^[0-9]*\.)' <<<"$second_page" | head -1 | tr -d '.)')
 [ "$first_second" -eq $((last_first + 1)) ] ||
     e2e_fail "page 2 does not go on from $last_first: $second_page"
 
-# A queue that refuses jobs is named in a box with its reason, and nothing is sent.
-cupsreject -r "out of toner" TarnwickPDF || e2e_fail "cannot make the queue refuse jobs"
-: >"$TARNWICK_DIALOG_LOG"
-open_form
-choose_all_both_copies 1
-e2e_key "$FORM" Return
-e2e_answer_box 1 Return refused-box
-e2e_wait_exit "$E2E_PID" 10
-box=$(grep '^BOX' "$TARNWICK_DIALOG_LOG")
-[[ $box == "BOX	Tarnwick	16	"*'"TarnwickPDF"'*"out of toner"* ]] || e2e_fail "refusal box was [$box]"
-[ "$(job_count)" -eq 4 ] || e2e_fail "a refused job was sent"
+# A queue that is stopped (it would hold the job and print nothing) or refuses jobs is named
+# in a box with its reason, and nothing is sent.
+expect_refusal() {  # expect_refusal REASON SHOT
+    : >"$TARNWICK_DIALOG_LOG"
+    open_form
+    choose_all_both_copies 1
+    e2e_key "$FORM" Return
+    e2e_answer_box 1 Return "$2"
+    e2e_wait_exit "$E2E_PID" 10
+    box=$(grep '^BOX' "$TARNWICK_DIALOG_LOG")
+    [[ $box == "BOX	Tarnwick	16	"*'"TarnwickPDF"'*"$1"* ]] || e2e_fail "refusal box was [$box]"
+    [ "$(job_count)" -eq 4 ] || e2e_fail "a refused job was sent: $(lpstat -W all -o)"
+}
+cupsdisable -r "paper jam" TarnwickPDF || e2e_fail "cannot stop the queue"
+expect_refusal "paper jam" stopped-box
+cupsenable TarnwickPDF && cupsreject -r "out of toner" TarnwickPDF ||
+    e2e_fail "cannot make the queue refuse jobs"
+expect_refusal "out of toner" refused-box
 e2e_log "ok"

@@ -98,6 +98,20 @@ TEST_F(PrintFormTest, OpensWithEveryBoxClearOneCopyAndPrintDisabled) {
     EXPECT_EQ(database->Messages(2).ToWhom, "Bob, Ann");
     EXPECT_TRUE(database->IsOpen());
     EXPECT_TRUE(dialogs.boxes.empty());
+
+    // Every control lies inside the window, whose outer width is 288 pixels, also where the
+    // window manager's frame takes 5 pixels a side.
+    std::vector<QWidget*> controls{form->Named, form->copies};
+    for (int i = 1; i <= 7; ++i) controls.push_back(form->check[i]);
+    for (int i = 1; i <= 3; ++i) controls.push_back(form->buttons[i]);
+    for (QWidget* control : controls)
+        EXPECT_LE(control->geometry().right() + 1, 288 - 10) << control->objectName().toStdString();
+    // Each button still holds its caption.
+    for (int i = 1; i <= 3; ++i) {
+        QPushButton* button = form->buttons[i];
+        const QString caption = button->text().remove(QChar('&'));
+        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(caption) + 4) << i;
+    }
 }
 
 TEST_F(PrintFormTest, SecondCopyEndsSilentlyAndAnEmptyDatabaseSaysSo) {
