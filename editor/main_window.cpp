@@ -413,6 +413,9 @@ void Main::UnloadProgress() {
 
 bool Main::DatabaseOk(RecordStatus status) {
     if (status == RecordStatus::Ok) return true;
+    // No program keeps the file locked while its box waits for the user: a check started
+    // meanwhile would wait with it. The reads and writes after the box lock each for itself.
+    db_.EndBatch();
     services_.dialogs.MessageBox(db_.LastError(), box::Critical | box::Ok, kSuiteTitle);
     return false;
 }

@@ -52,6 +52,7 @@ class ScriptedDialogs : public Dialogs {
 public:
     int MessageBox(const std::string& text, int code, const std::string& title) override {
         boxes.push_back({text, code, title});
+        if (whileShown) whileShown(boxes.back());
         if (!answers.empty()) {
             int a = answers.front();
             answers.pop_front();
@@ -71,6 +72,8 @@ public:
     std::vector<ShownBox> inputs;  // every input box (code unused)
     std::deque<int> answers;       // scripted answers for message boxes
     std::deque<std::string> typed; // scripted texts for input boxes ("" is Cancel)
+    // Runs while a message box is up, before it is answered: what the program holds then.
+    std::function<void(const ShownBox&)> whileShown;
 };
 
 class MemorySettings : public SettingsStore {

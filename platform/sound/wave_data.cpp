@@ -81,7 +81,11 @@ std::optional<WaveLayout> ReadWaveLayout(std::FILE* file) {
     std::optional<WaveLayout> layout;
     bool haveFormat = false;
     // A wave is a list of chunks, each an id, a length and its bytes padded to an even count.
-    for (std::uint64_t at = 12; at + 8 <= fileSize;) {
+    // Real waves put their samples within a handful of chunks; a file that goes on past that
+    // (zeros read as endless empty chunks) is no wave, and is not walked to its end.
+    constexpr int kMostChunks = 256;
+    int chunks = 0;
+    for (std::uint64_t at = 12; at + 8 <= fileSize && chunks < kMostChunks; ++chunks) {
         unsigned char chunk[8];
         if (!readAt(file, at, chunk, sizeof chunk)) return std::nullopt;
         const std::string_view id(reinterpret_cast<char*>(chunk), 4);

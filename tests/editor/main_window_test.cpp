@@ -8,11 +8,14 @@
 #include <QFileInfo>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 #include "editor_fixture.h"
 #include "rec_counter.h"
@@ -20,10 +23,17 @@
 
 // Runs after every positioned write while a test has set it, with the write complete.
 static std::function<void()> g_afterWrite;
+// Positioned writes to fail with EIO while a test counts it above zero.
+static int g_failWrites = 0;
 
 extern "C" ssize_t pwrite(int fd, const void* buffer, size_t length, off_t offset) {
     static const auto real =
         reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(dlsym(RTLD_NEXT, "pwrite"));
+    if (g_failWrites > 0) {
+        --g_failWrites;
+        errno = EIO;
+        return -1;
+    }
     const ssize_t written = real(fd, buffer, length, offset);
     if (g_afterWrite) g_afterWrite();
     return written;
@@ -204,6 +214,28 @@ TEST_F(MainWindowTest, EachSweepStepLeavesAFileWhoseCountCoversItsMessages) {
         EXPECT_LE(bodies.size() - static_cast<std::size_t>(distinct), 1u);
     }
     EXPECT_EQ(seen.back(), (std::vector<std::string>{"6", "2", "4"}));
+}
+
+TEST_F(MainWindowTest, AWriteThatFailsInTheSweepIsReportedWithTheFileLeftFreeForOthers) {
+    Start({Expiring("old", "03/06/25"), Message("kept")});
+    // While the user reads the box, a check started by the clock must still get at the file.
+    std::optional<short> heldThen;
+    dialogs.whileShown = [&](const ShownBox&) {
+        const int other = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct flock probe {};
+        probe.l_type = F_RDLCK;
+        probe.l_whence = SEEK_SET;
+        if (::fcntl(other, F_OFD_GETLK, &probe) == 0) heldThen = probe.l_type;
+        ::close(other);
+    };
+    g_failWrites = 1;
+    window->ShutDown();
+    g_failWrites = 0;
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_NE(dialogs.boxes[0].text.find("cannot be written"), std::string::npos);
+    EXPECT_EQ(heldThen, std::optional<short>(F_UNLCK));
+    // The message that could not be moved is kept, and so is the one that should have moved.
+    EXPECT_EQ(Bodies(ReadDatabase(path)), (std::vector<std::string>{"old", "kept"}));
 }
 
 // Check and Print commit through WriteChanges, whose reset starts with the Auto-Save step.

@@ -2,6 +2,7 @@
 // the file, and what cannot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -111,6 +112,43 @@ TEST(WaveLayout, FindsTheSamplesOfWhatCanBeStreamed) {
         EXPECT_EQ(layout->rate, 8000) << c.what;
         EXPECT_EQ(layout->dataLength, c.dataLength) << c.what;
     }
+}
+
+// A gigabyte that starts as a wave and holds nothing but zeros after that (a download cut
+// short, a file made to size and never filled): every 8 bytes read as one more empty chunk.
+// Read as a user's custom sound before every box, it must be judged from its first chunks.
+TEST(WaveLayout, GarbageAfterTheHeaderIsJudgedWithoutWalkingTheWholeFile) {
+    struct Zeros {
+        off64_t size = off64_t{1} << 30;
+        off64_t at = 0;
+        long reads = 0;
+    } zeros;
+    cookie_io_functions_t io{};
+    io.read = [](void* cookie, char* buffer, std::size_t size) -> ssize_t {
+        auto& z = *static_cast<Zeros*>(cookie);
+        ++z.reads;
+        const std::size_t n = static_cast<std::size_t>(
+            std::min<off64_t>(static_cast<off64_t>(size), std::max<off64_t>(z.size - z.at, 0)));
+        static const char header[12] = {'R',    'I',    'F', 'F', '\xff', '\xff',
+                                        '\xff', '\xff', 'W', 'A', 'V',    'E'};
+        for (std::size_t i = 0; i < n; ++i) {
+            const off64_t at = z.at + static_cast<off64_t>(i);
+            buffer[i] = at < 12 ? header[at] : 0;
+        }
+        z.at += static_cast<off64_t>(n);
+        return static_cast<ssize_t>(n);
+    };
+    io.seek = [](void* cookie, off64_t* offset, int whence) -> int {
+        auto& z = *static_cast<Zeros*>(cookie);
+        z.at = (whence == SEEK_SET ? 0 : whence == SEEK_CUR ? z.at : z.size) + *offset;
+        *offset = z.at;
+        return 0;
+    };
+    std::FILE* file = fopencookie(&zeros, "r", io);
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(ReadWaveLayout(file).has_value());
+    std::fclose(file);
+    EXPECT_LT(zeros.reads, 10000);
 }
 
 }  // namespace
