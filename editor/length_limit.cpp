@@ -85,15 +85,19 @@ void LimitTypedLength(QPlainTextEdit* field, int limit) {
         if (!*cutting && !field->property(kFromCode).toBool()) {
             const AdmittedEdit admitted = AdmitEdit(*last, now, limit);
             if (admitted.text != now) {
-                // Only the new characters are replaced, so the rest of the text, the undo
-                // history and the view stay as they are.
+                // Only the new characters are replaced, so the rest of the text and the view
+                // stay as they are. The mend joins the edit it mends: undoing it alone would
+                // bring the characters back, to be mended again, and the edit could never be
+                // undone.
                 const TextEdit edit = FindEdit(*last, now);
                 const int pieceLength = admitted.cursor - edit.start;
                 *cutting = true;
                 QTextCursor cursor(field->document());
+                cursor.joinPreviousEditBlock();
                 cursor.setPosition(edit.start);
                 cursor.setPosition(edit.start + edit.inserted, QTextCursor::KeepAnchor);
                 cursor.insertText(admitted.text.mid(edit.start, pieceLength));
+                cursor.endEditBlock();
                 field->setTextCursor(cursor);
                 *cutting = false;
             }

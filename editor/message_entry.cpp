@@ -212,10 +212,12 @@ void Main::DeleteOnExpire() {
     // A date that never passed the check (a damaged or foreign record) cannot be said to
     // have expired; the message is kept rather than lost.
     if (!date) return;
-    // Read in the stored dates' own years: past 2099 a wildcard year's latest date would
-    // otherwise lie before today, and every recurring message would go.
+    // A message goes only once its last date has passed however the clock's century is read.
+    // Past 2099 a wildcard year's latest date lies before the real today, and every recurring
+    // message would go; on a clock reset to before 2000, today read as 20yy would make every
+    // message written in the years since look long expired.
     const Date today = sweeping_ ? sweepToday_ : services_.clock.Today();
-    if (*date < InTwoDigitYears(today) && MoveLastInto(CurrentMessage)) {
+    if (*date < InTwoDigitYears(today) && *date < today && MoveLastInto(CurrentMessage)) {
         HighRecordHandler(-1);
         CountToFile();
         --CurrentMessage;

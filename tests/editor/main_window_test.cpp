@@ -166,7 +166,8 @@ TEST_F(MainWindowTest, ExitSweepDeletesOnlyWhatHasExpired) {
 }
 
 TEST_F(MainWindowTest, ExitSweepKeepsRecurringMessagesWhateverTheYear) {
-    // Expiry is judged in the stored dates' own years, on a clock past 2099 or reset to 1997.
+    // Past 2099 expiry is judged in the stored dates' own years; a clock reset to before 2000
+    // expires nothing.
     struct Case {
         const char* what;
         Date today;
@@ -178,8 +179,13 @@ TEST_F(MainWindowTest, ExitSweepKeepsRecurringMessagesWhateverTheYear) {
         {"this month, 2100", {2100, 1, 1}, Expiring("january", "01/**/00"), true},
         {"yesterday, 2100", {2100, 1, 2}, Expiring("yesterday", "01/01/00"), false},
         {"every day, 1997", {1997, 3, 7}, Expiring("always", "**/**/**"), true},
-        {"yesterday, 1997", {1997, 3, 7}, Expiring("yesterday", "03/06/97"), false},
+        // Before 2000 the clock is wrong for every date the file can hold: nothing has
+        // expired, whichever century its two digits are read in.
+        {"yesterday, 1997", {1997, 3, 7}, Expiring("yesterday", "03/06/97"), true},
         {"today, 1997", {1997, 3, 7}, Expiring("today", "03/07/97"), true},
+        {"written in 2025, 1997", {1997, 3, 7}, Expiring("until 2026", "12/31/26"), true},
+        {"every Christmas, 1999", {1999, 12, 31}, Expiring("christmas", "12/25/**"), true},
+        {"every Christmas, 2099", {2099, 12, 31}, Expiring("christmas", "12/25/**"), false},
     };
     for (const Case& c : cases) {
         clock.Set({c.today, 10, 0, 0});

@@ -563,6 +563,26 @@ TEST_F(MessageEntryTest, CharactersTheFileCannotHoldBecomeQuestionMarksAtOnce) {
     EXPECT_EQ(ListLines(), std::vector<std::string>{"?éCafé ?"});
 }
 
+TEST_F(MessageEntryTest, UndoTakesBackAPasteWhoseCharactersBecameQuestionMarks) {
+    // The "?" and the cut at 200 characters belong to the paste they mend: one undo takes
+    // the whole paste back, and redo brings it back mended.
+    Start();
+    window->body->setFocus();
+    QTest::keyClicks(window->body, "Hello ");
+    for (const QString& pasted : {QString("Café ✓"), QString(250, 'x')}) {
+        SCOPED_TRACE(pasted.toStdString());
+        const QString mended = pasted.size() > 200 ? QString(194, 'x') : QString("Café ?");
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(window->body, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(window->body->toPlainText().toStdString(), ("Hello " + mended).toStdString());
+        window->body->undo();
+        EXPECT_EQ(window->body->toPlainText().toStdString(), "Hello ");
+        window->body->redo();
+        EXPECT_EQ(window->body->toPlainText().toStdString(), ("Hello " + mended).toStdString());
+        window->body->undo();
+    }
+}
+
 TEST_F(MessageEntryTest, KeysActOnReleaseByTheControlWithTheFocus) {
     enum Effect { AddRan, DeleteRan, FocusToList, Nothing };
     struct Case {

@@ -348,7 +348,7 @@ TEST_F(PrintFormTest, FontDialogIsPresetFromTheSettingsAndSavesBack) {
     EXPECT_EQ(Printer("Font Size"), "13");
     EXPECT_EQ(Printer("Font Bold"), "True");
     EXPECT_EQ(Printer("Font Italic"), "False");
-    EXPECT_FALSE(Printer("Font Name").empty());
+    EXPECT_EQ(Printer("Font Name"), "Liberation Sans");
 }
 
 TEST_F(PrintFormTest, WhatsThisAndHelpStartTheHelpViewer) {
