@@ -226,6 +226,8 @@ class Main : public QMainWindow {
     // DeleteMessage and the write of the slot; false, with the slot as it was, when the
     // write failed.
     bool MoveLastInto(int recnum);
+    // Messages(recnum) takes the suspension the file holds for it, where a check ended it.
+    void TakeSuspensionFromFile(int recnum);
     // Writes the count as it stands in memory; false, after a box, when it could not be.
     bool CountToFile();
     // What leaving a control for another one sets off.

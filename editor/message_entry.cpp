@@ -228,10 +228,29 @@ void Main::DeleteOnExpire() {
 // count would otherwise leave the last message out of the file, and the one meant to go in.
 bool Main::MoveLastInto(int recnum) {
     const MessageRecord kept = db_.Messages(recnum);
+    TakeSuspensionFromFile(db_.MessageCount);
     DeleteMessage(recnum);
     if (DatabaseOk(db_.WriteMessage(recnum))) return true;
     db_.Messages(recnum) = kept;
     return false;
+}
+
+// A check run meanwhile (the tray's clock) may have ended the message's suspension on disk;
+// the copy in memory still has it, and a move would suspend the message for another whole
+// occurrence. Only that is taken over, and only from the message as the editor wrote it.
+void Main::TakeSuspensionFromFile(int recnum) {
+    MessageRecord& message = db_.Messages(recnum);
+    // A check only ever ends a suspension: a message not suspended here is as on disk.
+    if (message.Checkmarks[4] != 1) return;
+    const MessageRecord mine = message;
+    if (db_.ReadMessage(recnum) != RecordStatus::Ok) {
+        message = mine;
+        return;
+    }
+    MessageRecord onDisk = message;
+    onDisk.Checkmarks[4] = mine.Checkmarks[4];
+    onDisk.SuspendCount = mine.SuspendCount;
+    if (onDisk != mine) message = mine;
 }
 
 // The count follows every write that changes which blocks hold messages, so the file on

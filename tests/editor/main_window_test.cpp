@@ -259,6 +259,37 @@ TEST_F(MainWindowTest, CommittingWithAutoSaveAsksNothingWhenNothingWasEdited) {
     EXPECT_EQ(Bodies(ReadDatabase(path)), (std::vector<std::string>{"one", "two"}));
 }
 
+// A check run by the tray's clock while the editor stays open ends a suspension on disk; the
+// editor's own copy still has it. Moving that message into a gap must not suspend it again,
+// or it would be skipped for a whole further occurrence. Both ways a message is moved.
+TEST_F(MainWindowTest, AMovedMessageKeepsTheSuspensionEndedByACheckMeanwhile) {
+    for (const bool bySweep : {false, true}) {
+        SCOPED_TRACE(bySweep ? "exit sweep" : "Delete");
+        MessageRecord suspended = Message("kept");
+        suspended.Checkmarks[4] = 1;
+        suspended.SuspendCount = 2;
+        Start({bySweep ? Expiring("gone", "03/06/25") : Message("gone"), suspended});
+        {
+            MessageDatabase checker(path);
+            ASSERT_EQ(checker.RecordFile(-1), RecordStatus::Ok);
+            ASSERT_EQ(checker.ReadAll(), RecordStatus::Ok);
+            const MessageRecord asRead = checker.Messages(2);
+            checker.Messages(2).Checkmarks[4] = 0;
+            checker.Messages(2).SuspendCount = 0;
+            ASSERT_EQ(checker.RewriteSuspension(2, asRead), RecordStatus::Ok);
+        }
+        if (bySweep) {
+            window->ShutDown();
+        } else {
+            ClickLine(0);
+            window->buttons[4]->click();
+        }
+        const std::vector<MessageRecord> onDisk = ReadDatabase(path);
+        ASSERT_EQ(Bodies(onDisk), (std::vector<std::string>{"kept"}));
+        EXPECT_EQ(onDisk[0].Checkmarks[4], 0);
+    }
+}
+
 TEST_F(MainWindowTest, ShutDownWhenToldToEndAsksNothing) {
     settings.values[{"Settings", "AutoSave"}] = "True";
     Start({Message("one"), Expiring("old", "03/06/25")});
