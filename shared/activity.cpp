@@ -51,7 +51,11 @@ int ActivityTest::IsActiveNow(int index) {
 
 int ActivityTest::SuspensionOver(int index, const Date& frameDate) {
     MessageRecord& message = db_.Messages(index);
-    if (WeekDayHandler(message, today_) != 0 && !(frameDate < frameToday_)) return 0;
+    // The frame has passed only when it lies before today however the clock's century is
+    // read: a clock reset to before 2000 would otherwise end the suspension of every message
+    // written since.
+    const bool passed = frameDate < frameToday_ && frameDate < today_;
+    if (WeekDayHandler(message, today_) != 0 && !passed) return 0;
     const MessageRecord asRead = message;
     message.SuspendCount = 0;
     message.Checkmarks[4] = 0;

@@ -227,6 +227,10 @@ TEST_F(SuspensionTest, EndsOnlyWhenTheWeekdayOrTheFrameDateSaysSo) {
         {"every day, a year on", Scheduled("**/**/**", "", 1, {kAnyDay}), {2027, 3, 8}, 0},
         {"every day, in 2100", Scheduled("**/**/**", "", 1, {kAnyDay}), {2100, 1, 1}, 0},
         {"every day, in 1997", Scheduled("**/**/**", "**/**/**", 0, {kAnyDay}), {1997, 3, 7}, 0},
+        {"range of 2026, in 1997",
+         Scheduled("03/01/26", "03/06/26", 0, {kAnyDay}),
+         {1997, 3, 7},
+         0},
         // A date that cannot be resolved never reaches the suspension.
         {"no such date", Scheduled("02/3*/26", "", 1, {kAnyDay}), {2026, 3, 7}, 0},
     };
