@@ -11,7 +11,7 @@ fuzz_build=$build/fuzz-clang
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_record_file fuzz_preview_line fuzz_help_command_line)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_record_file fuzz_preview_line fuzz_help_command_line fuzz_wave_layout)
 
 cmake -S "$root" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DTARNWICK_FUZZ=ON -DTARNWICK_BUILD_TESTS=OFF >/dev/null
