@@ -71,6 +71,10 @@ std::string ListLine(const std::string& body) {
     return WithLineBreaks(body, " ");
 }
 
+std::string NamesOnOneLine(const std::string& names) {
+    return WithLineBreaks(names, ", ");
+}
+
 std::string AsStored(const std::string& utf8) {
     return Cp1252ToUtf8(Utf8ToCp1252(utf8));
 }

@@ -26,6 +26,10 @@ std::string FieldBody(const std::string& stored);
 // A message's line in the list: the whole text on one line, each line break a space.
 std::string ListLine(const std::string& body);
 
+// Names pasted into the one-line addressee field, one a line, as the field lists them: each
+// line break a comma and a space ("bob\njim" becomes "bob, jim").
+std::string NamesOnOneLine(const std::string& names);
+
 // What the message file keeps of a text: a character that Windows-1252 has no form for
 // comes back as "?".
 std::string AsStored(const std::string& utf8);

@@ -34,10 +34,14 @@ int TypedLength(const QString& text) {
     return static_cast<int>(text.size() + text.count('\n'));
 }
 
-AdmittedEdit AdmitEdit(const QString& before, const QString& after, int limit) {
+AdmittedEdit AdmitEdit(const QString& before, const QString& after, int limit, Lines lines) {
     const TextEdit edit = FindEdit(before, after);
     const QString inserted = after.mid(edit.start, edit.inserted);
-    QString piece = QString::fromStdString(AsStored(inserted.toStdString()));
+    std::string stored = AsStored(inserted.toStdString());
+    // A one-line field keeps pasted line breaks as they came, where no reader of the file
+    // would take the names after them apart.
+    if (lines == Lines::One) stored = NamesOnOneLine(stored);
+    QString piece = QString::fromStdString(stored);
     const QString head = after.left(edit.start);
     const QString tail = after.mid(edit.start + edit.inserted);
     const int kept = TypedLength(head) + TypedLength(tail);
@@ -68,13 +72,13 @@ void LimitTypedLength(QLineEdit* field, int limit) {
         texts->before = texts->now;
         texts->now = now;
     });
-    QObject::connect(field, &QLineEdit::textEdited, field,
-                     [field, limit, texts](const QString& now) {
-                         const AdmittedEdit admitted = AdmitEdit(texts->before, now, limit);
-                         if (admitted.text == now) return;
-                         field->setText(admitted.text);
-                         field->setCursorPosition(admitted.cursor);
-                     });
+    QObject::connect(
+        field, &QLineEdit::textEdited, field, [field, limit, texts](const QString& now) {
+            const AdmittedEdit admitted = AdmitEdit(texts->before, now, limit, Lines::One);
+            if (admitted.text == now) return;
+            field->setText(admitted.text);
+            field->setCursorPosition(admitted.cursor);
+        });
 }
 
 void LimitTypedLength(QPlainTextEdit* field, int limit) {

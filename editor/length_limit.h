@@ -26,12 +26,15 @@ TextEdit FindEdit(const QString& before, const QString& after);
 int TypedLength(const QString& text);
 
 // What a user's edit from before to after leaves in a field of at most limit characters:
-// the new characters as the file keeps them, as many as fit. The cursor goes after them.
+// the new characters as the file keeps them, as many as fit, with line breaks made a list
+// separator in a one-line field. The cursor goes after them.
 struct AdmittedEdit {
     QString text;
     int cursor = 0;
 };
-AdmittedEdit AdmitEdit(const QString& before, const QString& after, int limit);
+enum class Lines { Many, One };
+AdmittedEdit AdmitEdit(const QString& before, const QString& after, int limit,
+                       Lines lines = Lines::Many);
 
 void LimitTypedLength(QLineEdit* field, int limit);
 void LimitTypedLength(QPlainTextEdit* field, int limit);

@@ -375,6 +375,19 @@ TEST_F(MessageEntryTest, LeavingTheAddresseesCleansThemUp) {
     EXPECT_EQ(database->Messages(2).ToWhom, "a, b, c, d, e, f, g, h, i, j");
 }
 
+TEST_F(MessageEntryTest, NamesPastedOneALineBecomeTheAddresseeList) {
+    // Each name must reach the checker after a comma and a space, or it is never matched.
+    Start();
+    TypeBody("new");
+    window->towhom->setFocus();
+    QApplication::clipboard()->setText("bob\r\njim\nsue\n");
+    QTest::keyClick(window->towhom, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(window->towhom->text().toStdString(), "bob, jim, sue, ");
+    window->buttons[2]->click();
+    ASSERT_EQ(database->MessageCount, 1);
+    EXPECT_EQ(database->Messages(1).ToWhom, "bob, jim, sue");
+}
+
 TEST_F(MessageEntryTest, StoringFromTheAddresseesCleansThemFirst) {
     // The focus never leaves the field when Insert adds or the close box saves, and the
     // checker would not find "jim" in "bob,jim".
