@@ -560,6 +560,61 @@ TEST(CodePage, ConvertsBetweenUtf8AndWindows1252) {
     }
 }
 
+TEST_F(RecordFileTest, EveryByteOfAStoredBlockDecodesAsItsOwnCharacter) {
+    // Each text read from the file is the Windows-1252 meaning of each of its bytes in turn,
+    // NULs and the five bytes the code page leaves undefined included, in full-length texts,
+    // fixed fields and a last block the file ends inside.
+    const auto byteByByte = [](const Bytes& bytes) {
+        std::string utf8;
+        for (std::uint8_t b : bytes) utf8 += Cp1252ToUtf8(std::string(1, static_cast<char>(b)));
+        return utf8;
+    };
+    EXPECT_EQ(byteByByte({0x80, 0x81, 0x8D, 0x8F, 0x90, 0x9D, 0x00, 0xFF}),
+              std::string("\u20ac\u0081\u008d\u008f\u0090\u009d") + '\0' + "\u00ff");
+    Bytes body(300), names(300);
+    for (std::size_t i = 0; i < 300; ++i) {
+        body[i] = static_cast<std::uint8_t>(i);  // every byte, some twice
+        names[i] = static_cast<std::uint8_t>(255 - i % 256);
+    }
+    const Bytes fixed[] = {{0x81, 0x8D, 0x8F, 0x90, 0x9D, 0, 'A', 0xE9},
+                           {'a', 0, 0, 'b', 0x80, 0x9F, 0xA0, 0x7F},
+                           {'0', '1', '/', '*', '*', '/', '2', '5'},
+                           {0, 0, 0, 0, 0, 0, 0, 0}};
+    Bytes block(BlockLength, 0);
+    const auto put = [&](std::size_t at, const Bytes& bytes, bool counted) {
+        if (counted) block[at] = static_cast<std::uint8_t>(bytes.size() & 0xFF);
+        if (counted) block[at + 1] = static_cast<std::uint8_t>(bytes.size() >> 8);
+        std::copy(bytes.begin(), bytes.end(), block.begin() + at + (counted ? 2 : 0));
+    };
+    put(0, body, true);
+    put(RecordLength, names, true);
+    for (int f = 0; f < 4; ++f) put((2 + f) * RecordLength, fixed[f], false);
+
+    Bytes file(BlockLength, 0);
+    file[0] = 2;
+    file.insert(file.end(), block.begin(), block.end());
+    // The second block ends inside its first text.
+    file.insert(file.end(), block.begin(), block.begin() + 150);
+    WriteBytes(path, file);
+    MessageDatabase db(path);
+    ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(db.ReadAll(), RecordStatus::Ok);
+    for (const MessageRecord& read : {db.Messages(1), DecodeBlock(block)}) {
+        EXPECT_EQ(read.Body, byteByByte(body));
+        EXPECT_EQ(read.ToWhom, byteByByte(names));
+        EXPECT_EQ(read.StartTime, byteByByte(fixed[0]));
+        EXPECT_EQ(read.EndTime, byteByByte(fixed[1]));
+        EXPECT_EQ(read.StartDate, "01/**/25");
+        EXPECT_EQ(read.EndDate, std::string(8, '\0'));
+        EXPECT_EQ(Utf8ToCp1252(read.Body), TextAt(body, 0, 300));
+    }
+    Bytes cut(block.begin() + 2, block.begin() + 150);
+    cut.resize(300, 0);  // its length still says 300: the rest reads as zeros
+    EXPECT_EQ(db.Messages(2).Body, byteByByte(cut));
+    EXPECT_EQ(db.Messages(2).ToWhom, "");
+    EXPECT_EQ(db.Messages(2).StartTime, std::string(8, '\0'));
+}
+
 TEST(CodePage, CharactersWithoutAWindows1252FormBecomeQuestionMarks) {
     const TextCase cases[] = {
         {"\u2713 done", "? done"},   // check mark
