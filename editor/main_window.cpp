@@ -452,15 +452,20 @@ void Main::RefreshList() {
 void Main::HighRecordHandler(std::int16_t increment) {
     db_.MessageCount = static_cast<std::int16_t>(db_.MessageCount + increment);
     if (db_.MessageCount > 0) db_.ResizeMessages(db_.MessageCount);
-    // Each new count re-lays out the status bar; the exit sweep shows it once a frame.
-    if (!sweeping_) ShowMessageCount();
+    // Each new count re-lays out the status bar; the exit sweep shows it once a frame, with
+    // the slot it had reached when the count changed.
+    if (sweeping_) {
+        sweepCountAt_ = CurrentMessage;
+        return;
+    }
+    ShowMessageCount(CurrentMessage);
 }
 
-void Main::ShowMessageCount() {
+void Main::ShowMessageCount(std::int16_t current) {
     const bool any = db_.MessageCount != 0;
     list->setEnabled(any);
     for (int i : {3, 4, 5}) buttons[i]->setEnabled(any);
-    ShowCount();
+    Panels[2]->setText(Text(CountText(current, db_.MessageCount)));
 }
 
 void Main::ShowCount() {
@@ -519,7 +524,7 @@ void Main::Unload() {
     const auto showCount = [&] {
         if (db_.MessageCount == shown) return;
         shown = db_.MessageCount;
-        ShowMessageCount();
+        ShowMessageCount(sweepCountAt_);
     };
     sweeping_ = true;
     sweepToday_ = services_.clock.Today();

@@ -202,7 +202,7 @@ class Main : public QMainWindow {
     bool RecoverDamagedCount();
     void ShowCount();
     // The list's and the commands' enabled states and the count, as the message count says.
-    void ShowMessageCount();
+    void ShowMessageCount(std::int16_t current);
 
     // Menu commands, in launchers.cpp and search.cpp.
     void MenuAbout_Click();
@@ -254,6 +254,7 @@ class Main : public QMainWindow {
     // and judges every message by the day it started on.
     bool sweeping_ = false;
     Date sweepToday_;
+    std::int16_t sweepCountAt_ = 0;  // the slot of the sweep's latest deletion
     bool outerSizeFitted_ = false;
     bool enteringList_ = false;
     // The control that had the focus when the window lost it to a box or a menu.

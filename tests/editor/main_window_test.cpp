@@ -103,15 +103,19 @@ TEST_F(MainWindowTest, LoadsEveryMessageWithNothingSelected) {
 }
 
 TEST_F(MainWindowTest, ExitSweepMovesTheLastMessageIntoEachExpiredSlot) {
+    // The count panel is left as the last deletion set it: its slot and the new total.
     struct Case {
         std::vector<int> expired;
         std::vector<std::string> kept;
+        const char* count;
     } cases[] = {
         // 5 moves into slot 2 and goes, then 4 does, then 3 moves there and stays.
-        {{2, 4, 5}, {"1", "3"}},
-        {{2}, {"1", "5", "3", "4"}},
+        {{2, 4, 5}, {"1", "3"}, " 2 of  2 Total"},
+        {{2}, {"1", "5", "3", "4"}, " 2 of  4 Total"},
         // The first slot is looked at again too once a message moved into it.
-        {{1, 5}, {"4", "2", "3"}},
+        {{1, 5}, {"4", "2", "3"}, " 1 of  3 Total"},
+        {{1, 2, 3, 4, 5}, {}, " 1 of  0 Total"},
+        {{}, {"1", "2", "3", "4", "5"}, " 0 of  5 Total"},
     };
     for (const Case& c : cases) {
         std::vector<MessageRecord> five;
@@ -124,6 +128,12 @@ TEST_F(MainWindowTest, ExitSweepMovesTheLastMessageIntoEachExpiredSlot) {
         Start(five);
         Close();
         EXPECT_EQ(Bodies(ReadDatabase(path)), c.kept) << c.expired.size();
+        EXPECT_EQ(window->Panels[2]->text().toStdString(), c.count) << c.expired.size();
+        const bool any = !c.kept.empty();
+        EXPECT_EQ(window->list->isEnabled(), any) << c.expired.size();
+        // A deletion enables the commands while messages remain; none leaves them as they were.
+        for (int i : {3, 4, 5})
+            EXPECT_EQ(window->buttons[i]->isEnabled(), any && !c.expired.empty()) << i;
         window.reset();
     }
 }
