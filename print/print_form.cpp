@@ -207,6 +207,8 @@ LoadResult Main::Load() {
         services_.dialogs.MessageBox(db_.LastError(), box::Critical | box::Ok, kSuiteTitle);
         return LoadResult::DatabaseFailed;
     };
+    // Printing only reads the messages: a file the user may not write still prints.
+    db_.SetReadOnlyFallback(true);
     if (db_.RecordFile(-1) != RecordStatus::Ok) return failed();
     if (db_.MessageCount == 0) {
         ShowCatalogMessage(services_.dialogs, kNoMessages);

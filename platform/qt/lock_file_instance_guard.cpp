@@ -1,6 +1,7 @@
 #include "lock_file_instance_guard.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -40,11 +41,29 @@ bool LockFileInstanceGuard::TryAcquire(const std::string& programName) {
     // Held for a whole run: never stale by age, only when its process is gone.
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) {
+        // A copy that could take no lock file holds its program file instead.
+        if (scope_ == GuardScope::MessageFile && !LockProgramFile(programName)) return false;
         held_.emplace(programName, std::move(lock));
         return true;
     }
-    if (lock->error() == QLockFile::LockFailedError) return false;
-    return scope_ != GuardScope::MessageFile || LockProgramFile(programName);
+    if (scope_ != GuardScope::MessageFile) return lock->error() != QLockFile::LockFailedError;
+    if (lock->error() == QLockFile::LockFailedError && !LeftByAnEndedProcess(*lock)) return false;
+    return LockProgramFile(programName);
+}
+
+// Another user's lock file in a home directory they share cannot be removed once their copy
+// has ended, and would keep every later copy out for good. It is left over when its process
+// is gone and nobody holds the file itself, as a running copy does.
+bool LockFileInstanceGuard::LeftByAnEndedProcess(QLockFile& lock) {
+    qint64 pid = 0;
+    QString host, application;
+    if (!lock.getLockInfo(&pid, &host, &application) || pid <= 0) return false;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) return false;
+    const int fd = ::open(QFile::encodeName(lock.fileName()), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool heldByNobody = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+    ::close(fd);
+    return heldByNobody;
 }
 
 // A home directory the user may only read (a shared install) takes no lock file, yet its

@@ -7,8 +7,9 @@
 // their lock beside it, in the home directory: one copy per message file, whichever login,
 // display or remote session starts it. The tray program only keeps an icon and a clock for
 // one desktop session, so its lock lives in that session's runtime folder. Where the home
-// directory takes no lock file (the user may only read it), the program's own file there is
-// locked instead.
+// directory takes no lock file (the user may only read it), or holds one left behind by
+// another user's copy that has ended, the program's own file there is locked instead; every
+// copy that takes a lock file locks that file too.
 
 #include <map>
 #include <memory>
@@ -43,6 +44,7 @@ class LockFileInstanceGuard : public InstanceGuard {
 
   private:
     bool LockProgramFile(const std::string& programName);
+    static bool LeftByAnEndedProcess(QLockFile& lock);
 
     GuardScope scope_;
     std::map<std::string, std::unique_ptr<QLockFile>> held_;

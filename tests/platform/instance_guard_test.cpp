@@ -148,5 +148,36 @@ TEST_F(InstanceGuardTest, HomeDirectoryThatTakesNoLockFileStillHasOneEditor) {
     QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+TEST_F(InstanceGuardTest, AnotherUsersLeftOverLockFileDoesNotKeepTheEditorOut) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the holders as two users";
+    // A home directory two users share, writable by both.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QFile program(home.filePath(QStringLiteral("Scribbet.EXE")));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.close();
+    QFile::setPermissions(home.path(), QFile::Permissions(0x7777));
+    QFile::setPermissions(program.fileName(), QFile::Permissions(0x4444));
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(home.path());
+    const auto holdAs = [&](uid_t user) {
+        return Hold(QStringLiteral("Scribbet"), GuardScope::MessageFile,
+                    QProcessEnvironment::systemEnvironment(), [user] {
+                        if (::setgid(user) != 0 || ::setuid(user) != 0) ::_exit(10);
+                    });
+    };
+    QProcess* first = holdAs(12345);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(holdAs(23456), nullptr);
+    ::kill(static_cast<pid_t>(first->processId()), SIGKILL);
+    ASSERT_TRUE(first->waitForFinished(10000));
+    // The first user's lock file is still there, and the second may not remove it.
+    ASSERT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral(".tarnwick-Scribbet.lock"))));
+    EXPECT_NE(holdAs(23456), nullptr);
+    // The first user, back, takes over the lock file, but the second user's copy runs.
+    EXPECT_EQ(holdAs(12345), nullptr);
+    QDir::setCurrent(saved);
+}
+
 }  // namespace
 }  // namespace tarnwick::testing

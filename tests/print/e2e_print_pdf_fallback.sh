@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # With no printer at all, a user prints every message in two copies: each copy becomes a PDF
 # file in the home directory named by the time of the run, a box names both files, and the
-# program ends. An earlier file of the same name is left alone.
+# program ends. An earlier file of the same name is left alone. A message file the user may
+# only read prints all the same and stays as it was.
 source "$E2E_LIB"
 e2e_setup print_pdf_fallback
 source "$(dirname "$0")/e2e_print_common.sh"
@@ -25,4 +26,36 @@ expected="BOX	Tarnwick	64	There is no printer on this computer, so the messages 
 expect_printout "$(pdftotext -layout "$first" -)" 1
 expect_printout "$(pdftotext -layout "$second" -)" 8
 pdftoppm -r 80 -png -f 1 -l 1 "$second" "$E2E_ARTIFACTS/page" || e2e_fail "cannot render the page"
+
+# The same printout from a message file that may only be read. Root may write any file, so
+# as root the program runs as a plain user who may write the home directory but not the file.
+rm -f "$E2E_HOME"/Tarnwick\ messages*.pdf
+: >"$TARNWICK_DIALOG_LOG"
+"$FIXTURES" "$E2E_HOME" run || e2e_fail "cannot write the test database"
+chmod 444 "$E2E_HOME/Tarnwick.Rec"
+before=$(md5sum <"$E2E_HOME/Tarnwick.Rec")
+if [ "$(id -u)" -eq 0 ]; then
+    chmod 755 "$E2E_DIR"
+    chmod 777 "$E2E_HOME"
+    chmod 666 "$TARNWICK_DIALOG_LOG"
+    plain_runtime=$E2E_DIR/plain-runtime
+    mkdir -m 700 "$plain_runtime"
+    chown 65534:65534 "$plain_runtime"
+    XDG_RUNTIME_DIR=$plain_runtime e2e_start --faketime "$FAKE" \
+        /usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups -- "./$PRINTER_PROGRAM"
+else
+    e2e_start --faketime "$FAKE" "$PRINTER_PROGRAM"
+fi
+FORM=$(e2e_wait_window '^Tarnwick - Print$') || exit 1
+sleep 0.5
+choose_all_both_copies 1
+e2e_key "$FORM" Return
+e2e_answer_box 1 Return read-only-box
+e2e_wait_exit "$E2E_PID" 10
+box=$(grep '^BOX' "$TARNWICK_DIALOG_LOG")
+only="$E2E_HOME/Tarnwick messages 2026-12-21 10-00 copy 1.pdf"
+expected="BOX	Tarnwick	64	There is no printer on this computer, so the messages were saved as a PDF file:\\n$only"
+[ "$box" = "$expected" ] || e2e_fail "from a read-only file, the box was [$box]"
+expect_printout "$(pdftotext -layout "$only" -)" 1
+[ "$(md5sum <"$E2E_HOME/Tarnwick.Rec")" = "$before" ] || e2e_fail "the read-only file changed"
 e2e_log "ok"
