@@ -61,24 +61,29 @@ AdmittedEdit AdmitEdit(const QString& before, const QString& after, int limit, L
 }
 
 void LimitTypedLength(QLineEdit* field, int limit) {
-    // A user's edit is signalled as a change first and as an edit right after, so the text
-    // before the edit is the one before the latest change.
+    // The field reports a user's edit as an edit and then as a change, and that change may
+    // carry the edited text after it was mended: the field's own text is what it holds. The
+    // text before an edit is the one held before, whichever comes first. Measured against an
+    // older text, an edit after a change from code (a loaded message, the addressee
+    // clean-up) would cut names off the end.
     struct Texts {
         QString before;
         QString now;
     };
     auto texts = std::make_shared<Texts>(Texts{field->text(), field->text()});
-    QObject::connect(field, &QLineEdit::textChanged, field, [texts](const QString& now) {
+    QObject::connect(field, &QLineEdit::textChanged, field, [field, texts] {
+        if (field->text() == texts->now) return;
         texts->before = texts->now;
-        texts->now = now;
+        texts->now = field->text();
     });
-    QObject::connect(
-        field, &QLineEdit::textEdited, field, [field, limit, texts](const QString& now) {
-            const AdmittedEdit admitted = AdmitEdit(texts->before, now, limit, Lines::One);
-            if (admitted.text == now) return;
-            field->setText(admitted.text);
-            field->setCursorPosition(admitted.cursor);
-        });
+    QObject::connect(field, &QLineEdit::textEdited, field,
+                     [field, limit, texts](const QString& now) {
+                         const QString& before = texts->now == now ? texts->before : texts->now;
+                         const AdmittedEdit admitted = AdmitEdit(before, now, limit, Lines::One);
+                         if (admitted.text == now) return;
+                         field->setText(admitted.text);
+                         field->setCursorPosition(admitted.cursor);
+                     });
 }
 
 void LimitTypedLength(QPlainTextEdit* field, int limit) {

@@ -441,6 +441,13 @@ TEST_F(MessageEntryTest, FocusMovedWhileABoxIsUpLeavesAndEntersFields) {
     EXPECT_EQ(window->dates[1]->selectedText().toStdString(), "02/30/97");
 }
 
+// Text typed through an input method, as a CJK character or a composed letter comes.
+void Compose(QWidget* field, const QString& text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(field, &event);
+}
+
 TEST_F(MessageEntryTest, TypingStopsAtTheFieldsLengths) {
     Start();
     window->towhom->setFocus();
@@ -448,6 +455,15 @@ TEST_F(MessageEntryTest, TypingStopsAtTheFieldsLengths) {
     EXPECT_EQ(window->towhom->text(), "abcdefghijklmnopqrst");
     TypeBody(QString(250, 'x'));
     EXPECT_EQ(window->body->toPlainText().size(), 200);
+
+    // A list the clean-up made longer takes nothing more, typed or composed, and keeps
+    // every name.
+    window->towhom->setText("a, b, c, d, e, f, g, h, i, j");
+    window->towhom->setFocus();
+    window->towhom->setCursorPosition(4);
+    QTest::keyClicks(window->towhom, "x");
+    Compose(window->towhom, "é");
+    EXPECT_EQ(window->towhom->text().toStdString(), "a, b, c, d, e, f, g, h, i, j");
 }
 
 TEST_F(MessageEntryTest, SuspendStoresTwoAndUntickingLeavesIt) {
@@ -544,13 +560,6 @@ TEST_F(MessageEntryTest, ListSelectionCannotBeEmptiedByTheUser) {
     EXPECT_EQ(window->CurrentMessage, 1);
     window->buttons[2]->click();
     EXPECT_EQ(database->MessageCount, 3);  // Add still adds: the user asked for a copy
-}
-
-// Text typed through an input method, as a CJK character or a composed letter comes.
-void Compose(QWidget* field, const QString& text) {
-    QInputMethodEvent event;
-    event.setCommitString(text);
-    QApplication::sendEvent(field, &event);
 }
 
 TEST_F(MessageEntryTest, CharactersTheFileCannotHoldBecomeQuestionMarksAtOnce) {
