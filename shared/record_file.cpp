@@ -568,9 +568,19 @@ RecordStatus MessageDatabase::RewriteSuspension(int k, const MessageRecord& asRe
 
 RecordStatus MessageDatabase::ReadAll() {
     if (!IsOpen()) return fail(RecordStatus::NotOpen, "The message file is not open.");
-    ResizeMessages(MessageCount);
     // One lock over the whole read, so that no block is caught half way through a move.
     const FileLock lock(fd_, F_RDLCK, batchCovers(false));
+    // An editor may have deleted or added a message since the count was read at opening;
+    // the count read under this lock is the one that matches the blocks, where the count
+    // read before would show a moved message twice. A count changed here is left alone.
+    if (MessageCount == countInFile_) {
+        std::uint8_t count[2] = {0, 0};
+        if (ReadAt(fd_, count, sizeof count, 0) == static_cast<ssize_t>(sizeof count)) {
+            countAsRead_ = static_cast<std::int16_t>(GetUInt16(count));
+            MessageCount = countInFile_ = std::max<std::int16_t>(countAsRead_, 0);
+        }
+    }
+    ResizeMessages(MessageCount);
     for (int k = 1; k <= MessageCount; ++k) {
         const RecordStatus status = readBlock(k, Messages(k));
         if (status != RecordStatus::Ok) return status;

@@ -317,7 +317,9 @@ TEST_F(RecordFileTest, EachBlockTravelsInOnePositionedReadOrWrite) {
     g_ioCalls = nullptr;
     ASSERT_EQ(read, RecordStatus::Ok);
     ASSERT_EQ(written, RecordStatus::Ok);
-    EXPECT_EQ(calls, (std::vector<IoCall>{{'r', BlockLength, BlockLength},
+    // The count again first, under the read's lock, then each block in one read.
+    EXPECT_EQ(calls, (std::vector<IoCall>{{'r', 2, 0},
+                                          {'r', BlockLength, BlockLength},
                                           {'r', BlockLength, 2 * BlockLength},
                                           {'w', BlockLength, 2 * BlockLength}}));
     EXPECT_EQ(db.Messages(2).Body, "second");
@@ -380,6 +382,34 @@ TEST_F(RecordFileTest, CountIsWrittenOnDemandAndModeZeroKeepsAnotherProgramsCoun
     }());
     ASSERT_EQ(editor.RecordFile(0), RecordStatus::Ok);
     EXPECT_EQ(Int16At(ReadBytes(path), 0), 1);
+}
+
+// A checker or printing program opens the file, then an editor deletes message 2 by moving
+// the last message into its slot before the messages are read: what is read is the file as
+// the editor left it, not the moved message twice.
+TEST_F(RecordFileTest, MessagesAreReadWithTheCountThatCoversThemAtThatMoment) {
+    Store({FullMessage("a"), FullMessage("b"), FullMessage("c")});
+    MessageDatabase checker(path);
+    ASSERT_EQ(checker.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(checker.MessageCount, 3);
+
+    MessageDatabase editor(path);
+    ASSERT_EQ(editor.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(editor.ReadAll(), RecordStatus::Ok);
+    editor.Messages(2) = editor.Messages(3);
+    ASSERT_EQ(editor.WriteMessage(2), RecordStatus::Ok);
+    editor.MessageCount = 2;
+    ASSERT_EQ(editor.WriteCount(), RecordStatus::Ok);
+
+    ASSERT_EQ(checker.ReadAll(), RecordStatus::Ok);
+    ASSERT_EQ(checker.MessageCount, 2);
+    ASSERT_EQ(checker.MessagesSize(), 2);
+    EXPECT_EQ(checker.Messages(1).Body, "a");
+    EXPECT_EQ(checker.Messages(2).Body, "c");
+    // Nothing changed here, so nothing is written on the way out.
+    const Bytes before = ReadBytes(path);
+    ASSERT_EQ(checker.RecordFile(0), RecordStatus::Ok);
+    EXPECT_EQ(ReadBytes(path), before);
 }
 
 TEST_F(RecordFileTest, SuspensionIsRewrittenOnlyWhereTheBlockStillHoldsTheMessage) {
