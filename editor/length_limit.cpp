@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -14,6 +15,22 @@ namespace tarnwick::editor {
 namespace {
 
 constexpr const char* kFromCode = "tarnwickTextFromCode";
+
+// Texts a field has held. Undo and redo bring back only such texts, admitted once or set from
+// code, so they are never mended again: undoing the deletion of a list the clean-up made
+// longer than may be typed gives it back whole.
+class HeldTexts {
+  public:
+    bool Held(const QString& text) const { return texts_.contains(text); }
+    void Add(const QString& text) {
+        if (texts_.size() >= kMost) texts_.clear();
+        texts_.insert(text);
+    }
+
+  private:
+    static constexpr qsizetype kMost = 1000;
+    QSet<QString> texts_;
+};
 
 }  // namespace
 
@@ -71,13 +88,17 @@ void LimitTypedLength(QLineEdit* field, int limit) {
         QString now;
     };
     auto texts = std::make_shared<Texts>(Texts{field->text(), field->text()});
-    QObject::connect(field, &QLineEdit::textChanged, field, [field, texts] {
+    auto held = std::make_shared<HeldTexts>();
+    held->Add(field->text());
+    QObject::connect(field, &QLineEdit::textChanged, field, [field, texts, held] {
+        held->Add(field->text());
         if (field->text() == texts->now) return;
         texts->before = texts->now;
         texts->now = field->text();
     });
     QObject::connect(field, &QLineEdit::textEdited, field,
-                     [field, limit, texts](const QString& now) {
+                     [field, limit, texts, held](const QString& now) {
+                         if (held->Held(now)) return;
                          const QString& before = texts->now == now ? texts->before : texts->now;
                          const AdmittedEdit admitted = AdmitEdit(before, now, limit, Lines::One);
                          if (admitted.text == now) return;
@@ -89,30 +110,34 @@ void LimitTypedLength(QLineEdit* field, int limit) {
 void LimitTypedLength(QPlainTextEdit* field, int limit) {
     auto last = std::make_shared<QString>(field->toPlainText());
     auto cutting = std::make_shared<bool>(false);
-    QObject::connect(field, &QPlainTextEdit::textChanged, field, [field, limit, last, cutting] {
-        const QString now = field->toPlainText();
-        if (!*cutting && !field->property(kFromCode).toBool()) {
-            const AdmittedEdit admitted = AdmitEdit(*last, now, limit);
-            if (admitted.text != now) {
-                // Only the new characters are replaced, so the rest of the text and the view
-                // stay as they are. The mend joins the edit it mends: undoing it alone would
-                // bring the characters back, to be mended again, and the edit could never be
-                // undone.
-                const TextEdit edit = FindEdit(*last, now);
-                const int pieceLength = admitted.cursor - edit.start;
-                *cutting = true;
-                QTextCursor cursor(field->document());
-                cursor.joinPreviousEditBlock();
-                cursor.setPosition(edit.start);
-                cursor.setPosition(edit.start + edit.inserted, QTextCursor::KeepAnchor);
-                cursor.insertText(admitted.text.mid(edit.start, pieceLength));
-                cursor.endEditBlock();
-                field->setTextCursor(cursor);
-                *cutting = false;
+    auto held = std::make_shared<HeldTexts>();
+    held->Add(*last);
+    QObject::connect(
+        field, &QPlainTextEdit::textChanged, field, [field, limit, last, cutting, held] {
+            const QString now = field->toPlainText();
+            if (!*cutting && !field->property(kFromCode).toBool() && !held->Held(now)) {
+                const AdmittedEdit admitted = AdmitEdit(*last, now, limit);
+                if (admitted.text != now) {
+                    // Only the new characters are replaced, so the rest of the text and the view
+                    // stay as they are. The mend joins the edit it mends: undoing it alone would
+                    // bring the characters back, to be mended again, and the edit could never be
+                    // undone.
+                    const TextEdit edit = FindEdit(*last, now);
+                    const int pieceLength = admitted.cursor - edit.start;
+                    *cutting = true;
+                    QTextCursor cursor(field->document());
+                    cursor.joinPreviousEditBlock();
+                    cursor.setPosition(edit.start);
+                    cursor.setPosition(edit.start + edit.inserted, QTextCursor::KeepAnchor);
+                    cursor.insertText(admitted.text.mid(edit.start, pieceLength));
+                    cursor.endEditBlock();
+                    field->setTextCursor(cursor);
+                    *cutting = false;
+                }
             }
-        }
-        *last = field->toPlainText();
-    });
+            *last = field->toPlainText();
+            held->Add(*last);
+        });
 }
 
 void SetPlainTextFromCode(QPlainTextEdit* field, const QString& text) {

@@ -464,6 +464,12 @@ TEST_F(MessageEntryTest, TypingStopsAtTheFieldsLengths) {
     QTest::keyClicks(window->towhom, "x");
     Compose(window->towhom, "é");
     EXPECT_EQ(window->towhom->text().toStdString(), "a, b, c, d, e, f, g, h, i, j");
+    // Deleted and undone, it comes back whole.
+    window->towhom->selectAll();
+    QTest::keyClick(window->towhom, Qt::Key_Delete);
+    EXPECT_EQ(window->towhom->text().toStdString(), "");
+    QTest::keyClick(window->towhom, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->towhom->text().toStdString(), "a, b, c, d, e, f, g, h, i, j");
 }
 
 TEST_F(MessageEntryTest, SuspendStoresTwoAndUntickingLeavesIt) {
