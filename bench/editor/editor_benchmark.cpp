@@ -125,9 +125,13 @@ void BM_EditorStart(benchmark::State& state) {
         timing.Iterate(
             state,
             [&] {
-                // Left without closing: nothing of the file changes.
-                auto editor = std::make_unique<Editor>(path);
-                return Seconds([&] { Start(*editor); });
+                // Created inside the timing, as the floor's list is; left without closing:
+                // nothing of the file changes.
+                std::unique_ptr<Editor> editor;
+                return Seconds([&] {
+                    editor = std::make_unique<Editor>(path);
+                    Start(*editor);
+                });
             },
             [&] {
                 std::unique_ptr<QListWidget> list;
