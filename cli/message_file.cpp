@@ -1,5 +1,7 @@
 #include "message_file.h"
 
+#include "file_access.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,31 +9,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <system_error>
 
 namespace tarnwick::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The suite's programs take a "TARNWICK.REC" brought over from a desktop that ignored letter
-// case for the database: the exact name first, else the smallest of the other spellings.
-std::optional<fs::path> FindDatabase(const fs::path& home) {
-    std::error_code error;
-    const fs::path exact = home / kDatabaseFileName;
-    if (fs::is_regular_file(exact, error)) return exact;
-    const std::string wanted = UpperCase(kDatabaseFileName);
-    std::optional<std::string> found;
-    for (fs::directory_iterator it(home, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        std::error_code notAFile;
-        if (UpperCase(name) != wanted || !it->is_regular_file(notAFile)) continue;
-        if (!found || name < *found) found = name;
-    }
-    if (!found) return std::nullopt;
-    return home / *found;
-}
 
 ssize_t ReadAt(int fd, void* buffer, std::size_t len, off_t offset) {
     std::size_t done = 0;
@@ -53,37 +36,6 @@ off_t EndOfMessage(int k) {
            static_cast<off_t>(RecordsPerMessage - 1) * RecordLength + 1;
 }
 
-// The suite's programs lock the file for each read and write (open-file-description locks).
-// A shared lock held over the whole read gives one moment's picture: the count and the
-// blocks it covers as one writer left them, never a block half written. Where the file
-// system cannot lock, the file is read unlocked rather than not at all.
-class ReadLock {
-  public:
-    explicit ReadLock(int fd) : fd_(fd) {
-        struct flock lock {};
-        lock.l_type = F_RDLCK;
-        lock.l_whence = SEEK_SET;
-        int result;
-        do {
-            result = ::fcntl(fd_, F_OFD_SETLKW, &lock);
-        } while (result < 0 && errno == EINTR);
-        held_ = result == 0;
-    }
-    ~ReadLock() {
-        if (!held_) return;
-        struct flock lock {};
-        lock.l_type = F_UNLCK;
-        lock.l_whence = SEEK_SET;
-        ::fcntl(fd_, F_OFD_SETLK, &lock);
-    }
-    ReadLock(const ReadLock&) = delete;
-    ReadLock& operator=(const ReadLock&) = delete;
-
-  private:
-    int fd_;
-    bool held_ = false;
-};
-
 class Descriptor {
   public:
     explicit Descriptor(int fd) : fd_(fd) {}
@@ -102,22 +54,27 @@ class Descriptor {
 
 MessageFile ReadMessageFile(const std::string& home) {
     MessageFile result;
-    const std::optional<fs::path> found = FindDatabase(home);
-    result.path = (found ? *found : fs::path(home) / kDatabaseFileName).string();
+    // The spelling the suite's programs take, "TARNWICK.REC" from an old desktop included.
+    result.path = ExistingSpelling((fs::path(home) / kDatabaseFileName).string());
     auto fail = [&](ReadStatus status, const std::string& why) {
         result.status = status;
         result.error = why;
         result.messages.clear();
         return result;
     };
-    if (!found) return fail(ReadStatus::Missing, "no message file \"" + result.path + "\"");
+    std::error_code notThere;
+    if (!fs::is_regular_file(result.path, notThere)) {
+        return fail(ReadStatus::Missing, "no message file \"" + result.path + "\"");
+    }
 
     const Descriptor fd(::open(result.path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         return fail(ReadStatus::CannotRead,
                     "cannot read \"" + result.path + "\": " + std::strerror(errno));
     }
-    const ReadLock lock(fd.get());
+    // A shared lock over the whole read gives one moment's picture: the count and the blocks
+    // it covers as one writer left them, never a block half written.
+    const FileLock lock(fd.get(), F_RDLCK);
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) {
         return fail(ReadStatus::CannotRead,

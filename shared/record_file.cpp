@@ -1,5 +1,7 @@
 #include "record_file.h"
 
+#include "file_access.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -245,66 +247,8 @@ off_t BlockOffset(int k) {
     return static_cast<off_t>(k) * BlockLength;
 }
 
-// A short lock on the whole file for one read, write or read-compare-write. Locks of an
-// open file description belong to that handle: closing another handle of the same file in
-// this process leaves them held. Where the file system cannot lock, the work goes on
-// unlocked rather than keep the user from the messages.
-class FileLock {
-  public:
-    // alreadyHeld: the handle holds the write lock for a batch of writes; taking a lock
-    // again would turn it into this one, and releasing would end the batch's.
-    FileLock(int fd, short type, bool alreadyHeld = false) : fd_(fd) {
-        if (alreadyHeld) return;
-        struct flock lock {};
-        lock.l_type = type;
-        lock.l_whence = SEEK_SET;
-        int result;
-        do {
-            result = ::fcntl(fd_, F_OFD_SETLKW, &lock);
-        } while (result < 0 && errno == EINTR);
-        held_ = result == 0;
-    }
-    ~FileLock() {
-        if (!held_) return;
-        const int saved = errno;  // the reason of a failure must outlive the unlock
-        struct flock lock {};
-        lock.l_type = F_UNLCK;
-        lock.l_whence = SEEK_SET;
-        ::fcntl(fd_, F_OFD_SETLK, &lock);
-        errno = saved;
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-
-  private:
-    int fd_;
-    bool held_ = false;
-};
-
 std::string ErrnoText() {
     return std::generic_category().message(errno);
-}
-
-// The database as it lies on disk. The suite comes from a desktop whose file names ignore
-// letter case, so a "TARNWICK.REC" brought over from there holds the user's messages: an
-// empty "Tarnwick.Rec" created beside it would hide them, and programs that looked the name
-// up differently would work on different files. An exact name wins; among several other
-// spellings the smallest, so every program picks the same one.
-std::string ExistingSpelling(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::path given(path);
-    if (fs::exists(given, error) || !given.has_filename()) return path;
-    const fs::path folder = given.has_parent_path() ? given.parent_path() : fs::path(".");
-    const std::string wanted = UpperCase(given.filename().string());
-    std::optional<std::string> found;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        std::error_code notAFile;
-        if (UpperCase(name) != wanted || !it->is_regular_file(notAFile)) continue;
-        if (!found || name < *found) found = name;
-    }
-    return found ? (given.parent_path() / *found).string() : path;
 }
 
 }  // namespace

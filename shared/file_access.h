@@ -1,0 +1,37 @@
+#pragma once
+// How every program of the suite reaches the message file on disk: under which spelling of
+// its name, and under which short lock.
+
+#include <fcntl.h>
+
+#include <string>
+
+namespace tarnwick {
+
+// A short lock on the whole file for one read, write or read-compare-write. Locks of an
+// open file description belong to that handle: closing another handle of the same file in
+// this process leaves them held. Where the file system cannot lock, the work goes on
+// unlocked rather than keep the user from the messages.
+class FileLock {
+  public:
+    // type: F_RDLCK or F_WRLCK. alreadyHeld: the handle holds the write lock for a batch of
+    // writes; taking a lock again would turn it into this one, and releasing would end the
+    // batch's.
+    FileLock(int fd, short type, bool alreadyHeld = false);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+  private:
+    int fd_;
+    bool held_ = false;
+};
+
+// The file as it lies on disk. The suite comes from a desktop whose file names ignore
+// letter case, so a "TARNWICK.REC" brought over from there holds the user's messages: an
+// empty "Tarnwick.Rec" created beside it would hide them, and programs that looked the name
+// up differently would work on different files. An exact name wins; among several other
+// spellings the smallest, so every program picks the same one. Without any, the path given.
+std::string ExistingSpelling(const std::string& path);
+
+}  // namespace tarnwick
