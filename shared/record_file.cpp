@@ -10,9 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <limits>
-#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
