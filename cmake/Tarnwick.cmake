@@ -54,15 +54,22 @@ endfunction()
 
 # An end-to-end test: a bash script that sources tests/e2e/lib.sh, starts real programs from
 # a copy of the laid-out home directory under Xvfb and checks what a user would see. Each takes
-# one of the few display slots of tests/e2e/resources.json: many X servers with their windows
-# at once starve each other's event loops, and a window that comes up late fails a test that
-# would pass on a user's desktop.
+# one of two display slots, taken in turn, so that at most two run at once: many X servers
+# with their windows at once starve each other's event loops, and a window that comes up late
+# fails a test that would pass on a user's desktop.
 #   tarnwick_e2e_test(<name> <script> [DEPENDS targets...])
 function(tarnwick_e2e_test name script)
+    get_property(count GLOBAL PROPERTY TARNWICK_E2E_COUNT)
+    if(NOT count)
+        set(count 0)
+    endif()
+    math(EXPR slot "${count} % 2")
+    math(EXPR count "${count} + 1")
+    set_property(GLOBAL PROPERTY TARNWICK_E2E_COUNT ${count})
     add_test(NAME ${name} COMMAND bash ${script})
     set_tests_properties(${name} PROPERTIES
         LABELS e2e
         TIMEOUT 180
-        RESOURCE_GROUPS "displays:1"
+        RESOURCE_LOCK tarnwick_display_${slot}
         ENVIRONMENT "TARNWICK_BUILD_HOME=${TARNWICK_HOME_DIR};E2E_ARTIFACTS_ROOT=${CMAKE_BINARY_DIR}/artifacts;E2E_LIB=${CMAKE_SOURCE_DIR}/tests/e2e/lib.sh")
 endfunction()

@@ -12,7 +12,4 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     export XDG_RUNTIME_DIR
 fi
 jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
-# End-to-end tests share a couple of display slots (tests/e2e/resources.json), so the window
-# tests never crowd each other out while the quick tests fill the other cores.
-ctest --test-dir "$build" --output-on-failure --parallel "$jobs" \
-    --resource-spec-file "$root/tests/e2e/resources.json" "$@"
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs" "$@"
