@@ -10,6 +10,7 @@
 #include "main_window.h"
 #include "msg_options.h"
 #include "settings.h"
+#include "suite_program.h"
 #include "time_frame.h"
 
 namespace tarnwick::editor {
@@ -29,16 +30,8 @@ constexpr const char* kPreviewSeparator = "\xC3\xBF";
 bool StartSuiteProgram(EditorServices& services, const std::string& file,
                        const std::vector<std::string>& arguments, WindowStyle style,
                        int missingMessage) {
-    if (!services.files.IsFile(file)) {
-        ShowCatalogMessage(services.dialogs, missingMessage);
-        return false;
-    }
-    if (services.launcher.Start(file, arguments, style)) return true;
-    // The file is there but would not run (no longer executable, not a program at all): a
-    // command that silently did nothing would leave the user waiting for a window.
-    services.dialogs.MessageBox(file + " could not be started.", box::Exclamation | box::Ok,
-                                kSuiteTitle);
-    return false;
+    return tarnwick::StartSuiteProgram(services.files, services.launcher, services.dialogs, file,
+                                       arguments, style, missingMessage);
 }
 
 void StartHelpViewer(EditorServices& services, const std::string& tag) {

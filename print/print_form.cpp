@@ -22,6 +22,7 @@
 #include "catalogue.h"
 #include "qt_printer_device.h"
 #include "settings.h"
+#include "suite_program.h"
 
 namespace tarnwick::print {
 
@@ -521,17 +522,10 @@ void Main::keyPressEvent(QKeyEvent* event) {
 }
 
 void Main::StartHelp(const std::string& topic) {
-    if (!FileFound(services_.files, kHelpViewer)) {
-        ShowCatalogMessage(services_.dialogs, kHelpMissing);
-        return;
-    }
     std::vector<std::string> arguments;
     if (!topic.empty()) arguments.push_back(topic);
-    if (!services_.launcher.Start(kHelpViewer, arguments, WindowStyle::Normal)) {
-        // The file is there but would not run: say so rather than leave the user waiting.
-        services_.dialogs.MessageBox(std::string(kHelpViewer) + " could not be started.",
-                                     box::Exclamation | box::Ok, kSuiteTitle);
-    }
+    StartSuiteProgram(services_.files, services_.launcher, services_.dialogs, kHelpViewer,
+                      arguments, WindowStyle::Normal, kHelpMissing);
 }
 
 void Main::MenuHelp_Click() {

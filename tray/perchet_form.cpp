@@ -11,6 +11,7 @@
 #include "catalogue.h"
 #include "record_file.h"
 #include "settings.h"
+#include "suite_program.h"
 
 namespace tarnwick::tray {
 
@@ -165,15 +166,8 @@ bool Perchet::FileExists(const std::string& FileName) const {
 }
 
 void Perchet::Launch(const std::string& file, WindowStyle style, int missingMessage) {
-    if (!FileExists(file)) {
-        ShowCatalogMessage(services_.dialogs, missingMessage);
-        return;
-    }
-    // The file is there but would not run (no longer executable, not a program at all).
-    // Without a word the user would wait for a window, or for the auto-clock's checks, in vain.
-    if (!services_.launcher.Start(file, {}, style))
-        services_.dialogs.MessageBox(file + " could not be started.", box::Exclamation | box::Ok,
-                                     kSuiteTitle);
+    StartSuiteProgram(services_.files, services_.launcher, services_.dialogs, file, {}, style,
+                      missingMessage);
 }
 
 void Perchet::UpdateStartupLink() {
