@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,6 +15,7 @@
 #include "control_help.h"
 #include "main_window.h"
 #include "masked_field.h"
+#include "message_list.h"
 
 namespace tarnwick::editor {
 

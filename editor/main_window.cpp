@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -155,6 +154,12 @@ void Main::CreateControls() {
     list->setObjectName("list");
     list->setFont(SerifFont(9, false));
     list->setGeometry(6, 124, 180, 86);
+    list->SetLineSource([this](int line) {
+        // Rows past the count are only seen while the exit sweep, which leaves the list as
+        // it is, shortens the database under it.
+        if (line >= db_.MessageCount) return QString();
+        return Text(ListLine(db_.Messages(line + 1).Body));
+    });
 
     // The date and time frame.
     Picture[2] = Box("Picture(2)", central);
@@ -288,7 +293,7 @@ void Main::ConnectControls() {
         });
         connect(dayofweek[i], &QCheckBox::toggled, this, [this, i] { dayofweek_Click(i); });
     }
-    connect(list, &QListWidget::itemSelectionChanged, this, &Main::list_Click);
+    connect(list, &MessageList::itemSelectionChanged, this, &Main::list_Click);
 
     connect(buttons[1], &QPushButton::clicked, this, &Main::New_Click);
     connect(buttons[2], &QPushButton::clicked, this, &Main::Add_Click);
@@ -444,9 +449,7 @@ bool Main::FileExists(const std::string& filename) const {
 }
 
 void Main::RefreshList() {
-    const QSignalBlocker quiet(list);
-    list->clear();
-    for (int i = 1; i <= db_.MessageCount; ++i) list->addItem(Text(ListLine(db_.Messages(i).Body)));
+    list->SetLines(db_.MessageCount);
 }
 
 void Main::HighRecordHandler(std::int16_t increment) {

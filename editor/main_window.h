@@ -27,7 +27,6 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -39,6 +38,7 @@ namespace tarnwick::editor {
 
 class ControlHelp;
 class MaskEdBox;
+class MessageList;
 class RecCounter;
 
 // A search between its commands: where the next comparison starts, and what is looked for.
@@ -142,7 +142,7 @@ class Main : public QMainWindow {
     OneBased<QLabel*, 5> Labels;
     QLineEdit* towhom = nullptr;
     QPlainTextEdit* body = nullptr;
-    QListWidget* list = nullptr;
+    MessageList* list = nullptr;
     std::array<QGroupBox*, 4> Picture{};  // 0 and 1 hold the time of day, 2 the frames, 3 days
     OneBased<QCheckBox*, 5> Checkmarks;
     OneBased<QRadioButton*, 8> timeofday;

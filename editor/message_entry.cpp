@@ -8,7 +8,6 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +21,7 @@
 #include "length_limit.h"
 #include "main_window.h"
 #include "masked_field.h"
+#include "message_list.h"
 
 namespace tarnwick::editor {
 
@@ -74,43 +74,17 @@ class AfterMouseRelease : public QObject {
 int Main::ListIndex() const {
     // The selection, not the current row: a view makes a row current on focus alone, and
     // a click makes it current before it selects it.
-    const QList<QListWidgetItem*> selected = list->selectedItems();
-    return selected.isEmpty() ? -1 : list->row(selected.front());
+    return list->SelectedRow();
 }
 
 void Main::SetListIndex(int line) {
     const int before = ListIndex();
     {
         const QSignalBlocker quiet(list);
-        if (line < 0) {
-            list->setCurrentRow(-1);
-            list->clearSelection();
-        } else {
-            list->setCurrentRow(line);
-        }
+        list->setCurrentRow(line);
     }
     if (ListIndex() != before) list_Click();
 }
-
-namespace {
-
-// Removing or inserting lines leaves no line selected and runs no list click; the callers
-// select what they mean to show next.
-void RemoveLine(QListWidget* list, int line) {
-    const QSignalBlocker quiet(list);
-    delete list->takeItem(line);
-    list->setCurrentRow(-1);
-    list->clearSelection();
-}
-
-void InsertLine(QListWidget* list, int line, const QString& text) {
-    const QSignalBlocker quiet(list);
-    list->insertItem(line, text);
-    list->setCurrentRow(-1);
-    list->clearSelection();
-}
-
-}  // namespace
 
 void Main::list_Click() {
     AutoSaveStep();
@@ -148,31 +122,31 @@ void Main::RefreshOptions() {
 }
 
 void Main::AddItem() {
-    list->addItem(Text(ListLine(db_.Messages(db_.MessageCount).Body)));
+    list->AppendLine();
     SetListIndex(db_.MessageCount - 1);
 }
 
 void Main::ChangeItem() {
     const int line = CurrentMessage - 1;
-    RemoveLine(list, line);
-    InsertLine(list, line, Text(ListLine(db_.Messages(CurrentMessage).Body)));
+    list->RemoveLine(line);
+    list->InsertLine(line);
     SetListIndex(line);
 }
 
 void Main::DeleteItem() {
     const int n = CurrentMessage;
     if (db_.MessageCount == 1) {
-        const QSignalBlocker quiet(list);
         list->clear();
         // Nothing is selected any more, though the fields still show the deleted message.
         CurrentMessage = 0;
     } else if (n == list->count()) {
-        RemoveLine(list, list->count() - 1);
+        list->RemoveLine(list->count() - 1);
         SetListIndex(list->count() - 1);
     } else {
-        RemoveLine(list, n - 1);
-        RemoveLine(list, list->count() - 1);
-        InsertLine(list, n - 1, Text(ListLine(db_.Messages(n).Body)));
+        // The last message has moved into the gap.
+        list->RemoveLine(n - 1);
+        list->RemoveLine(list->count() - 1);
+        list->InsertLine(n - 1);
         SetListIndex(n - 1);
     }
 }

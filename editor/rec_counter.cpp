@@ -90,7 +90,8 @@ void RecCounter::Unload() {
 }
 
 void RecCounter::counter(int recnum) {
-    Label1->setText(QString("Processing %1 Records").arg(recnum));
+    Label1->setText(QStringLiteral("Processing ") + QString::number(recnum) +
+                    QStringLiteral(" Records"));
     // A bar repaints itself at once each time its value moves it on by a pixel; here it is
     // painted with the rest of the window, once a frame.
     bar->setUpdatesEnabled(false);

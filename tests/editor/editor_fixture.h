@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +23,7 @@
 #include "catalogue.h"
 #include "main_window.h"
 #include "masked_field.h"
+#include "message_list.h"
 #include "record_file.h"
 #include "test_doubles.h"
 
@@ -163,16 +163,16 @@ class EditorTest : public ::testing::Test {
     std::vector<std::string> ListLines() const {
         std::vector<std::string> lines;
         for (int i = 0; i < window->list->count(); ++i) {
-            lines.push_back(window->list->item(i)->text().toStdString());
+            lines.push_back(window->list->LineText(i).toStdString());
         }
         return lines;
     }
 
     // A user's click on list line i.
     void ClickLine(int line) {
-        QListWidget* list = window->list;
+        MessageList* list = window->list;
         list->doItemsLayout();
-        const QRect r = list->visualItemRect(list->item(line));
+        const QRect r = list->LineRect(line);
         ASSERT_FALSE(r.isEmpty()) << "line " << line;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
     }

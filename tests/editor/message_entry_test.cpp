@@ -532,9 +532,9 @@ TEST_F(MessageEntryTest, LineBreaksAreStoredAsCrLfAndListedOnOneLine) {
     window->buttons[2]->click();
     window->list->doItemsLayout();
     EXPECT_FALSE(window->list->horizontalScrollBar()->isVisible());
-    const QRect first = window->list->visualItemRect(window->list->item(0));
+    const QRect first = window->list->LineRect(0);
     for (int i = 1; i < window->list->count(); ++i) {
-        EXPECT_EQ(window->list->visualItemRect(window->list->item(i)).height(), first.height())
+        EXPECT_EQ(window->list->LineRect(i).height(), first.height())
             << i;
     }
 }
@@ -549,8 +549,8 @@ TEST_F(MessageEntryTest, ListSelectionCannotBeEmptiedByTheUser) {
         for (int i : {3, 4, 5}) EXPECT_TRUE(window->buttons[i]->isEnabled()) << after << i;
         EXPECT_EQ(window->Panels[2]->text(), " 2 of  2 Total") << after;
     };
-    QListWidget* list = window->list;
-    const QRect line = list->visualItemRect(list->item(1));
+    MessageList* list = window->list;
+    const QRect line = list->LineRect(1);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, line.center());
     expectSecondSelected("Ctrl+click");
     list->setFocus();
@@ -561,7 +561,7 @@ TEST_F(MessageEntryTest, ListSelectionCannotBeEmptiedByTheUser) {
     expectSecondSelected("a click below the last line");
 
     // Another line is still chosen as ever, with or without Ctrl.
-    const QRect other = list->visualItemRect(list->item(0));
+    const QRect other = list->LineRect(0);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, other.center());
     EXPECT_EQ(window->CurrentMessage, 1);
     window->buttons[2]->click();
