@@ -1,8 +1,10 @@
 #pragma once
 // The notification area on a Linux desktop: each icon of the shell's records is a
-// QSystemTrayIcon, in the desktop's X11 tray or with its status-notifier host. The user's
+// QSystemTrayIcon, in the desktop's X11 tray or with its status-notifier host (the D-Bus
+// tray of KDE Plasma, GNOME with the AppIndicator extension and many panels). The user's
 // actions come back as the record's callback message, with the mouse message the program
-// reacts to: 515 for a left double-click and 516 for a right-button press.
+// reacts to: 515 for the icon's default action (a left double-click in an X11 tray, a left
+// click with a status-notifier host) and 516 for its menu.
 //
 // Not to be confused with task_bar.h, which keeps a window off the desktop's task bar.
 
@@ -45,10 +47,14 @@ class TrayIconShell : public QObject, public NotifyShell {
     using Key = std::pair<std::uint32_t, std::uint32_t>;  // window, identifier
 
     void Apply(Entry& entry, const NotifyIconData& data);
+    // Qt's choice of tray is made now: with a status-notifier host, or an X11 tray.
+    void ChooseTray(bool statusNotifier);
 
     std::map<Key, Entry> icons_;
     std::map<std::uint32_t, QIcon> handles_;
     std::function<void(const WindowMessage&)> receiver_;
+    bool trayChosen_ = false;
+    bool statusNotifier_ = false;
 };
 
 }  // namespace tarnwick
