@@ -32,7 +32,10 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
     EnterProgramDirectory();
 
-    LockFileInstanceGuard instances(GuardScope::MessageFile);
+    // One check per login at a time. Another login's check must run even while a box of this
+    // one waits for somebody who has walked away: each person's reminders are theirs, and the
+    // one write a check makes, the end of a suspension, is safe beside another check's.
+    LockFileInstanceGuard instances(GuardScope::Session);
     SystemClock clock;
     QtSettingsStore settings;
     SuiteFileSystem files;

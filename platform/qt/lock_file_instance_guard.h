@@ -3,10 +3,10 @@
 // behind by a copy that crashed is taken over, because the lock file names a process that no
 // longer runs.
 //
-// Programs that write the message file (the editor, the checker, the printing program) keep
-// their lock beside it, in the home directory: one copy per message file, whichever login,
-// display or remote session starts it. The tray program only keeps an icon and a clock for
-// one desktop session, so its lock lives in that session's runtime folder. Where the home
+// The editor and the printing program keep their lock beside the message file, in the home
+// directory: one copy per message file, whichever login, display or remote session starts
+// it. The checker and the tray program serve the person logged in, so their lock lives in
+// that user's runtime folder. Where the home
 // directory takes no lock file (the user may only read it), or holds one left behind by
 // another user's copy that has ended, the program's own file there is locked instead; every
 // copy that takes a lock file locks that file too.

@@ -2,7 +2,8 @@
 # A user's check as the tray program starts it: an empty database ends without a word; then
 # on a real database the login prompt takes "bob", the general messages come in file order,
 # then Bob's; the suspension whose range is over is erased in the file and not shown; the
-# login is stored in upper case; a second copy started meanwhile ends at once.
+# login is stored in upper case; a second copy started meanwhile ends at once, while another
+# login's check runs.
 source "$E2E_LIB"
 e2e_setup checker_run
 source "$(dirname "$0")/e2e_checker_common.sh"
@@ -26,13 +27,24 @@ e2e_start "$CHECKER"
 e2e_wait_exit "$E2E_PID" 5
 e2e_running "$first" || e2e_fail "the first checker ended when the second started"
 
+# Another login's check (its own runtime folder) is not kept out by a box left waiting: it
+# comes to its own login prompt.
+other_runtime=$(mktemp -d "$E2E_ARTIFACTS/runtime.XXXXXX")
+chmod 700 "$other_runtime"
+XDG_RUNTIME_DIR=$other_runtime e2e_start "$CHECKER"
+other=$E2E_PID
+e2e_wait_log_count '^INPUT' 2
+e2e_running "$other" || e2e_fail "another login's checker ended while the first one waited"
+kill "$other"
+e2e_wait_exit "$other" 5
+
 answer_login bob
 for n in 1 2 3; do e2e_answer_box $n Return "box$n"; done
 e2e_wait_exit "$first" 10
 
 log=$(e2e_dialog_log)
-[[ $(grep '^INPUT' <<<"$log") == "INPUT${TAB}Tarnwick${TAB}Enter your name for your personalized messages.\\nThis is not case sensitive." ]] ||
-    e2e_fail "login prompt: $(grep '^INPUT' <<<"$log")"
+[[ $(grep '^INPUT' <<<"$log" | sort -u) == "INPUT${TAB}Tarnwick${TAB}Enter your name for your personalized messages.\\nThis is not case sensitive." ]] ||
+    e2e_fail "login prompts: $(grep '^INPUT' <<<"$log")"
 [ "$(box_lines | wc -l)" -eq 3 ] || e2e_fail "expected 3 boxes, got: $(box_lines)"
 expect_box 1 "^BOX${TAB}Tarnwick${TAB}17${TAB}\\\\nWater the plants\\\\n\\\\nAt 09:30 AM\\\\n$NOW_LINE"
 expect_box 2 "^BOX${TAB}Tarnwick${TAB}17${TAB}\\\\nBack up the laptop\\\\n\\\\nDuring the afternoon\\\\n$NOW_LINE"
