@@ -204,8 +204,12 @@ bool Main::MoveLastInto(int recnum) {
     const MessageRecord kept = db_.Messages(recnum);
     TakeSuspensionFromFile(db_.MessageCount);
     DeleteMessage(recnum);
-    if (DatabaseOk(db_.WriteMessage(recnum))) return true;
+    const RecordStatus written = db_.WriteMessage(recnum);
+    if (written == RecordStatus::Ok) return true;
+    // The slot is itself again before the box says why: the list draws its lines from the
+    // messages, and behind the box it would show the last message in the slot's place.
     db_.Messages(recnum) = kept;
+    DatabaseOk(written);
     return false;
 }
 

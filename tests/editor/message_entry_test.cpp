@@ -202,12 +202,18 @@ TEST_F(MessageEntryTest, ASlotThatCannotBeWrittenKeepsItsMessage) {
     // the slot.
     Start(Five());
     ClickLine(1);
+    // The list draws its lines from the messages, and the box deactivates the window, which
+    // redraws them behind it.
+    std::vector<std::string> linesBehindTheBox;
+    dialogs.whileShown = [&](const ShownBox&) { linesBehindTheBox = ListLines(); };
     {
         const WritesFailFrom failing(BlockStart(2));
         window->buttons[4]->click();
     }
+    dialogs.whileShown = nullptr;
     ASSERT_EQ(dialogs.boxes.size(), 2u);
     EXPECT_NE(dialogs.boxes[1].text.find("cannot be written"), std::string::npos);
+    EXPECT_EQ(linesBehindTheBox, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
     EXPECT_EQ(ListLines(), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
     EXPECT_EQ(window->ListIndex(), 1);
     EXPECT_EQ(database->Messages(2).Body, "2");
@@ -534,8 +540,7 @@ TEST_F(MessageEntryTest, LineBreaksAreStoredAsCrLfAndListedOnOneLine) {
     EXPECT_FALSE(window->list->horizontalScrollBar()->isVisible());
     const QRect first = window->list->LineRect(0);
     for (int i = 1; i < window->list->count(); ++i) {
-        EXPECT_EQ(window->list->LineRect(i).height(), first.height())
-            << i;
+        EXPECT_EQ(window->list->LineRect(i).height(), first.height()) << i;
     }
 }
 
