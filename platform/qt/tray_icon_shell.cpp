@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QMenu>
 #include <QSystemTrayIcon>
 
 #include "task_bar.h"
@@ -50,6 +51,10 @@ bool StatusNotifierHostPresent() {
 TrayIconShell::TrayIconShell() = default;
 TrayIconShell::~TrayIconShell() = default;
 
+void TrayIconShell::SetMenu(QMenu* menu) {
+    menu_ = menu;
+}
+
 std::uint32_t TrayIconShell::RegisterIcon(const QIcon& icon) {
     const auto handle = static_cast<std::uint32_t>(handles_.size() + 1);
     handles_[handle] = icon;
@@ -76,6 +81,7 @@ void TrayIconShell::ShellNotifyIcon(std::uint32_t message, const NotifyIconData&
                                MouseMessage(reason, statusNotifier_)});
                 },
                 Qt::QueuedConnection);
+            if (statusNotifier_ && menu_) entry.icon->setContextMenu(menu_);
             Apply(entry, data);
             entry.icon->show();
             return;

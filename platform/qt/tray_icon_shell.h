@@ -17,6 +17,7 @@
 
 #include "notify_shell.h"
 
+class QMenu;
 class QSystemTrayIcon;
 
 namespace tarnwick {
@@ -30,6 +31,11 @@ class TrayIconShell : public QObject, public NotifyShell {
 
     // Makes an icon known to the shell; the handle goes into the records' hIcon.
     std::uint32_t RegisterIcon(const QIcon& icon);
+    // The program's menu, for the icons added from now on. A status-notifier host (GNOME's
+    // AppIndicator extension, KDE Plasma) draws an item's menu itself from the one the item
+    // publishes, and never asks the program to open one. An X11 tray is given none: there the
+    // program opens its menu on the right-button message.
+    void SetMenu(QMenu* menu);
 
     void ShellNotifyIcon(std::uint32_t message, const NotifyIconData& data) override;
     // Answers 1 to the task bar's position while the desktop has a tray to show icons in.
@@ -53,6 +59,7 @@ class TrayIconShell : public QObject, public NotifyShell {
     std::map<Key, Entry> icons_;
     std::map<std::uint32_t, QIcon> handles_;
     std::function<void(const WindowMessage&)> receiver_;
+    QMenu* menu_ = nullptr;
     bool trayChosen_ = false;
     bool statusNotifier_ = false;
 };

@@ -2,9 +2,12 @@
 # A desktop whose tray is a status-notifier host on D-Bus (KDE Plasma, GNOME with the
 # AppIndicator extension, many panels) and which has no X11 tray. Its panel comes up after the
 # tray program, as at logon: the program waits for it instead of saying there is no taskbar,
-# and registers its item. The tray shows the tip and the picture the program sets; the menu it
-# asks for is the program's own, and its items work; a left click (the item's activation)
-# checks the messages, as a double-click does in an X11 tray; after Exit the item is gone.
+# and registers its item. The tray shows the tip and the picture the program sets. The item
+# publishes the program's menu for trays that draw it themselves (GNOME's extension offers no
+# other), with its submenus, check marks and hidden entries, and its entries work; a tray that
+# asks the program to open its menu gets the program's own; a left click (the item's
+# activation) checks the messages, as a double-click does in an X11 tray; after Exit the item
+# is gone.
 source "$E2E_LIB"
 E2E_WM_NO_TRAY=1
 e2e_setup tray_sni
@@ -63,6 +66,16 @@ item() { awk -F'\t' -v k="$1" '$1 == k { print $2 }' "$E2E_ARTIFACTS/item.txt"; 
 visible=$(item IconVisiblePercent)
 [ "${visible:-0}" -ge 50 ] || e2e_fail "only ${visible:-0}% of the picture is visible"
 
+sni menu "$ITEM" >"$E2E_ARTIFACTS/menu.txt" || e2e_fail "no menu published"
+expected="Exit|About|Help|-|Startup Options|  Load Tarnwick on Startup unchecked|  Check messages on Startup unchecked|  Use last login on message checking unchecked|About-Box Mode|  Boring unchecked|  Interesting checked|-|Apply New Login hidden disabled|Auto-Clock...|Print Messages. . .|-|Launch Editor|Check Messages"
+published=$(sed -e 's/^\tseparator$/-/' -e 's/\t$//' -e 's/\t/ /' "$E2E_ARTIFACTS/menu.txt" | paste -sd'|')
+[ "$published" = "$expected" ] || e2e_fail "the published menu: $published"
+sni menu "$ITEM" "Check messages on Startup" || e2e_fail "the click on the entry failed"
+sleep 0.5
+[ "$(e2e_setting Startup CheckOnStartup)" = True ] || e2e_fail "CheckOnStartup not True"
+sni menu "$ITEM" | grep -qxF "  Check messages on Startup${TAB}checked" ||
+    e2e_fail "the published entry is not checked: $(sni menu "$ITEM")"
+
 sni_menu
 e2e_screenshot menu >/dev/null
 choose Up Up Up Up Return  # "Auto-Clock..."
@@ -76,8 +89,7 @@ sni call "$ITEM" Activate 900 1010 || e2e_fail "Activate failed"
 checker_login_then_cancel 1 checker-login
 
 boxes=$(log_count '^BOX')
-sni_menu
-choose Down Return  # "Exit"
+sni menu "$ITEM" Exit || e2e_fail "the click on Exit failed"
 e2e_answer_box $((boxes + 1)) Return exit-question
 e2e_wait_exit "$TRAY_PID" 10
 sni_items_wait 0 5 || exit 1

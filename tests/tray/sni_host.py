@@ -16,6 +16,10 @@ names.
   sni_host.py call ITEM METHOD [ARG...]
       What a tray does on a click: Activate X Y, SecondaryActivate X Y, ContextMenu X Y,
       Scroll DELTA ORIENTATION.
+  sni_host.py menu ITEM [LABEL]
+      The menu the item publishes, as a tray that draws it itself reads it: a line for each
+      entry, indented by its depth, "label<TAB>flags" (separator, hidden, disabled, checked,
+      unchecked). With LABEL, a click on the first visible entry so labelled instead.
 """
 
 import os
@@ -191,6 +195,55 @@ def call(item, method, args):
                     Gio.DBusCallFlags.NONE, 5000, None)
 
 
+MENU_INTERFACE = "com.canonical.dbusmenu"
+
+
+def menu(item, label):
+    service, path = split_item(item)
+    connection = bus()
+    reply = connection.call_sync(service, path, "org.freedesktop.DBus.Properties", "Get",
+                                 GLib.Variant("(ss)", (ITEM_INTERFACE, "Menu")), None,
+                                 Gio.DBusCallFlags.NONE, 5000, None)
+    menu_path = reply.unpack()[0]
+    if menu_path in ("", "/", "/NO_DBUSMENU"):
+        sys.exit("the item publishes no menu (%s)" % menu_path)
+
+    def call(method, params):
+        return connection.call_sync(service, menu_path, MENU_INTERFACE, method, params, None,
+                                    Gio.DBusCallFlags.NONE, 5000, None).unpack()
+
+    call("AboutToShow", GLib.Variant("(i)", (0,)))
+    _revision, root = call("GetLayout", GLib.Variant("(iias)", (0, -1, [])))
+    entries = []
+
+    def walk(node, depth):
+        ident, props, children = node
+        if depth > 0:
+            flags = []
+            if props.get("type") == "separator":
+                flags.append("separator")
+            if not props.get("visible", True):
+                flags.append("hidden")
+            if not props.get("enabled", True):
+                flags.append("disabled")
+            if props.get("toggle-type"):
+                flags.append("checked" if props.get("toggle-state") == 1 else "unchecked")
+            entries.append((depth, ident, props.get("label", ""), flags))
+        for child in children:
+            walk(child, depth + 1)
+
+    walk(root, 0)
+    if label is None:
+        for depth, _ident, text, flags in entries:
+            print("%s%s\t%s" % ("  " * (depth - 1), text, " ".join(flags)))
+        return
+    for _depth, ident, text, flags in entries:
+        if text == label and "hidden" not in flags:
+            call("Event", GLib.Variant("(isvu)", (ident, "clicked", GLib.Variant("i", 0), 0)))
+            return
+    sys.exit("no entry %r in the menu" % label)
+
+
 def main(argv):
     command = argv[1] if len(argv) > 1 else ""
     if command == "serve":
@@ -202,6 +255,8 @@ def main(argv):
         show(argv[2], argv[3])
     elif command == "call":
         call(argv[2], argv[3], argv[4:])
+    elif command == "menu":
+        menu(argv[2], argv[3] if len(argv) > 3 else None)
     else:
         sys.exit(__doc__)
 
