@@ -21,8 +21,9 @@ std::uint32_t MouseMessage(QSystemTrayIcon::ActivationReason reason, bool status
         case QSystemTrayIcon::MiddleClick:
             return shell::MiddleButtonDown;
         case QSystemTrayIcon::Trigger:
-            // A status-notifier host knows no double click: a left click on the icon asks
-            // for the item's default action, which the X11 tray gives on a double click.
+            // A status-notifier host reports no clicks, only that the user activated the item
+            // (a left click in KDE Plasma, a double click in GNOME's extension): the icon's
+            // default action, which an X11 tray gives on a double click.
             if (statusNotifier) return shell::LeftButtonDoubleClick;
             break;
         case QSystemTrayIcon::Unknown:

@@ -3,8 +3,8 @@
 // QSystemTrayIcon, in the desktop's X11 tray or with its status-notifier host (the D-Bus
 // tray of KDE Plasma, GNOME with the AppIndicator extension and many panels). The user's
 // actions come back as the record's callback message, with the mouse message the program
-// reacts to: 515 for the icon's default action (a left double-click in an X11 tray, a left
-// click with a status-notifier host) and 516 for its menu.
+// reacts to: 515 for the icon's default action (a left double-click in an X11 tray, the
+// item's activation with a status-notifier host) and 516 for its menu.
 //
 // Not to be confused with task_bar.h, which keeps a window off the desktop's task bar.
 
