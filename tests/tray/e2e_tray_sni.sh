@@ -71,7 +71,10 @@ expected="Exit|About|Help|-|Startup Options|  Load Tarnwick on Startup unchecked
 published=$(sed -e 's/^\tseparator$/-/' -e 's/\t$//' -e 's/\t/ /' "$E2E_ARTIFACTS/menu.txt" | paste -sd'|')
 [ "$published" = "$expected" ] || e2e_fail "the published menu: $published"
 sni menu "$ITEM" "Check messages on Startup" || e2e_fail "the click on the entry failed"
-sleep 0.5
+for _ in $(seq 1 25); do
+    [ "$(e2e_setting Startup CheckOnStartup)" = True ] && break
+    sleep 0.2
+done
 [ "$(e2e_setting Startup CheckOnStartup)" = True ] || e2e_fail "CheckOnStartup not True"
 sni menu "$ITEM" | grep -qxF "  Check messages on Startup${TAB}checked" ||
     e2e_fail "the published entry is not checked: $(sni menu "$ITEM")"
