@@ -4,5 +4,6 @@ BUILD_PACKAGES="cmake g++ ninja-build pkg-config qt6-base-dev libxcb1-dev libsdl
 # sound theme for alerts and the default sound, metric-compatible fonts for the classic faces.
 RUN_PACKAGES="timgm6mb-soundfont sound-theme-freedesktop fonts-liberation2"
 # What the end-to-end tests drive the programs with; the print server, its PDF printer and
-# poppler read printouts back.
-TEST_PACKAGES="xvfb xauth xdotool imagemagick x11-utils icewm poppler-utils sox faketime desktop-file-utils libbenchmark-dev python3-icalendar cups-daemon cups-client printer-driver-cups-pdf clang libclang-rt-14-dev"
+# poppler read printouts back; a private session bus and Python's GLib bindings stand in for a
+# desktop's status-notifier tray.
+TEST_PACKAGES="xvfb xauth xdotool imagemagick x11-utils icewm poppler-utils sox faketime desktop-file-utils libbenchmark-dev python3-icalendar cups-daemon cups-client printer-driver-cups-pdf clang libclang-rt-14-dev dbus-daemon python3-gi"

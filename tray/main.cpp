@@ -73,6 +73,7 @@ int main(int, char** argv) {
 
     tray::Perchet form(services);
     form.setWindowIcon(icon);
+    shell.SetMenu(form.main);
     QObject::connect(&form, &tray::Perchet::Unloaded, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     if (form.Load() != tray::LoadResult::Running) return 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace tarnwick {
 
@@ -37,6 +38,26 @@ void KeepOffTaskBar(QWidget* window) {
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, 1,
                         &skipTaskBar);
     xcb_flush(connection);
+}
+
+bool X11TrayPresent() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) return false;
+    // The default screen is the one DISPLAY names, as for the connection Qt opened.
+    char* host = nullptr;
+    int display = 0;
+    int screen = 0;
+    if (!xcb_parse_display(nullptr, &host, &display, &screen)) screen = 0;
+    std::free(host);
+    xcb_connection_t* connection = x11->connection();
+    const std::string selection = "_NET_SYSTEM_TRAY_S" + std::to_string(screen);
+    const xcb_atom_t atom = Atom(connection, selection.c_str());
+    if (atom == XCB_ATOM_NONE) return false;
+    xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, atom), nullptr);
+    const bool owned = reply && reply->owner != XCB_NONE;
+    std::free(reply);
+    return owned;
 }
 
 }  // namespace tarnwick

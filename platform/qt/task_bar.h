@@ -10,4 +10,8 @@ namespace tarnwick {
 // Call before the window is first shown; does nothing on a desktop other than X11.
 void KeepOffTaskBar(QWidget* window);
 
+// Whether the X11 display the program runs on has a tray that embeds icons (a panel owns
+// the system-tray selection of the default screen); false on a desktop other than X11.
+bool X11TrayPresent();
+
 }  // namespace tarnwick

@@ -1,12 +1,18 @@
 #include "tray_icon_shell.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QMenu>
 #include <QSystemTrayIcon>
+
+#include "task_bar.h"
 
 namespace tarnwick {
 
 namespace {
 
-std::uint32_t MouseMessage(QSystemTrayIcon::ActivationReason reason) {
+std::uint32_t MouseMessage(QSystemTrayIcon::ActivationReason reason, bool statusNotifier) {
     switch (reason) {
         case QSystemTrayIcon::DoubleClick:
             return shell::LeftButtonDoubleClick;
@@ -15,16 +21,40 @@ std::uint32_t MouseMessage(QSystemTrayIcon::ActivationReason reason) {
         case QSystemTrayIcon::MiddleClick:
             return shell::MiddleButtonDown;
         case QSystemTrayIcon::Trigger:
+            // A status-notifier host reports no clicks, only that the user activated the item
+            // (a left click in KDE Plasma, a double click in GNOME's extension): the icon's
+            // default action, which an X11 tray gives on a double click.
+            if (statusNotifier) return shell::LeftButtonDoubleClick;
+            break;
         case QSystemTrayIcon::Unknown:
             break;
     }
     return shell::LeftButtonDown;
 }
 
+// Whether the session bus has a status-notifier watcher with a tray host registered with
+// it: what Qt asks before it puts an icon there instead of into an X11 tray.
+bool StatusNotifierHostPresent() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return false;
+    const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        watcher, QStringLiteral("/StatusNotifierWatcher"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << watcher << QStringLiteral("IsStatusNotifierHostRegistered");
+    const QDBusMessage reply = bus.call(get, QDBus::Block, 2000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return false;
+    return qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant().toBool();
+}
+
 }  // namespace
 
 TrayIconShell::TrayIconShell() = default;
 TrayIconShell::~TrayIconShell() = default;
+
+void TrayIconShell::SetMenu(QMenu* menu) {
+    menu_ = menu;
+}
 
 std::uint32_t TrayIconShell::RegisterIcon(const QIcon& icon) {
     const auto handle = static_cast<std::uint32_t>(handles_.size() + 1);
@@ -38,6 +68,7 @@ void TrayIconShell::ShellNotifyIcon(std::uint32_t message, const NotifyIconData&
     switch (message) {
         case shell::NimAdd: {
             if (found != icons_.end()) return;  // the identifier is taken
+            if (!trayChosen_) ChooseTray(StatusNotifierHostPresent());
             Entry& entry = icons_[key];
             entry.icon = std::make_unique<QSystemTrayIcon>();
             // Queued, as the shell posts it: the program acts once the tray's own mouse
@@ -47,10 +78,11 @@ void TrayIconShell::ShellNotifyIcon(std::uint32_t message, const NotifyIconData&
                 [this, key](QSystemTrayIcon::ActivationReason reason) {
                     auto it = icons_.find(key);
                     if (it == icons_.end() || !receiver_) return;
-                    receiver_(
-                        {key.first, it->second.callbackMessage, key.second, MouseMessage(reason)});
+                    receiver_({key.first, it->second.callbackMessage, key.second,
+                               MouseMessage(reason, statusNotifier_)});
                 },
                 Qt::QueuedConnection);
+            if (statusNotifier_ && menu_) entry.icon->setContextMenu(menu_);
             Apply(entry, data);
             entry.icon->show();
             return;
@@ -81,7 +113,21 @@ void TrayIconShell::Apply(Entry& entry, const NotifyIconData& data) {
 
 std::uint32_t TrayIconShell::AppBarMessage(std::uint32_t message, AppBarData&) {
     if (message != shell::AbmGetTaskBarPos) return 0;
+    if (!trayChosen_) {
+        // Qt settles on a status-notifier host or the X11 tray the first time it is asked,
+        // and keeps that answer for good: asked at logon before the desktop's panel has come
+        // up, it would never see the host that registers a moment later. So it is asked only
+        // once one of the two is there.
+        const bool statusNotifier = StatusNotifierHostPresent();
+        if (!statusNotifier && !X11TrayPresent()) return 0;
+        ChooseTray(statusNotifier);
+    }
     return QSystemTrayIcon::isSystemTrayAvailable() ? 1 : 0;
+}
+
+void TrayIconShell::ChooseTray(bool statusNotifier) {
+    trayChosen_ = true;
+    statusNotifier_ = statusNotifier;
 }
 
 void TrayIconShell::SetMessageReceiver(std::function<void(const WindowMessage&)> receiver) {

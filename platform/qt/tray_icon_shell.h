@@ -1,8 +1,10 @@
 #pragma once
 // The notification area on a Linux desktop: each icon of the shell's records is a
-// QSystemTrayIcon, in the desktop's X11 tray or with its status-notifier host. The user's
+// QSystemTrayIcon, in the desktop's X11 tray or with its status-notifier host (the D-Bus
+// tray of KDE Plasma, GNOME with the AppIndicator extension and many panels). The user's
 // actions come back as the record's callback message, with the mouse message the program
-// reacts to: 515 for a left double-click and 516 for a right-button press.
+// reacts to: 515 for the icon's default action (a left double-click in an X11 tray, the
+// item's activation with a status-notifier host) and 516 for its menu.
 //
 // Not to be confused with task_bar.h, which keeps a window off the desktop's task bar.
 
@@ -15,6 +17,7 @@
 
 #include "notify_shell.h"
 
+class QMenu;
 class QSystemTrayIcon;
 
 namespace tarnwick {
@@ -28,6 +31,11 @@ class TrayIconShell : public QObject, public NotifyShell {
 
     // Makes an icon known to the shell; the handle goes into the records' hIcon.
     std::uint32_t RegisterIcon(const QIcon& icon);
+    // The program's menu, for the icons added from now on. A status-notifier host (GNOME's
+    // AppIndicator extension, KDE Plasma) draws an item's menu itself from the one the item
+    // publishes, and never asks the program to open one. An X11 tray is given none: there the
+    // program opens its menu on the right-button message.
+    void SetMenu(QMenu* menu);
 
     void ShellNotifyIcon(std::uint32_t message, const NotifyIconData& data) override;
     // Answers 1 to the task bar's position while the desktop has a tray to show icons in.
@@ -45,10 +53,15 @@ class TrayIconShell : public QObject, public NotifyShell {
     using Key = std::pair<std::uint32_t, std::uint32_t>;  // window, identifier
 
     void Apply(Entry& entry, const NotifyIconData& data);
+    // Qt's choice of tray is made now: with a status-notifier host, or an X11 tray.
+    void ChooseTray(bool statusNotifier);
 
     std::map<Key, Entry> icons_;
     std::map<std::uint32_t, QIcon> handles_;
     std::function<void(const WindowMessage&)> receiver_;
+    QMenu* menu_ = nullptr;
+    bool trayChosen_ = false;
+    bool statusNotifier_ = false;
 };
 
 }  // namespace tarnwick

@@ -29,6 +29,7 @@ e2e_fail() {
 }
 
 # e2e_setup NAME: fresh home, settings and runtime folders, X server and window manager.
+# With E2E_WM_NO_TRAY=1 the window manager keeps its task bar but shows no tray in it.
 e2e_setup() {
     E2E_NAME=$1
     : "${TARNWICK_BUILD_HOME:?TARNWICK_BUILD_HOME must name the laid-out home directory}"
@@ -71,6 +72,11 @@ e2e_start_display() {
     # With many servers starting at once the new one may not take connections yet; a window
     # manager that could not connect would leave every window unframed, so start it again.
     local attempt wm
+    if [ "${E2E_WM_NO_TRAY:-0}" = 1 ]; then
+        export ICEWM_PRIVCFG=$E2E_DIR/icewm
+        mkdir -p "$ICEWM_PRIVCFG"
+        echo "TaskBarEnableSystemTray=0" >"$ICEWM_PRIVCFG/preferences"
+    fi
     for attempt in 1 2 3 4 5; do
         icewm >>"$E2E_DIR/wm.log" 2>&1 &
         wm=$!
@@ -87,6 +93,16 @@ e2e_start_display() {
     E2E_SERVER_PIDS+=($wm)
     sleep 0.5
     e2e_log "display $DISPLAY, home $E2E_HOME"
+}
+
+# e2e_session_bus: a private D-Bus session bus for the programs started from now on (the
+# set-up leaves them none); it ends with the test.
+e2e_session_bus() {
+    local out
+    out=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) ||
+        e2e_fail "the session bus did not start"
+    export DBUS_SESSION_BUS_ADDRESS=$(head -n1 <<<"$out")
+    E2E_SERVER_PIDS+=($(tail -n1 <<<"$out"))
 }
 
 # e2e_start [--faketime "YYYY-MM-DD HH:MM:SS"] PROGRAM ARGS...: starts a program of the home

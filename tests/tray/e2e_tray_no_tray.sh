@@ -2,12 +2,8 @@
 # A desktop without a tray: the tray program waits the bounded time (shortened here) for one
 # to come up, then says there is no taskbar and ends, having put no icon anywhere.
 source "$E2E_LIB"
-# The window manager of this run keeps its task bar but shows no tray in it.
-ICEWM_PRIVCFG=$(mktemp -d /tmp/tarnwick-icewm.XXXXXX)
-export ICEWM_PRIVCFG
-echo "TaskBarEnableSystemTray=0" >"$ICEWM_PRIVCFG/preferences"
+E2E_WM_NO_TRAY=1
 e2e_setup tray_no_tray
-trap 'e2e_finish; rm -rf "$ICEWM_PRIVCFG"' EXIT
 source "$(dirname "$0")/e2e_tray_common.sh"
 
 export TARNWICK_TRAY_WAIT_SECONDS=3

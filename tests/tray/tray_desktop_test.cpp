@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
@@ -154,10 +155,15 @@ TEST(TrayIconShell, AddsChangesAndDeletesIconsAndPostsTheMouseMessages) {
     data.szTip.fill(' ');
     shell.ShellNotifyIcon(shell::NimModify, data);  // nothing to modify yet
     EXPECT_EQ(shell.Icon(55, 1), nullptr);
+    QMenu menu;
+    shell.SetMenu(&menu);
     shell.ShellNotifyIcon(shell::NimAdd, data);
     QSystemTrayIcon* tray = shell.Icon(55, 1);
     ASSERT_NE(tray, nullptr);
     EXPECT_TRUE(tray->isVisible());
+    // Without a status-notifier host the program opens its menu itself on 516; a menu handed
+    // to Qt as well would open a second one.
+    EXPECT_EQ(tray->contextMenu(), nullptr);
     EXPECT_EQ(tray->toolTip().size(), 63);  // the blank field, less the shell's terminator
 
     const std::string tip = "Tarnwick 3.5";
