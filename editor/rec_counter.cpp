@@ -22,6 +22,14 @@ constexpr int kHeightTwips = 1260;
 constexpr int kFrameWidth = 6;
 constexpr int kFrameHeight = 20;
 constexpr int kExposeWaitMs = 1000;
+
+// A bar works out its percentage text, in the locale's digits, at every step to judge whether
+// it must repaint, though this one never shows a text: that was most of each step's cost.
+class TextlessBar : public QProgressBar {
+  public:
+    using QProgressBar::QProgressBar;
+    QString text() const override { return isTextVisible() ? QProgressBar::text() : QString(); }
+};
 }  // namespace
 
 RecCounter::RecCounter(QWidget* parent)
@@ -40,7 +48,7 @@ RecCounter::RecCounter(QWidget* parent)
     Label1->move(8, 4);
     Label1->setFixedSize(width - 16, 26);
 
-    bar = new QProgressBar(this);
+    bar = new TextlessBar(this);
     bar->setObjectName("bar");
     bar->setTextVisible(false);
     bar->setGeometry(8, 34, width - 16, 20);

@@ -40,19 +40,19 @@ program_pid() {
 }
 
 # slow_down PID: runs the program started as PID (or the child that faketime started for it)
-# at about a twentieth of its speed, as on a slow machine, until it ends: a window that the
-# program shows for a moment stays up long enough to be looked at.
+# at about a fortieth of its speed, as on a slow machine, until it ends: a window that the
+# program shows for a moment stays up long enough to be looked at, even on a busy machine.
 slow_down() {
     local pid=$1 target="" tries=0
-    while [ -z "$target" ] && [ $tries -lt 50 ]; do
+    while [ -z "$target" ] && [ $tries -lt 500 ] && kill -0 "$pid" 2>/dev/null; do
         target=$(pgrep -P "$pid" | head -n1)
         [ -n "$target" ] || { tries=$((tries + 1)); sleep 0.01; }
     done
     target=${target:-$pid}
     while kill -0 "$target" 2>/dev/null; do
         kill -STOP "$target" 2>/dev/null
-        sleep 0.095
+        sleep 0.0975
         kill -CONT "$target" 2>/dev/null
-        sleep 0.005
+        sleep 0.0025
     done
 }

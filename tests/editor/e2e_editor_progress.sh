@@ -36,7 +36,14 @@ progress_placed() {
     [ ${dx#-} -le 1 ] && [ ${dy#-} -le 1 ] ||
         { e2e_log "progress window at $x,$y size ${width}x$height"; return 1; }
 }
-progress_placed || e2e_fail "the progress window is not placed with its lower edge at the middle"
+# The window is placed again once the window manager has framed it, which a slowed program
+# may do a moment after the window shows.
+placed=""
+for _ in $(seq 1 25); do
+    progress_placed && { placed=1; break; }
+    sleep 0.2
+done
+[ -n "$placed" ] || e2e_fail "the progress window is not placed with its lower edge at the middle"
 # The window manager's close request, as from the close box.
 e2e_focus "$p"
 xdotool key alt+F4
