@@ -144,26 +144,52 @@ const std::array<Utf8Form, 256>& Cp1252Forms() {
     return forms;
 }
 
-// Sized in one pass and filled in a second, so the text is built without growing.
+// Plain ASCII, which most fields are, reads the same in both; it is looked for eight bytes at
+// a time. A field of a slot's length is converted in one pass into a buffer on the stack and
+// then copied once into a string of its exact size, which keeps a full file's texts as small
+// in memory as they are on disk.
 std::string Cp1252ToUtf8(const std::uint8_t* bytes, std::size_t length) {
+    std::size_t ascii = 0;
+    for (std::uint64_t word = 0; ascii + sizeof word <= length; ascii += sizeof word) {
+        std::memcpy(&word, bytes + ascii, sizeof word);
+        if (word & 0x8080808080808080ull) break;
+    }
+    while (ascii < length && bytes[ascii] < 0x80) ++ascii;
+    if (ascii == length) return std::string(reinterpret_cast<const char*>(bytes), length);
+
     const std::array<Utf8Form, 256>& forms = Cp1252Forms();
+    // Accented letters are few in a text: the runs of plain ASCII between them are copied
+    // eight bytes at a time. Each other byte's form is written whole, three bytes, and the end
+    // moved on by its length; the buffers have room for that.
+    const auto fill = [&](char* out) {
+        std::memcpy(out, bytes, ascii);
+        char* at = out + ascii;
+        std::size_t i = ascii;
+        while (i < length) {
+            std::uint64_t word = 0;
+            if (i + sizeof word <= length) {
+                std::memcpy(&word, bytes + i, sizeof word);
+                if (!(word & 0x8080808080808080ull)) {
+                    std::memcpy(at, &word, sizeof word);
+                    at += sizeof word;
+                    i += sizeof word;
+                    continue;
+                }
+            }
+            const Utf8Form& form = forms[bytes[i++]];
+            std::memcpy(at, form.bytes, sizeof form.bytes);
+            at += form.length;
+        }
+        return static_cast<std::size_t>(at - out);
+    };
+    if (length <= RecordLength) {
+        char buffer[3 * RecordLength + 3];
+        return std::string(buffer, fill(buffer));
+    }
     std::size_t size = 0;
     for (std::size_t i = 0; i < length; ++i) size += forms[bytes[i]].length;
-    // Plain ASCII, which most fields are, reads the same in both.
-    if (size == length) return std::string(reinterpret_cast<const char*>(bytes), length);
-    std::string out(size, '\0');
-    char* at = out.data();
-    for (std::size_t i = 0; i < length; ++i) {
-        if (bytes[i] < 0x80) {
-            *at++ = static_cast<char>(bytes[i]);
-            continue;
-        }
-        const Utf8Form& form = forms[bytes[i]];
-        at[0] = form.bytes[0];
-        at[1] = form.bytes[1];
-        if (form.length == 3) at[2] = form.bytes[2];
-        at += form.length;
-    }
+    std::string out(size + 3, '\0');
+    out.resize(fill(out.data()));
     return out;
 }
 
@@ -336,9 +362,8 @@ MessageRecord DecodeBlock(const std::vector<std::uint8_t>& bytes) {
     return DecodeWholeBlock(block.data());
 }
 
-MessageRecord DecodeWholeBlock(const std::uint8_t* block) {
+void DecodeWholeBlock(const std::uint8_t* block, MessageRecord& record) {
     const auto slot = [block](int field) { return block + (field - 1) * RecordLength; };
-    MessageRecord record;
     record.Body = GetText(slot(kBody));
     record.ToWhom = GetText(slot(kToWhom));
     record.StartTime = GetFixed(slot(kStartTime));
@@ -351,6 +376,11 @@ MessageRecord DecodeWholeBlock(const std::uint8_t* block) {
         record.TimeOfDay[i] = static_cast<std::int16_t>(GetUInt16(slot(kTimeOfDay + i - 1)));
     }
     for (int i = 1; i <= 8; ++i) record.DayOfWeek[i] = *slot(kDayOfWeek + i - 1);
+}
+
+MessageRecord DecodeWholeBlock(const std::uint8_t* block) {
+    MessageRecord record;
+    DecodeWholeBlock(block, record);
     return record;
 }
 
@@ -428,7 +458,7 @@ RecordStatus MessageDatabase::readBlock(int k, MessageRecord& message) {
                                                   "\": " + ErrnoText());
     }
     std::fill(block + n, block + BlockLength, std::uint8_t{0});
-    message = DecodeWholeBlock(block);
+    DecodeWholeBlock(block, message);
     return RecordStatus::Ok;
 }
 

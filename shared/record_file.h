@@ -52,6 +52,8 @@ std::string UpperCase(const std::string& utf8);
 std::vector<std::uint8_t> EncodeBlock(const MessageRecord& record);
 MessageRecord DecodeBlock(const std::vector<std::uint8_t>& block);  // short input reads as zeros
 MessageRecord DecodeWholeBlock(const std::uint8_t* block);          // BlockLength bytes
+// The same into a record whose every field it sets.
+void DecodeWholeBlock(const std::uint8_t* block, MessageRecord& record);
 
 enum class RecordStatus {
     Ok,

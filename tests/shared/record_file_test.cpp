@@ -590,6 +590,29 @@ TEST(CodePage, ConvertsBetweenUtf8AndWindows1252) {
     }
 }
 
+TEST(CodePage, TextsOfEveryShapeConvertAsTheirBytesOneByOne) {
+    // Runs of plain ASCII of every length up to past a word, between high bytes of every
+    // kind, ending anywhere, in texts up to past a slot's length.
+    const auto byteByByte = [](const std::string& bytes) {
+        std::string utf8;
+        for (char b : bytes) utf8 += Cp1252ToUtf8(std::string(1, b));
+        return utf8;
+    };
+    int high = 0x80;
+    for (std::size_t run = 0; run <= 17; ++run) {
+        std::string text;
+        while (text.size() < 2 * RecordLength) {
+            text += std::string(run, 'a' + static_cast<char>(run));
+            text += static_cast<char>(high);
+            high = high == 0xFF ? 0x80 : high + 1;
+            for (std::size_t length : {text.size() - 1, text.size()}) {
+                const std::string part = text.substr(0, length);
+                ASSERT_EQ(Cp1252ToUtf8(part), byteByByte(part)) << "run " << run << ", " << length;
+            }
+        }
+    }
+}
+
 TEST_F(RecordFileTest, EveryByteOfAStoredBlockDecodesAsItsOwnCharacter) {
     // Each text read from the file is the Windows-1252 meaning of each of its bytes in turn,
     // NULs and the five bytes the code page leaves undefined included, in full-length texts,
