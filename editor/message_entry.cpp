@@ -128,8 +128,7 @@ void Main::AddItem() {
 
 void Main::ChangeItem() {
     const int line = CurrentMessage - 1;
-    list->RemoveLine(line);
-    list->InsertLine(line);
+    list->LineChanged(line);
     SetListIndex(line);
 }
 
@@ -144,9 +143,8 @@ void Main::DeleteItem() {
         SetListIndex(list->count() - 1);
     } else {
         // The last message has moved into the gap.
-        list->RemoveLine(n - 1);
         list->RemoveLine(list->count() - 1);
-        list->InsertLine(n - 1);
+        list->LineChanged(n - 1);
         SetListIndex(n - 1);
     }
 }

@@ -36,6 +36,11 @@ class MessageList::Lines : public QAbstractListModel {
         endRemoveRows();
     }
 
+    void Changed(int line) {
+        const QModelIndex at = index(line);
+        emit dataChanged(at, at);
+    }
+
     int rows = 0;
     LineSource source;
 };
@@ -90,9 +95,9 @@ void MessageList::AppendLine() {
     ClearSelection();
 }
 
-void MessageList::InsertLine(int line) {
+void MessageList::LineChanged(int line) {
     const QSignalBlocker quiet(this);
-    lines_->Insert(line);
+    lines_->Changed(line);
     ClearSelection();
 }
 

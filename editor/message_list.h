@@ -39,7 +39,7 @@ class MessageList : public QListView {
     // selects what it means to show next.
     void SetLines(int count);
     void AppendLine();
-    void InsertLine(int line);
+    void LineChanged(int line);
     void RemoveLine(int line);
     void clear() { SetLines(0); }
 

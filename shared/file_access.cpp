@@ -9,26 +9,32 @@
 
 namespace tarnwick {
 
-FileLock::FileLock(int fd, short type, bool alreadyHeld) : fd_(fd) {
-    if (alreadyHeld) return;
+bool LockWholeFile(int fd, short type) {
     struct flock lock {};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
     int result;
     do {
-        result = ::fcntl(fd_, F_OFD_SETLKW, &lock);
+        result = ::fcntl(fd, F_OFD_SETLKW, &lock);
     } while (result < 0 && errno == EINTR);
-    held_ = result == 0;
+    return result == 0;
 }
 
-FileLock::~FileLock() {
-    if (!held_) return;
+void UnlockWholeFile(int fd) {
     const int saved = errno;  // the reason of a failure must outlive the unlock
     struct flock lock {};
     lock.l_type = F_UNLCK;
     lock.l_whence = SEEK_SET;
-    ::fcntl(fd_, F_OFD_SETLK, &lock);
+    ::fcntl(fd, F_OFD_SETLK, &lock);
     errno = saved;
+}
+
+FileLock::FileLock(int fd, short type, bool alreadyHeld) : fd_(fd) {
+    if (!alreadyHeld) held_ = LockWholeFile(fd_, type);
+}
+
+FileLock::~FileLock() {
+    if (held_) UnlockWholeFile(fd_);
 }
 
 std::string ExistingSpelling(const std::string& path) {

@@ -27,6 +27,12 @@ class FileLock {
     bool held_ = false;
 };
 
+// The lock of the whole file that a FileLock holds, for a holder that outlives one call (a
+// batch of writes): waits for it, and says whether it is held. type: F_RDLCK or F_WRLCK.
+bool LockWholeFile(int fd, short type);
+// Releases it, keeping errno as it was.
+void UnlockWholeFile(int fd);
+
 // The file as it lies on disk. The suite comes from a desktop whose file names ignore
 // letter case, so a "TARNWICK.REC" brought over from there holds the user's messages: an
 // empty "Tarnwick.Rec" created beside it would hide them, and programs that looked the name

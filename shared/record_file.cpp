@@ -604,24 +604,14 @@ RecordStatus MessageDatabase::RecoverBlocks() {
 
 void MessageDatabase::BeginBatch(Batch kind) {
     if (!IsOpen() || batchLocked_) return;
-    struct flock lock {};
-    lock.l_type = kind == Batch::Writing ? F_WRLCK : F_RDLCK;
-    lock.l_whence = SEEK_SET;
-    int result;
-    do {
-        result = ::fcntl(fd_, F_OFD_SETLKW, &lock);
-    } while (result < 0 && errno == EINTR);
-    batchLocked_ = result == 0;
+    batchLocked_ = LockWholeFile(fd_, kind == Batch::Writing ? F_WRLCK : F_RDLCK);
     batchWrites_ = kind == Batch::Writing;
 }
 
 void MessageDatabase::EndBatch() {
     if (!batchLocked_) return;
     batchLocked_ = false;
-    struct flock lock {};
-    lock.l_type = F_UNLCK;
-    lock.l_whence = SEEK_SET;
-    ::fcntl(fd_, F_OFD_SETLK, &lock);
+    UnlockWholeFile(fd_);
 }
 
 void MessageDatabase::Close() {
