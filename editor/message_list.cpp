@@ -66,13 +66,17 @@ void MessageList::SetLineSource(LineSource source) {
     viewport()->update();
 }
 
-int MessageList::count() const { return lines_->rows; }
+int MessageList::count() const {
+    return lines_->rows;
+}
 
 QString MessageList::LineText(int line) const {
     return lines_->data(lines_->index(line), Qt::DisplayRole).toString();
 }
 
-QRect MessageList::LineRect(int line) const { return visualRect(lines_->index(line)); }
+QRect MessageList::LineRect(int line) const {
+    return visualRect(lines_->index(line));
+}
 
 void MessageList::setCurrentRow(int line) {
     selectionModel()->setCurrentIndex(lines_->index(line), QItemSelectionModel::ClearAndSelect);
