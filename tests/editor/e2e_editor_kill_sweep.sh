@@ -27,7 +27,9 @@ check_file() {
     e2e_log "$1: $(wc -l <"$dump") messages, $kept kept, $twice twice"
 }
 
-# quit_editor: starts the editor, waits for its window and quits, which starts the sweep.
+# quit_editor: starts the editor, waits for its window and quits, which starts the sweep. The
+# editor is left stopped with the key waiting for it: a whole sweep takes less time than a
+# script's next step.
 quit_editor() {
     e2e_start --faketime "$FAKE" "$EDITOR"
     editor=$(program_pid "$E2E_PID")
@@ -35,7 +37,9 @@ quit_editor() {
     w=$(e2e_wait_window '^Tarnwick - Editor$' 120) || exit 1
     sleep 0.3
     start_count=$(count_on_disk)
-    e2e_key "$w" alt+q
+    e2e_focus "$w"
+    kill -STOP "$editor"
+    xdotool key alt+q
 }
 
 mid_sweep=0
@@ -45,8 +49,9 @@ for kill in $(seq 1 $KILLS); do
     # A random point in the first nine tenths of the sweep: the kill comes as soon as the
     # count on disk has passed it, wherever the sweep is then.
     target=$((19999 - RANDOM % 9000))
-    # The sweep takes well under a second on a fast machine; it runs in slices of a few
-    # milliseconds, stopped in between, so that the kill can find it half way. A stopped
+    # The sweep takes a few tens of milliseconds on a fast machine; it runs in slices of a
+    # fraction of a millisecond (a count in the shell: an outside sleep would give it
+    # milliseconds), stopped in between, so that the kill can find it half way. A stopped
     # program stops wherever it is, between any two writes.
     end=$((SECONDS + 120))
     while e2e_running "$editor"; do
@@ -54,7 +59,7 @@ for kill in $(seq 1 $KILLS); do
         [ "$(count_on_disk)" -le "$target" ] && break
         [ $SECONDS -le $end ] || e2e_fail "the sweep never reached $target"
         kill -CONT "$editor" 2>/dev/null
-        sleep 0.002
+        for ((spin = 0; spin < 300; spin++)); do :; done
     done
     kill -KILL "$editor" 2>/dev/null
     e2e_wait_exit "$editor" 10
@@ -66,6 +71,7 @@ done
 
 # The next run finishes the sweep: nothing expired is left.
 quit_editor
+kill -CONT "$editor"
 e2e_wait_exit "$editor" 300
 check_file "final run"
 [ "$(record | tail -n +2 | grep -c '^gone ')" -eq 0 ] || e2e_fail "expired messages left"
