@@ -15,6 +15,7 @@
 #include "about_style.h"
 #include "catalogue.h"
 #include "credits.h"
+#include "program_files.h"
 #include "settings.h"
 #include "task_bar.h"
 
@@ -145,7 +146,7 @@ AboutBoxShown OpenAboutBox(SettingsStore& settings, FileSystem& files, Launcher&
         box.exec();
         return AboutBoxShown::Plain;
     }
-    const std::string program = files.CurrentDirectory() + "/" + kAnimatedAboutBox;
+    const std::string program = files.CurrentDirectory() + "/" + kAnimatedAboutFile;
     // A file that is there but will not start is as good as missing to the user, who would
     // otherwise see nothing happen at all.
     if (FileFound(files, program) && launcher.Start(program, {}, WindowStyle::Maximized))

@@ -3,6 +3,7 @@
 #include "activity.h"
 #include "calendar.h"
 #include "catalogue.h"
+#include "program_files.h"
 #include "settings.h"
 #include "time_frame.h"
 
@@ -72,7 +73,7 @@ int IconCode(int selectedIcon) {
 }
 
 std::string EndSoundPath(const std::string& appDirectory) {
-    return appDirectory + "/Structure/Skelder.017";
+    return appDirectory + "/" + kCheckerEndSound;
 }
 
 CheckerRun::CheckerRun(const CheckerServices& services, MessageDatabase& database)

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "program_files.h"
 #include "suite_icon.h"
 #include "xdg_autostart_links.h"
 
@@ -30,11 +31,12 @@ struct MenuItem {
 
 constexpr MenuItem kMenu[] = {
     {"tarnwick-editor.desktop", "Tarnwick Editor", "Write and change your reminder messages",
-     "Scribbet.EXE"},
+     tarnwick::kEditorFile},
     {"tarnwick-check-messages.desktop", "Tarnwick Check Messages",
-     "Show the reminder messages that are due now", "Wardell.EXE"},
+     "Show the reminder messages that are due now", tarnwick::kCheckerFile},
     {"tarnwick-tray.desktop", "Tarnwick Tray",
-     "Keep Tarnwick in the notification area and check messages every few hours", "Perchet.exe"},
+     "Keep Tarnwick in the notification area and check messages every few hours",
+     tarnwick::kTrayFile},
 };
 
 int WriteMenu(const QString& home, QString applications) {

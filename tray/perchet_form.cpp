@@ -147,7 +147,7 @@ LoadResult Perchet::Load() {
         SetTimerEnabled(true);
         FirstClockRun(true);
     }
-    if (CheckOnStartup->isChecked()) Launch("Wardell.exe", WindowStyle::Normal, 11);
+    if (CheckOnStartup->isChecked()) Launch(kCheckerFile, WindowStyle::Normal, 11);
     return LoadResult::Running;
 }
 
@@ -177,7 +177,7 @@ void Perchet::UpdateStartupLink() {
     if (ReadBool(settings, keys::LoadOnStartup)) {
         const std::string home = services_.files.CurrentDirectory();
         const std::string target =
-            services_.files.Resolve(kTrayProgramFile).value_or(home + "/" + kTrayProgramFile);
+            services_.files.Resolve(kTrayFile).value_or(home + "/" + kTrayFile);
         result = services_.links.CreateShellLink(kStartupFolder, kStartupLinkName, target, "");
         WriteBool(settings, keys::LoadOnStartup, true);
         failed = "could not be written";
@@ -198,7 +198,7 @@ void Perchet::UpdateStartupLink() {
 void Perchet::Msghook1_Message(const WindowMessage& message) {
     switch (message.lParam) {
         case shell::LeftButtonDoubleClick:
-            Launch("Wardell.EXE", WindowStyle::Normal, 11);
+            Launch(kCheckerFile, WindowStyle::Normal, 11);
             break;
         case shell::RightButtonDown:
             main->popup(QCursor::pos());
@@ -219,7 +219,7 @@ void Perchet::AboutBox_Click() {
 }
 
 void Perchet::Help_Click() {
-    Launch("Lorvane.hlp", WindowStyle::Normal, 13);
+    Launch(kHelpFile, WindowStyle::Normal, 13);
 }
 
 void Perchet::LoadTarnwick_Click() {
@@ -247,7 +247,7 @@ void Perchet::AboutMode_Click(int) {
 void Perchet::NewLogin_Click() {
     const std::string name = UpperCase(services_.dialogs.InputBox(kLoginPrompt, kSuiteTitle));
     if (!name.empty()) WriteText(services_.settings, keys::Login, name);
-    Launch("Wardell.EXE", WindowStyle::Normal, 11);
+    Launch(kCheckerFile, WindowStyle::Normal, 11);
 }
 
 void Perchet::MenuClock_Click() {
@@ -256,15 +256,15 @@ void Perchet::MenuClock_Click() {
 }
 
 void Perchet::Print_Click() {
-    Launch("PRESSEL.EXE", WindowStyle::Normal, 1);
+    Launch(kPrintFile, WindowStyle::Normal, 1);
 }
 
 void Perchet::Editor_Click() {
-    Launch("Scribbet.EXE", WindowStyle::Normal, 18);
+    Launch(kEditorFile, WindowStyle::Normal, 18);
 }
 
 void Perchet::CheckMsg_Click() {
-    Launch("Wardell.EXE", WindowStyle::Normal, 11);
+    Launch(kCheckerFile, WindowStyle::Normal, 11);
 }
 
 bool Perchet::FirstClockRun(std::optional<bool> setting) {
@@ -297,7 +297,7 @@ void Perchet::ClockStep(bool newSetting, std::int64_t step) {
     // The next countdown starts before the checker does: a missing checker's box waits for
     // the user while the timer goes on, and the ticks meanwhile must not end it again.
     Clock.ClockElapsed = 0;
-    Launch("Wardell.exe", WindowStyle::Normal, 11);
+    Launch(kCheckerFile, WindowStyle::Normal, 11);
 }
 
 void Perchet::SetTimerEnabled(bool enabled) {
