@@ -151,7 +151,7 @@ AboutBoxShown OpenAboutBox(SettingsStore& settings, FileSystem& files, Launcher&
     // otherwise see nothing happen at all.
     if (FileFound(files, program) && launcher.Start(program, {}, WindowStyle::Maximized))
         return AboutBoxShown::Animated;
-    ShowCatalogMessage(dialogs, 25);
+    ShowCatalogMessage(dialogs, catalogue::kRequiredFilesMissing);
     return AboutBoxShown::Missing;
 }
 

@@ -11,8 +11,8 @@ namespace tarnwick::checker {
 
 namespace {
 
-constexpr int kNoMessagesForLogin = 23;
-constexpr int kCustomSoundMissing = 24;
+using catalogue::kCustomSoundMissing;
+using catalogue::kNoMessagesForLogin;
 constexpr const char* kBodyIndent = "     ";
 
 bool IsUtf8(const std::string& text) {

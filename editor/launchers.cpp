@@ -17,10 +17,10 @@ namespace tarnwick::editor {
 
 namespace {
 
-constexpr int kPrintMissing = 1;
-constexpr int kCheckerMissing = 11;
-constexpr int kHelpMissing = 13;
-constexpr int kCalendarWarning = 26;
+using catalogue::kCalendarWarning;
+using catalogue::kCheckerMissing;
+using catalogue::kHelpMissing;
+using catalogue::kPrintMissing;
 
 // Character 255 in the UTF-8 the suite's programs pass their arguments in.
 constexpr const char* kPreviewSeparator = "\xC3\xBF";

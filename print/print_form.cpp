@@ -29,10 +29,10 @@ namespace tarnwick::print {
 
 namespace {
 
-constexpr int kNoMessages = 10;
-constexpr int kHelpMissing = 13;
-constexpr int kNameMissing = 14;
-constexpr int kNameUnknown = 15;
+using catalogue::kHelpMissing;
+using catalogue::kNameMissing;
+using catalogue::kNameUnknown;
+using catalogue::kNoMessages;
 
 // The frame a window manager usually draws at the sides.
 constexpr int kNominalFrameWidth = 6;

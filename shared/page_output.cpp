@@ -36,7 +36,7 @@ void PrinterCls::DoNewPage(int ejectPage, const PrintFont& font, bool Initialize
         } else {
             device_.NewPage();
         }
-        const int answer = ShowCatalogMessage(dialogs_, kTurnPageMessage);
+        const int answer = ShowCatalogMessage(dialogs_, catalogue::kTurnPage);
         if (answer == box::AnswerCancel && TurnPage) throw PrintCancelled{};
     }
 
