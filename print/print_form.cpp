@@ -20,6 +20,7 @@
 #include <QScreen>
 
 #include "catalogue.h"
+#include "geometry.h"
 #include "program_files.h"
 #include "qt_printer_device.h"
 #include "settings.h"
@@ -36,14 +37,6 @@ using catalogue::kNoMessages;
 
 // The frame a window manager usually draws at the sides.
 constexpr int kNominalFrameWidth = 6;
-
-constexpr int Px(int twips) {
-    return twips / 15;
-}
-
-QRect Place(int left, int top, int width, int height) {
-    return {Px(left), Px(top), Px(width), Px(height)};
-}
 
 QFont FormFont(bool bold) {
     QFont font;
@@ -132,11 +125,11 @@ void Main::CreateControls() {
     Labels[0] = new QLabel("What To Print . . .", central);
     Labels[0]->setObjectName("Labels0");
     Labels[0]->setFont(FormFont(true));
-    Labels[0]->setGeometry(Place(120, 120, 2400, 255));
+    Labels[0]->setGeometry(PxRect(120, 120, 2400, 255));
     Labels[1] = new QLabel("Number of Copies", central);
     Labels[1]->setObjectName("Labels1");
     Labels[1]->setFont(FormFont(true));
-    Labels[1]->setGeometry(Place(240, 3480, 1900, 255));
+    Labels[1]->setGeometry(PxRect(240, 3480, 1900, 255));
 
     for (int i = 1; i <= 7; ++i) {
         const BoxLayout& item = kBoxes[i - 1];
@@ -152,7 +145,7 @@ void Main::CreateControls() {
 
     Named = new QLineEdit(central);
     Named->setObjectName("Named");
-    Named->setGeometry(Place(1950, 1305, 2055, 285));
+    Named->setGeometry(PxRect(1950, 1305, 2055, 285));
     Named->setEnabled(false);
     Named->setProperty("Tag", "personalized, checkbox");
     Named->setProperty("Hint", kNamedHint);
@@ -161,7 +154,7 @@ void Main::CreateControls() {
     copies->setObjectName("copies");
     copies->setEditable(true);
     copies->setInsertPolicy(QComboBox::NoInsert);
-    copies->setGeometry(Place(2280, 3450, 1215, 315));
+    copies->setGeometry(PxRect(2280, 3450, 1215, 315));
     Labels[1]->setProperty("Hint", kCopiesHint);
     Labels[0]->setProperty("Hint", kCreditText);
 
@@ -169,7 +162,7 @@ void Main::CreateControls() {
         const ButtonLayout& item = kButtons[i - 1];
         buttons[i] = new QPushButton(item.caption, central);
         buttons[i]->setObjectName(QString("buttons%1").arg(i));
-        buttons[i]->setGeometry(Place(item.left, 4920, kButtonWidthTwips, 375));
+        buttons[i]->setGeometry(PxRect(item.left, 4920, kButtonWidthTwips, 375));
         buttons[i]->setProperty("Tag", item.tag);
         buttons[i]->setProperty("Hint", item.hint);
         connect(buttons[i], &QPushButton::clicked, this, [this, i] { buttons_Click(i); });
@@ -190,7 +183,7 @@ void Main::CreateControls() {
     Status->setObjectName("Status");
     Status->setAlignment(Qt::AlignCenter);
     Status->setAttribute(Qt::WA_TranslucentBackground);
-    Status->setGeometry(Place(0, 5400, 4335, 255));
+    Status->setGeometry(PxRect(0, 5400, 4335, 255));
 
     cmd = new QFontDialog(this);
     cmd->setObjectName("cmd");
@@ -228,12 +221,7 @@ LoadResult Main::Load() {
 }
 
 void Main::Centre() {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->geometry();
-    const QSize outer = frameGeometry().size().expandedTo(size());
-    move(area.x() + (area.width() - outer.width()) / 2,
-         area.y() + (area.height() - outer.height()) / 2);
+    CentreOnScreen(*this, frameGeometry().size().expandedTo(size()));
 }
 
 bool Main::event(QEvent* event) {
@@ -246,7 +234,7 @@ bool Main::event(QEvent* event) {
             if (!centredByFrame_ && isVisible() && frameGeometry() != geometry()) {
                 centredByFrame_ = true;
                 // The outer width is the window's; what the frame takes comes off the inside.
-                const int frameWidth = frameGeometry().width() - geometry().width();
+                const int frameWidth = FrameSize(*this).width();
                 setFixedSize(Px(kFormWidthTwips) - frameWidth, height());
                 Centre();
             }
