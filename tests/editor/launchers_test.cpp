@@ -63,6 +63,11 @@ TEST_F(LaunchersTest, PreviewHandsTheCheckerTheStoredMessageExactly) {
          "\xC3\xBF  two  spaces\nand   a line\xC3\xBF"
          "At 09:30 am",
          {"", "       two  spaces\nand   a line", "At 09:30 am"}},
+        // A character 255 of the texts, and the escape itself, are the texts' own.
+        {At930("L'Ha\xC3\xBF-les-Roses \x10", "Ha\xC3\xBF"),
+         "Ha\x10\xC3\xBF,\xC3\xBFL'Ha\x10\xC3\xBF-les-Roses \x10\x10\xC3\xBF"
+         "At 09:30 am",
+         {"Ha\xC3\xBF,", "     L'Ha\xC3\xBF-les-Roses \x10", "At 09:30 am"}},
     };
     std::vector<MessageRecord> messages;
     for (const Case& c : cases) messages.push_back(c.message);
