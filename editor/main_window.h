@@ -215,8 +215,9 @@ class Main : public QMainWindow {
     void MenuMsgOptions_Click();
     void MenuCalendar_Click();
     void WhatsThis_Click();
-    // Selects message recnum and, in field, the search text found at position (1-based).
-    void ShowHit(int recnum, QWidget* field, int position);
+    // Selects message recnum and, in field, the search text found in searched at position
+    // (1-based).
+    void ShowHit(int recnum, QWidget* field, const QString& searched, int position);
 
     // Message entry, in message_entry.cpp.
     void AutoSaveStep();
