@@ -85,7 +85,8 @@ void Main::MenuCalendar_Click() {
         WriteBool(services_.settings, keys::CalendarMsg, answer != box::AnswerNo);
     }
     // The warning only warns: the settings open whatever the answer.
-    services_.launcher.Start(dateTimeTool_->program, dateTimeTool_->arguments, WindowStyle::Normal);
+    StartFoundProgram(services_.launcher, services_.dialogs, dateTimeTool_->program,
+                      dateTimeTool_->arguments, WindowStyle::Normal);
 }
 
 void Main::MenuMsgOptions_Click() {

@@ -189,12 +189,30 @@ TEST(PrintLauncherTest, FindsThePrintingProgramInTheHomeDirectory) {
     QDir::setCurrent(saved);
 }
 
+// Found but not started: a help viewer no longer executable, a date and time tool removed
+// since start-up, an animated about box that is there but will not run.
 TEST_F(LaunchersTest, AProgramThatWillNotStartIsReported) {
+    const std::string animated = files.currentDirectory + "/Structure/Skelder.016";
     files.files.insert("Lorvane.hlp");
-    launcher.succeed = false;
+    files.files.insert(animated);
+    settings.values[{"Settings", "CalendarMsg"}] = "False";
+    tool = ToolCommand{"/usr/bin/date-time-settings", {}};
     Start();
-    window->MenuHelp->trigger();
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Lorvane.hlp could not be started."}));
+    launcher.succeed = false;
+    struct Case {
+        QAction* command;
+        std::string program;
+    } cases[] = {
+        {window->MenuHelp, "Lorvane.hlp"},
+        {window->MenuCalendar, "/usr/bin/date-time-settings"},
+        {window->MenuAbout, animated},
+    };
+    for (const Case& c : cases) {
+        dialogs.boxes.clear();
+        c.command->trigger();
+        ASSERT_EQ(BoxTexts(), (std::vector<std::string>{c.program + " could not be started."}));
+        EXPECT_EQ(dialogs.boxes[0].code, box::Exclamation | box::Ok);
+    }
 }
 
 TEST_F(LaunchersTest, CalendarWarnsUntilToldNotTo) {
