@@ -278,8 +278,6 @@ TEST_F(LaunchersTest, WhatsThisOpensTheHelpOnTheControlLastPressed) {
     } cases[] = {
         {window->Checkmarks[1], "delete on expire, checkbox"},
         {window->Checkmarks[5], "specific time range, checkbox"},
-        {window->towhom, "whom to be reminded, field"},
-        {window->body, "what to be reminded of, field"},
         {window->list, "message database"},
         {window->buttons[6], "quit, button"},
         {window->timeofday[7], "time of day, checkbox"},
@@ -304,6 +302,64 @@ TEST_F(LaunchersTest, WhatsThisOpensTheHelpOnTheControlLastPressed) {
     Click(window->dates[1], Qt::RightButton);
     EXPECT_FALSE(window->WhatsThisPopup->isVisible());
     EXPECT_EQ(window->HelpTag, "day of week, checkbox");
+}
+
+// The text fields' menu: "What's This?" on top, then the field's editing commands; the
+// right button and the menu key open the same one.
+TEST_F(LaunchersTest, TheTextFieldsOfferWhatsThisAndTheirEditingCommands) {
+    files.files.insert("Lorvane.hlp");
+    Start({Message("one")});
+    ClickLine(0);
+    window->towhom->setText("bob, jim");
+    struct Case {
+        QWidget* field;
+        std::string tag;
+        bool menuKey;
+    } cases[] = {
+        {window->towhom, "whom to be reminded, field", false},
+        {window->body, "what to be reminded of, field", false},
+        {window->towhom, "whom to be reminded, field", true},
+        {window->body, "what to be reminded of, field", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag + (c.menuKey ? " by the menu key" : " by the right button"));
+        window->HelpTag.clear();
+        launcher.started.clear();
+        if (c.menuKey) {
+            c.field->setFocus();
+            QTest::keyClick(c.field, Qt::Key_Menu);
+        } else {
+            Click(c.field, Qt::RightButton);
+        }
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        const QList<QAction*> items = menu->actions();
+        ASSERT_GE(items.size(), 3);
+        EXPECT_EQ(items[0], window->WhatsThis);
+        EXPECT_TRUE(items[1]->isSeparator());
+        QStringList editing;
+        for (QAction* item : items.mid(2)) editing << item->text().remove('&').section('\t', 0, 0);
+        for (const char* command : {"Undo", "Cut", "Copy", "Paste", "Delete", "Select All"}) {
+            EXPECT_TRUE(editing.contains(command)) << command;
+        }
+        if (c.menuKey) {
+            // The editing commands act on the field.
+            QAction* selectAll = items[2 + editing.indexOf("Select All")];
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(selectAll).center());
+            const QString selected = c.field == window->towhom
+                                         ? window->towhom->selectedText()
+                                         : window->body->textCursor().selectedText();
+            EXPECT_EQ(selected, c.field == window->towhom ? "bob, jim" : "one");
+            EXPECT_TRUE(launcher.started.empty());
+        } else {
+            QTest::mouseClick(menu, Qt::LeftButton, {},
+                              menu->actionGeometry(window->WhatsThis).center());
+            EXPECT_EQ(window->HelpTag, c.tag);
+            ASSERT_EQ(launcher.started.size(), 1u);
+            EXPECT_EQ(launcher.started[0].arguments, (std::vector<std::string>{c.tag}));
+        }
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }));
+    }
 }
 
 TEST_F(LaunchersTest, ALeftClickChoosesTheTopicTooAndTheViewerMayBeMissing) {
