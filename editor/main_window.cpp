@@ -328,7 +328,7 @@ LoadResult Main::Load() {
     if (!services_.instanceGuard.TryAcquire("Scribbet")) return LoadResult::AlreadyRunning;
     WriteText(services_.settings, keys::AppDirectory, services_.files.CurrentDirectory());
     if (!DatabaseOk(db_.RecordFile(-1))) return LoadResult::DatabaseFailed;
-    if (db_.StoredCount() < 0 && !RecoverDamagedCount()) {
+    if (CountIsDamaged() && !RecoverDamagedCount()) {
         db_.Close();
         return LoadResult::NotRecovered;
     }
@@ -423,6 +423,12 @@ bool Main::DatabaseOk(RecordStatus status) {
     db_.EndBatch();
     services_.dialogs.MessageBox(db_.LastError(), box::Critical | box::Ok, kSuiteTitle);
     return false;
+}
+
+// Negative, or past the blocks the file holds: the messages it stands for are not all there,
+// and the missing ones would show as blank lines that a Change stores as every-day messages.
+bool Main::CountIsDamaged() const {
+    return db_.StoredCount() < 0 || db_.StoredCount() > db_.WholeBlocks();
 }
 
 bool Main::RecoverDamagedCount() {

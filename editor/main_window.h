@@ -197,7 +197,8 @@ class Main : public QMainWindow {
     void Unload();
     // Shows the database's reason in a box when status is a failure; true when it was Ok.
     bool DatabaseOk(RecordStatus status);
-    // A negative stored count: offers to take back the blocks the file holds. True when the
+    bool CountIsDamaged() const;
+    // A damaged stored count: offers to take back the blocks the file holds. True when the
     // messages are now in memory and the file, false when the editor is to end.
     bool RecoverDamagedCount();
     void ShowCount();

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -311,47 +312,50 @@ TEST_F(MainWindowTest, ShutDownWhenToldToEndAsksNothing) {
     EXPECT_FALSE(database->IsOpen());
 }
 
+// A negative count, and one that reaches past the blocks the file holds.
 TEST_F(MainWindowTest, ADamagedCountIsRecoveredOnlyWhenTheUserSaysSo) {
-    for (const int answer : {box::AnswerYes, box::AnswerNo}) {
-        SCOPED_TRACE(answer);
-        WriteDatabase(path, {Message("one"), Message("two"), Message("three")});
-        QFile file(QString::fromStdString(path));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        file.write("\xFF\xFF", 2);  // -1
-        file.close();
-        const QByteArray before = [&] {
-            file.open(QIODevice::ReadOnly);
-            return file.readAll();
-        }();
-        file.close();
-
-        dialogs.boxes.clear();
-        dialogs.answers = {answer};
-        database = std::make_unique<MessageDatabase>(path);
-        window = std::make_unique<Main>(EditorServices{dialogs, settings, clock, files, launcher,
-                                                       guard, folders, nullptr, *database});
-        const LoadResult loaded = window->Load();
-        ASSERT_EQ(dialogs.boxes.size(), 1u);
-        const std::string& text = dialogs.boxes[0].text;
-        EXPECT_NE(text.find(QFileInfo(file).absoluteFilePath().toStdString()), std::string::npos)
-            << text;
-        EXPECT_NE(text.find("It holds 3 whole message blocks."), std::string::npos) << text;
-        EXPECT_NE(text.find("deleted ones"), std::string::npos) << text;
-        EXPECT_EQ(box::ButtonsOf(dialogs.boxes[0].code), box::YesNo);
-        if (answer == box::AnswerYes) {
-            ASSERT_EQ(loaded, LoadResult::Shown);
-            EXPECT_EQ(ListLines(), (std::vector<std::string>{"one", "two", "three"}));
-            EXPECT_EQ(Bodies(ReadDatabase(path)), ListLines());
-        } else {
-            EXPECT_EQ(loaded, LoadResult::NotRecovered);
-            EXPECT_FALSE(window->isVisible());
-            EXPECT_FALSE(database->IsOpen());
-            file.open(QIODevice::ReadOnly);
-            EXPECT_EQ(file.readAll(), before);
+    for (const QByteArray& count : {QByteArray("\xFF\xFF", 2), QByteArray("\x05\x00", 2)})
+        for (const int answer : {box::AnswerYes, box::AnswerNo}) {
+            SCOPED_TRACE(count.toHex().toStdString() + " " + std::to_string(answer));
+            WriteDatabase(path, {Message("one"), Message("two"), Message("three")});
+            QFile file(QString::fromStdString(path));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            file.write(count);
             file.close();
+            const QByteArray before = [&] {
+                file.open(QIODevice::ReadOnly);
+                return file.readAll();
+            }();
+            file.close();
+
+            dialogs.boxes.clear();
+            dialogs.answers = {answer};
+            database = std::make_unique<MessageDatabase>(path);
+            window = std::make_unique<Main>(EditorServices{
+                dialogs, settings, clock, files, launcher, guard, folders, nullptr, *database});
+            const LoadResult loaded = window->Load();
+            ASSERT_EQ(dialogs.boxes.size(), 1u);
+            const std::string& text = dialogs.boxes[0].text;
+            EXPECT_NE(text.find(QFileInfo(file).absoluteFilePath().toStdString()),
+                      std::string::npos)
+                << text;
+            EXPECT_NE(text.find("It holds 3 whole message blocks."), std::string::npos) << text;
+            EXPECT_NE(text.find("deleted ones"), std::string::npos) << text;
+            EXPECT_EQ(box::ButtonsOf(dialogs.boxes[0].code), box::YesNo);
+            if (answer == box::AnswerYes) {
+                ASSERT_EQ(loaded, LoadResult::Shown);
+                EXPECT_EQ(ListLines(), (std::vector<std::string>{"one", "two", "three"}));
+                EXPECT_EQ(Bodies(ReadDatabase(path)), ListLines());
+            } else {
+                EXPECT_EQ(loaded, LoadResult::NotRecovered);
+                EXPECT_FALSE(window->isVisible());
+                EXPECT_FALSE(database->IsOpen());
+                file.open(QIODevice::ReadOnly);
+                EXPECT_EQ(file.readAll(), before);
+                file.close();
+            }
+            window.reset();
         }
-        window.reset();
-    }
 }
 
 TEST_F(MainWindowTest, ClosingSavesEditsOnlyWithAutoSave) {
@@ -476,11 +480,12 @@ TEST_F(MainWindowTest, AFailedAddLeavesTheSelectionAndItsButtonsAsTheyWere) {
 
 TEST_F(MainWindowTest, AFullDatabaseRefusesAnotherMessage) {
     {
-        // A header alone: every message past the end of the file reads as empty.
+        // The count and blocks of zeros, every one of them an empty message.
         std::ofstream file(path, std::ios::binary);
         const char count[2] = {'\xFF', '\x7F'};  // 32767
         file.write(count, 2);
     }
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(BlockStart(kMaxMessages + 1)));
     Start();
     ASSERT_EQ(database->MessageCount, kMaxMessages);
     TypeBody("one too many");
