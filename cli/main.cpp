@@ -11,6 +11,7 @@
 #include "message_file.h"
 #include "settings.h"
 #include "suite_home.h"
+#include "tarnwick/version.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 
 #include "editor_services.h"
 #include "one_based.h"
+#include "tarnwick/version.h"
 #include "wild_dates.h"
 
 class QAction;
@@ -50,7 +51,7 @@ struct SearchState {
 };
 
 // Shown in the hint panel while the pointer is over no control in particular.
-inline constexpr const char* kCreditText = "Tarnwick 3.5 - by the Tarnwick team";
+inline constexpr const char* kCreditText = TARNWICK_DISPLAY_NAME " - by the Tarnwick team";
 
 // Outer size of the main window in twips, 15 to the pixel.
 inline constexpr int kMainWidthTwips = 10065;

@@ -13,6 +13,7 @@
 #include "clock_countdown.h"
 #include "cls_task_bar.h"
 #include "one_based.h"
+#include "tarnwick/version.h"
 #include "tray_services.h"
 
 class QAction;
@@ -24,8 +25,8 @@ namespace tarnwick::tray {
 
 class AutoClock;
 
-inline constexpr const char* kTrayTip = "Tarnwick 3.5";
-inline constexpr const char* kStartupLinkName = "Tarnwick 3.5";
+inline constexpr const char* kTrayTip = kDisplayName;
+inline constexpr const char* kStartupLinkName = kDisplayName;
 inline constexpr const char* kTrayProgramFile = "Perchet.exe";
 inline constexpr std::uint32_t kTrayIconId = 1;
 
