@@ -82,7 +82,6 @@ class Main : public QMainWindow {
     void ShutDown();
 
     // --- The whole window ---
-    bool FileExists(const std::string& filename) const;
     void RefreshList();
     void HighRecordHandler(std::int16_t increment);
     // Commits the database and re-reads it, then resets the window; run before another
@@ -98,7 +97,9 @@ class Main : public QMainWindow {
     void ChangeItem();
     void DeleteItem();
     void DeleteMessage(int recnum);
-    void DeleteOnExpire();
+    // Deletes message CurrentMessage when it has expired; true when it did, and the last
+    // message is in its slot now.
+    bool DeleteOnExpire();
     // The commands of buttons(1..6).
     void New_Click();
     void Add_Click();
@@ -205,6 +206,8 @@ class Main : public QMainWindow {
     void ShowCount();
     // The list's and the commands' enabled states and the count, as the message count says.
     void ShowMessageCount(std::int16_t current);
+    // Change, Delete and Preview, which act on the selected message.
+    void EnableMessageCommands(bool enabled);
 
     // Menu commands, in launchers.cpp and search.cpp.
     void MenuAbout_Click();

@@ -180,8 +180,9 @@ void Main::SearchHandler(int newsearch, int Index) {
         }
         s.StartPosition = 1;
     }
-    // The box has OK alone, so the next Find Again starts from the first message again.
-    s.NextMessage = ShowCatalogMessage(services_.dialogs, kNoMoreInstances, s.SearchText);
+    ShowCatalogMessage(services_.dialogs, kNoMoreInstances, s.SearchText);
+    // The next Find Again starts from the first message again.
+    s.NextMessage = 1;
 }
 
 void Main::ShowHit(int recnum, QWidget* field, const QString& searched, int position) {

@@ -138,9 +138,8 @@ class EditorTest : public ::testing::Test {
     // Opens the editor on the file and waits until its window is active.
     void Start() {
         database = std::make_unique<MessageDatabase>(path);
-        window =
-            std::make_unique<Main>(EditorServices{dialogs, settings, clock, files, launcher, guard,
-                                                  folders, [this] { return tool; }, *database});
+        window = std::make_unique<Main>(EditorServices{dialogs, settings, clock, files, launcher,
+                                                       guard, [this] { return tool; }, *database});
         ASSERT_EQ(window->Load(), LoadResult::Shown);
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -198,7 +197,6 @@ class EditorTest : public ::testing::Test {
     FakeFileSystem files;
     RecordingLauncher launcher;
     FakeInstanceGuard guard;
-    FakeSystemFolders folders;
     std::optional<ToolCommand> tool;
     std::unique_ptr<MessageDatabase> database;
     std::unique_ptr<Main> window;

@@ -166,10 +166,9 @@ TEST(PrintLauncherTest, FindsThePrintingProgramInTheHomeDirectory) {
     SuiteFileSystem files;
     RecordingLauncher launcher;
     FakeInstanceGuard guard;
-    FakeSystemFolders folders;
     MessageDatabase database(home.filePath("Tarnwick.Rec").toStdString());
     {
-        Main window({dialogs, settings, clock, files, launcher, guard, folders, nullptr, database});
+        Main window({dialogs, settings, clock, files, launcher, guard, nullptr, database});
         ASSERT_EQ(window.Load(), LoadResult::Shown);
         window.MenuPrint->trigger();
         EXPECT_EQ(dialogs.boxes.size(), 1u);
