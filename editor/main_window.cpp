@@ -451,7 +451,8 @@ bool Main::RecoverDamagedCount() {
 }
 
 void Main::EnableMessageCommands(bool enabled) {
-    for (int i : {3, 4, 5}) buttons[i]->setEnabled(enabled);
+    for (Command command : {Command::Change, Command::Delete, Command::Preview})
+        Button(command)->setEnabled(enabled);
 }
 
 void Main::RefreshList() {

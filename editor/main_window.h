@@ -67,6 +67,9 @@ enum class LoadResult {
     NotRecovered,    // the file's count is damaged and the user chose not to recover it
 };
 
+// The command buttons along the bottom, in their order there.
+enum class Command { New = 1, Add, Change, Delete, Preview, Quit };
+
 class Main : public QMainWindow {
     Q_OBJECT
 
@@ -151,7 +154,6 @@ class Main : public QMainWindow {
     OneBased<QCheckBox*, 8> dayofweek;
     OneBased<MaskEdBox*, 2> dates;
     OneBased<MaskEdBox*, 2> times;
-    OneBased<QPushButton*, 6> buttons;
     QFrame* Line = nullptr;
     QStatusBar* StatusBar = nullptr;
     OneBased<QLabel*, 5> Panels;  // the status bar's panels; 2 is the count ("total")
@@ -172,6 +174,8 @@ class Main : public QMainWindow {
     QAction* MenuCalendar = nullptr;
     QMenu* WhatsThisPopup = nullptr;
     QAction* WhatsThis = nullptr;
+
+    QPushButton* Button(Command command) const { return buttons[static_cast<int>(command)]; }
 
     // The progress window while it is up (start-up and shut-down only), else null.
     RecCounter* Progress() const { return recCounter_; }
@@ -241,6 +245,8 @@ class Main : public QMainWindow {
     void LoadIntoFields(const MessageRecord& message);
     // Key bindings acted on at key release; true when the key was taken.
     bool HandleKeyRelease(QObject* control, QKeyEvent* event);
+
+    OneBased<QPushButton*, 6> buttons;
 
     EditorServices services_;
     MessageDatabase& db_;

@@ -27,9 +27,20 @@
 #include "record_file.h"
 #include "test_doubles.h"
 
+namespace tarnwick::editor {
+// Where a test names a command in its message.
+inline std::ostream& operator<<(std::ostream& out, Command command) {
+    return out << static_cast<int>(command);
+}
+}  // namespace tarnwick::editor
+
 namespace tarnwick::editor::testing {
 
 using namespace tarnwick::testing;
+
+// The commands that act on the selected message, and those that are always there.
+inline constexpr Command kMessageCommands[] = {Command::Change, Command::Delete, Command::Preview};
+inline constexpr Command kAlwaysCommands[] = {Command::New, Command::Add, Command::Quit};
 
 // A message as the editor composes it by default, with the given text.
 inline MessageRecord Message(const std::string& body) {

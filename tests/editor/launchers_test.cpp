@@ -76,7 +76,7 @@ TEST_F(LaunchersTest, PreviewHandsTheCheckerTheStoredMessageExactly) {
         const Case& c = cases[k];
         launcher.started.clear();
         ClickLine(static_cast<int>(k));
-        Click(window->buttons[5], Qt::LeftButton);
+        Click(window->Button(Command::Preview), Qt::LeftButton);
         ASSERT_EQ(launcher.started.size(), 1u);
         const StartedProgram& started = launcher.started[0];
         EXPECT_EQ(started.program, "Wardell.EXE");
@@ -95,14 +95,14 @@ TEST_F(LaunchersTest, PreviewShowsNoUnsavedEditsAndNeedsTheChecker) {
     Start({Message("as stored")});
     ClickLine(0);
     TypeBody(" and edited");
-    Click(window->buttons[5], Qt::LeftButton);
+    Click(window->Button(Command::Preview), Qt::LeftButton);
     EXPECT_TRUE(launcher.started.empty());
     EXPECT_EQ(BoxTexts(),
               (std::vector<std::string>{"Wardell.exe does not exist in home directory"}));
     EXPECT_EQ(dialogs.boxes[0].code, 16);
 
     files.files.insert("Wardell.EXE");
-    Click(window->buttons[5], Qt::LeftButton);
+    Click(window->Button(Command::Preview), Qt::LeftButton);
     ASSERT_EQ(launcher.started.size(), 1u);
     EXPECT_EQ(launcher.started[0].arguments, (std::vector<std::string>{"\xC3\xBF"
                                                                        "as stored\xC3\xBF"
@@ -149,7 +149,7 @@ TEST_F(LaunchersTest, EachCommandStartsItsProgramOrSaysItIsMissing) {
             // Print and Check commit first, whether or not the program is there: the window
             // is reset as after a fresh start.
             EXPECT_EQ(window->ListIndex(), c.commits ? -1 : 1);
-            EXPECT_EQ(window->buttons[4]->isEnabled(), !c.commits);
+            EXPECT_EQ(window->Button(Command::Delete)->isEnabled(), !c.commits);
         }
     }
 }
@@ -278,7 +278,7 @@ TEST_F(LaunchersTest, WhatsThisOpensTheHelpOnTheControlLastPressed) {
         {window->Checkmarks[1], "delete on expire, checkbox"},
         {window->Checkmarks[5], "specific time range, checkbox"},
         {window->list, "message database"},
-        {window->buttons[6], "quit, button"},
+        {window->Button(Command::Quit), "quit, button"},
         {window->timeofday[7], "time of day, checkbox"},
         {window->dayofweek[2], "day of week, checkbox"},
     };
@@ -364,7 +364,7 @@ TEST_F(LaunchersTest, TheTextFieldsOfferWhatsThisAndTheirEditingCommands) {
 TEST_F(LaunchersTest, ALeftClickChoosesTheTopicTooAndTheViewerMayBeMissing) {
     Start();
     TypeBody("water the plants");
-    Click(window->buttons[2], Qt::LeftButton);  // Add
+    Click(window->Button(Command::Add), Qt::LeftButton);  // Add
     EXPECT_EQ(window->HelpTag, "add, button");
     ASSERT_EQ(BoxTexts(), (std::vector<std::string>{"Message successfully added to record"}));
     WhatsThisOn(window->list, window->WhatsThisPopup, window->WhatsThis);
@@ -393,7 +393,7 @@ TEST_F(LaunchersTest, HintsFollowThePointer) {
         {window->Picture[1], {3, 3}, "Suffix for a general time frame"},
         {window->dayofweek[5], {}, "Sets what day a message can appear on"},
         {window->Checkmarks[4], {}, "Stops message from appearing when active"},
-        {window->buttons[4], {}, "Deletes current message from database"},
+        {window->Button(Command::Delete), {}, "Deletes current message from database"},
         {window->Panels[5], {}, "Deletes current message from database"},
         {window->centralWidget(), {1, 1}, kCreditText},
     };

@@ -64,8 +64,8 @@ TEST_F(MainWindowTest, StartsOnAMissingDatabaseWithAnEmptyDisabledList) {
     EXPECT_EQ(window->windowTitle(), "Tarnwick - Editor");
     EXPECT_EQ(window->Panels[2]->text(), " 0 of  0 Total");
     EXPECT_FALSE(window->list->isEnabled());
-    for (int i : {3, 4, 5}) EXPECT_FALSE(window->buttons[i]->isEnabled()) << i;
-    for (int i : {1, 2, 6}) EXPECT_TRUE(window->buttons[i]->isEnabled()) << i;
+    for (Command i : kMessageCommands) EXPECT_FALSE(window->Button(i)->isEnabled()) << i;
+    for (Command i : kAlwaysCommands) EXPECT_TRUE(window->Button(i)->isEnabled()) << i;
     EXPECT_EQ(ReadText(settings, keys::AppDirectory), files.currentDirectory);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
     EXPECT_EQ(window->Progress(), nullptr);
@@ -94,7 +94,7 @@ TEST_F(MainWindowTest, LoadsEveryMessageWithNothingSelected) {
     EXPECT_EQ(window->ListIndex(), -1);
     EXPECT_EQ(window->CurrentMessage, 0);
     EXPECT_TRUE(window->list->isEnabled());
-    for (int i : {3, 4, 5}) EXPECT_FALSE(window->buttons[i]->isEnabled()) << i;
+    for (Command i : kMessageCommands) EXPECT_FALSE(window->Button(i)->isEnabled()) << i;
     EXPECT_EQ(window->Panels[2]->text(), " 0 of  3 Total");
     EXPECT_TRUE(window->AutoSave->isChecked());
     EXPECT_TRUE(window->MenuCalendar->isVisible());
@@ -133,8 +133,8 @@ TEST_F(MainWindowTest, ExitSweepMovesTheLastMessageIntoEachExpiredSlot) {
         const bool any = !c.kept.empty();
         EXPECT_EQ(window->list->isEnabled(), any) << c.expired.size();
         // A deletion enables the commands while messages remain; none leaves them as they were.
-        for (int i : {3, 4, 5})
-            EXPECT_EQ(window->buttons[i]->isEnabled(), any && !c.expired.empty()) << i;
+        for (Command i : kMessageCommands)
+            EXPECT_EQ(window->Button(i)->isEnabled(), any && !c.expired.empty()) << i;
         window.reset();
     }
 }
@@ -293,7 +293,7 @@ TEST_F(MainWindowTest, AMovedMessageKeepsTheSuspensionEndedByACheckMeanwhile) {
             window->ShutDown();
         } else {
             ClickLine(0);
-            window->buttons[4]->click();
+            window->Button(Command::Delete)->click();
         }
         const std::vector<MessageRecord> onDisk = ReadDatabase(path);
         ASSERT_EQ(Bodies(onDisk), (std::vector<std::string>{"kept"}));
@@ -387,7 +387,7 @@ TEST_F(MainWindowTest, ClosingSavesEditsOnlyWithAutoSave) {
             for (int i = 0; i < 8; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
         if (c.quitButton) {
-            window->buttons[6]->click();
+            window->Button(Command::Quit)->click();
         } else {
             Close();
         }
@@ -416,7 +416,7 @@ TEST_F(MainWindowTest, AutoSaveItemTurnsOverAndIsStored) {
 TEST_F(MainWindowTest, WriteChangesCommitsRereadsAndResets) {
     Start({Message("one")});
     TypeBody("two");
-    window->buttons[2]->click();
+    window->Button(Command::Add)->click();
     ASSERT_EQ(window->CurrentMessage, 2);
     // The count follows the Add at once: a kill now would lose nothing.
     EXPECT_EQ(Bodies(ReadDatabase(path)), (std::vector<std::string>{"one", "two"}));
@@ -427,7 +427,7 @@ TEST_F(MainWindowTest, WriteChangesCommitsRereadsAndResets) {
     EXPECT_EQ(window->ListIndex(), -1);
     EXPECT_EQ(window->CurrentMessage, 0);
     EXPECT_EQ(window->body->toPlainText(), "");
-    for (int i : {3, 4, 5}) EXPECT_FALSE(window->buttons[i]->isEnabled()) << i;
+    for (Command i : kMessageCommands) EXPECT_FALSE(window->Button(i)->isEnabled()) << i;
     EXPECT_EQ(window->Panels[2]->text(), " 0 of  2 Total");
 }
 
@@ -447,7 +447,7 @@ TEST_F(MainWindowTest, AFailedWriteIsReportedAndTheMessageIsNotCounted) {
     path = "/dev/full";  // reads as zeros, refuses every write
     Start();
     TypeBody("lost");
-    window->buttons[2]->click();
+    window->Button(Command::Add)->click();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_NE(dialogs.boxes[0].text.find("cannot be written"), std::string::npos);
     EXPECT_EQ(database->MessageCount, 0);
@@ -463,13 +463,14 @@ TEST_F(MainWindowTest, AFailedAddLeavesTheSelectionAndItsButtonsAsTheyWere) {
         TypeBody(" new");
         {
             const WritesFailFrom full(BlockStart(4));
-            window->buttons[2]->click();
+            window->Button(Command::Add)->click();
         }
         ASSERT_EQ(dialogs.boxes.size(), 1u) << line;
         EXPECT_NE(dialogs.boxes[0].text.find("cannot be written"), std::string::npos);
         EXPECT_EQ(ListLines(), (std::vector<std::string>{"1", "2", "3"})) << line;
         EXPECT_EQ(window->ListIndex(), line);
-        for (int i : {3, 4, 5}) EXPECT_EQ(window->buttons[i]->isEnabled(), line >= 0) << i;
+        for (Command i : kMessageCommands)
+            EXPECT_EQ(window->Button(i)->isEnabled(), line >= 0) << i;
         EXPECT_EQ(window->Panels[2]->text().toStdString(),
                   line >= 0 ? " 2 of  3 Total" : " 0 of  3 Total");
         Close();
@@ -489,7 +490,7 @@ TEST_F(MainWindowTest, AFullDatabaseRefusesAnotherMessage) {
     Start();
     ASSERT_EQ(database->MessageCount, kMaxMessages);
     TypeBody("one too many");
-    window->buttons[2]->click();
+    window->Button(Command::Add)->click();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_NE(dialogs.boxes[0].text.find("32767"), std::string::npos);
     EXPECT_EQ(database->MessageCount, kMaxMessages);
