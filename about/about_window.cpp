@@ -18,6 +18,7 @@
 #include "program_files.h"
 #include "settings.h"
 #include "suite_icon.h"
+#include "suite_program.h"
 #include "task_bar.h"
 
 namespace tarnwick {
@@ -154,12 +155,15 @@ AboutBoxShown OpenAboutBox(SettingsStore& settings, FileSystem& files, Launcher&
         return AboutBoxShown::Plain;
     }
     const std::string program = files.CurrentDirectory() + "/" + kAnimatedAboutFile;
-    // A file that is there but will not start is as good as missing to the user, who would
-    // otherwise see nothing happen at all.
-    if (FileFound(files, program) && launcher.Start(program, {}, WindowStyle::Maximized))
-        return AboutBoxShown::Animated;
-    ShowCatalogMessage(dialogs, catalogue::kRequiredFilesMissing);
-    return AboutBoxShown::Missing;
+    if (!FileFound(files, program)) {
+        ShowCatalogMessage(dialogs, catalogue::kRequiredFilesMissing);
+        return AboutBoxShown::Missing;
+    }
+    // Present but not runnable is no missing file: the box says what went wrong, as every
+    // other launcher of the suite does.
+    if (!StartFoundProgram(launcher, dialogs, program, {}, WindowStyle::Maximized))
+        return AboutBoxShown::NotStarted;
+    return AboutBoxShown::Animated;
 }
 
 }  // namespace tarnwick

@@ -57,7 +57,6 @@ int main(int argc, char** argv) {
     ProcessLauncher launcher;
     // One editor per message file, whichever session starts it.
     LockFileInstanceGuard instanceGuard(GuardScope::MessageFile);
-    DesktopSystemFolders systemFolders;
     MessageDatabase database;
     const editor::DateTimeToolFinder findDateTimeTool = []() -> std::optional<editor::ToolCommand> {
         std::optional<DateTimeTool> tool = FindDateTimeSettingsTool();
@@ -65,8 +64,8 @@ int main(int argc, char** argv) {
         return editor::ToolCommand{tool->program, tool->arguments};
     };
 
-    editor::Main window({dialogs, settings, clock, files, launcher, instanceGuard, systemFolders,
-                         findDateTimeTool, database});
+    editor::Main window(
+        {dialogs, settings, clock, files, launcher, instanceGuard, findDateTimeTool, database});
     switch (window.Load()) {
         case editor::LoadResult::AlreadyRunning:
         case editor::LoadResult::NotRecovered:
