@@ -15,6 +15,7 @@
 #include "record_file.h"
 #include "suite_file_system.h"
 #include "system_clock.h"
+#include "title_date.h"
 
 int main(int, char** argv) {
     using namespace tarnwick;
@@ -40,9 +41,7 @@ int main(int, char** argv) {
     QtPrintTarget target(files.CurrentDirectory(), stamp.toStdString());
 
     const auto shortDate = [](const Date& date) {
-        return QLocale::system()
-            .toString(QDate(date.year, date.month, date.day), QLocale::ShortFormat)
-            .toStdString();
+        return print::TitleDate(QLocale::system(), QDate(date.year, date.month, date.day));
     };
     const auto endProgram = [](int code) { QCoreApplication::exit(code); };
 
