@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "boot_time_clock.h"
+#include "immediate_shortcuts.h"
 #include "kernel_version_query.h"
 #include "lock_file_instance_guard.h"
 #include "perchet_form.h"
@@ -34,6 +35,7 @@ int main(int, char** argv) {
     using namespace tarnwick;
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    PressButtonsAtOnce(app);
     // The program lives in the notification area; closing a box or the auto-clock window
     // must not end it.
     app.setQuitOnLastWindowClosed(false);
