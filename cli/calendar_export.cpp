@@ -153,16 +153,17 @@ struct Recurrence {
     std::vector<Date> listed;
 };
 
-// Candidate rules, the plainest first: every day; the weekdays seen; the days of the month
-// seen on those weekdays; the same in the months seen. Each names every day shown, as the
-// sets come from those days, so a rule is exact when it gives no more days than they are.
-Recurrence RecurrenceOf(const std::vector<Date>& days, const std::string& until) {
+// Candidate rules, the plainest first: every day; the message's weekdays; the days of the
+// month seen on those weekdays; the same in the months seen. Each names every day shown, so
+// a rule is exact when it gives no more days than they are.
+Recurrence RecurrenceOf(const std::vector<Date>& days, unsigned weekdays,
+                        const std::string& until) {
     if (days.size() == 1) return {};
     RuleSets seen;
+    seen.weekdays = weekdays;
     for (const Date& day : days) {
         seen.months |= 1u << (day.month - 1);
         seen.monthDays |= 1u << (day.day - 1);
-        seen.weekdays |= 1u << (WeekdayNumber(day) - 1);
     }
     const std::uint32_t allMonths = 0xFFF, allDays = 0x7FFFFFFF;
     const unsigned allWeekdays = 0x7F;
@@ -258,7 +259,11 @@ void WriteCalendar(const std::vector<MessageRecord>& messages, const Date& from,
         if (const std::string frame = TimeHandler(message); !frame.empty())
             description += "\n" + frame;
         const std::string summary = CalendarText(OneLine(message.Body));
-        const Recurrence recurrence = RecurrenceOf(shown, Moment(shown.back(), timing));
+        unsigned weekdays = 0;
+        for (int w = 1; w <= 7; ++w) {
+            if (message.DayOfWeek[8] == 1 || message.DayOfWeek[w] == 1) weekdays |= 1u << (w - 1);
+        }
+        const Recurrence recurrence = RecurrenceOf(shown, weekdays, Moment(shown.back(), timing));
 
         WriteFolded(out, "BEGIN:VEVENT");
         WriteFolded(out, "UID:" + key + "@tarnwick");

@@ -84,8 +84,17 @@ void AddFrom(CLI::App* command, Common& common, const std::string& names, const 
     common.fromOption = command->add_option(names, common.from, what + " (default: today)");
 }
 
-void AddLogin(CLI::App* command, Common& common, const std::string& what) {
+constexpr const char* kWhoseMessages =
+    "Whose personal messages (default: the stored login; empty: nobody's)";
+
+void AddLogin(CLI::App* command, Common& common, const std::string& what = kWhoseMessages) {
     common.loginOption = command->add_option("--login", common.login, what)->expected(0, 1);
+}
+
+// A number of days, up to ten years of them.
+CLI::Option* AddDays(CLI::App* command, const std::string& name, int& days,
+                     const std::string& what) {
+    return command->add_option(name, days, what)->check(CLI::Range(1, 3660))->capture_default_str();
 }
 
 }  // namespace
@@ -112,8 +121,7 @@ int main(int argc, char** argv) {
     CLI::App* list = app.add_subcommand("list", "The messages a check shows on a date");
     Common listOptions;
     AddFrom(list, listOptions, "--from,--date", "YYYY-MM-DD, the day");
-    AddLogin(list, listOptions,
-             "Whose personal messages (default: the stored login; empty: nobody's)");
+    AddLogin(list, listOptions);
     std::string listFormat = "text";
     list->add_option("--format", listFormat, "text, json, or waybar for a status bar")
         ->check(CLI::IsMember({"text", "json", "waybar"}))
@@ -133,9 +141,7 @@ int main(int argc, char** argv) {
              "Only the messages a check shows this person, in the checker's order (default: "
              "every message)");
     int count = 5;
-    next->add_option("--count", count, "How many days for each message")
-        ->check(CLI::Range(1, 3660))
-        ->capture_default_str();
+    AddDays(next, "--count", count, "How many days for each message");
     next->footer(std::string(kColumns) +
                  "the days (\"Mon 2025-03-03, ...\", or \"never\" within ten years), and for "
                  "a suspended message a note. A check every day is assumed: for a suspended "
@@ -145,12 +151,9 @@ int main(int argc, char** argv) {
     CLI::App* agenda = app.add_subcommand("agenda", "What is shown, day by day, over some days");
     Common agendaOptions;
     AddFrom(agenda, agendaOptions, "--from", "YYYY-MM-DD, the first day");
-    AddLogin(agenda, agendaOptions,
-             "Whose personal messages (default: the stored login; empty: nobody's)");
+    AddLogin(agenda, agendaOptions);
     int agendaDays = 7;
-    agenda->add_option("--days", agendaDays, "How many days")
-        ->check(CLI::Range(1, 3660))
-        ->capture_default_str();
+    AddDays(agenda, "--days", agendaDays, "How many days");
     agenda->footer(
         "One line per day and message, by date, then in the checker's order. Columns, "
         "separated by tabs: date (YYYY-MM-DD), message number, addressees, text, time frame. "
@@ -161,8 +164,7 @@ int main(int argc, char** argv) {
     std::string monthText;
     const CLI::Option* monthOption =
         calendar->add_option("--month", monthText, "YYYY-MM (default: this month)");
-    AddLogin(calendar, calendarOptions,
-             "Whose personal messages (default: the stored login; empty: nobody's)");
+    AddLogin(calendar, calendarOptions);
     calendar->footer(
         "A grid of the month, a * after each day on which some message is shown; beneath it "
         "one line per message shown that month: number, addressees, text, time frame, its "
@@ -177,9 +179,7 @@ int main(int argc, char** argv) {
         ->required()
         ->check(CLI::IsMember({"json", "ics"}));
     const CLI::Option* daysOption =
-        exporter->add_option("--days", days, "ics: how many days, from the first one")
-            ->check(CLI::Range(1, 3660))
-            ->capture_default_str();
+        AddDays(exporter, "--days", days, "ics: how many days, from the first one");
     AddFrom(exporter, exportOptions, "--from", "ics: YYYY-MM-DD, the first day");
     exporter->add_option("--output", output,
                          "Write into this file, replaced whole once complete (default: "
