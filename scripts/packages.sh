@@ -6,4 +6,4 @@ RUN_PACKAGES="timgm6mb-soundfont sound-theme-freedesktop fonts-liberation2"
 # What the end-to-end tests drive the programs with; the print server, its PDF printer and
 # poppler read printouts back; a private session bus and Python's GLib bindings stand in for a
 # desktop's status-notifier tray.
-TEST_PACKAGES="xvfb xauth xdotool imagemagick x11-utils icewm poppler-utils sox faketime desktop-file-utils libbenchmark-dev python3-icalendar cups-daemon cups-client printer-driver-cups-pdf clang libclang-rt-14-dev dbus-daemon python3-gi"
+TEST_PACKAGES="xvfb xauth xdotool imagemagick x11-utils icewm poppler-utils sox faketime desktop-file-utils libbenchmark-dev python3-icalendar python3-dateutil remind khal cups-daemon cups-client printer-driver-cups-pdf clang libclang-rt-14-dev dbus-daemon python3-gi"
