@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     SuiteFileSystem files;
     ProcessLauncher launcher;
     // One editor per message file, whichever session starts it.
-    LockFileInstanceGuard instanceGuard(GuardScope::MessageFile);
+    LockFileInstanceGuard instanceGuard(GuardScope::MessageFile, &dialogs);
     DesktopSystemFolders systemFolders;
     MessageDatabase database;
     const editor::DateTimeToolFinder findDateTimeTool = []() -> std::optional<editor::ToolCommand> {
