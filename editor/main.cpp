@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     SuiteFileSystem files;
     ProcessLauncher launcher;
     // One editor per message file, whichever session starts it.
-    LockFileInstanceGuard instanceGuard(GuardScope::MessageFile);
+    LockFileInstanceGuard instanceGuard(GuardScope::MessageFile, &dialogs);
     MessageDatabase database;
     const editor::DateTimeToolFinder findDateTimeTool = []() -> std::optional<editor::ToolCommand> {
         std::optional<DateTimeTool> tool = FindDateTimeSettingsTool();

@@ -32,7 +32,7 @@ int main(int, char** argv) {
     SuiteFileSystem files;
     ProcessLauncher launcher;
     // One printing program per message file, whichever session starts it.
-    LockFileInstanceGuard instanceGuard(GuardScope::MessageFile);
+    LockFileInstanceGuard instanceGuard(GuardScope::MessageFile, &dialogs);
     MessageDatabase database;
     // Without a printer the copies are kept in the suite's home directory, named by the
     // minute the run started.
