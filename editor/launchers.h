@@ -22,9 +22,10 @@ bool StartSuiteProgram(EditorServices& services, const std::string& file,
 void StartHelpViewer(EditorServices& services, const std::string& tag);
 
 // The checker's preview line for one message as stored: the salutation ("bob, jim," or empty
-// for everybody), the text and the time-frame text, separated by character 255. It travels as
-// one argument, so that the checker, joining its arguments with a space, reads back exactly
-// these characters, runs of spaces and line feeds included.
+// for everybody), the text and the time-frame text, separated by character 255, with each
+// field's own characters 255 escaped. It travels as one argument, so that the checker, joining its
+// arguments with a space, reads back exactly these characters, runs of spaces and line feeds
+// included.
 std::string PreviewLine(const MessageRecord& message);
 
 }  // namespace tarnwick::editor

@@ -54,4 +54,8 @@ CatalogueEntry CatalogueMessage(int number, const std::string& detail = "");
 int ShowCatalogMessage(Dialogs& dialogs, int number, const std::string& detail = "");
 int ShowCatalogMessage(Dialogs& dialogs, int number, long long detail);
 
+// The one box every program shows for a message file whose count its blocks do not bear
+// out: the file, the count it gives, the whole blocks it holds, and where to recover them.
+std::string DamagedFileText(const std::string& path, int storedCount, int wholeBlocks);
+
 }  // namespace tarnwick

@@ -202,6 +202,11 @@ void Perchet::Msghook1_Message(const WindowMessage& message) {
             Launch(kCheckerFile, WindowStyle::Normal, catalogue::kCheckerMissing);
             break;
         case shell::RightButtonDown:
+            // The program has no window of its own for the menu to hang from. Where the
+            // desktop cannot open a menu without one (a Wayland compositor, asked through a
+            // status-notifier tray) it becomes a window of its own, which a tiling compositor
+            // would stretch over the whole screen; held at its own size it floats as a menu.
+            main->setFixedSize(main->sizeHint());
             main->popup(QCursor::pos());
             break;
         default:

@@ -214,6 +214,23 @@ TEST_F(Callback, DoubleClickStartsTheCheckerAndTheRightButtonOpensTheMenu) {
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
+TEST_F(Callback, TheMenuOpensAsAPopupHeldAtItsOwnSize) {
+    // With no window of the program to hang from, a compositor that must give the menu a
+    // window of its own tiles it over the whole screen unless its size is fixed.
+    Perchet& f = Start();
+    for (bool newLogin : {false, true}) {
+        SCOPED_TRACE(newLogin ? "with Apply New Login" : "as designed");
+        f.NewLogin->setVisible(newLogin);
+        shell.Act(shell::RightButtonDown);
+        ASSERT_TRUE(f.main->isVisible());
+        EXPECT_EQ(f.main->windowType(), Qt::Popup);
+        EXPECT_EQ(f.main->minimumSize(), f.main->sizeHint());
+        EXPECT_EQ(f.main->maximumSize(), f.main->sizeHint());
+        EXPECT_EQ(f.main->size(), f.main->sizeHint());
+        f.main->hide();
+    }
+}
+
 TEST_F(Callback, DoubleClickWithTheCheckerMissingSaysSo) {
     Start();
     shell.Act(shell::LeftButtonDoubleClick);
