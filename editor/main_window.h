@@ -35,9 +35,12 @@ class QRadioButton;
 class QStatusBar;
 class QTimer;
 
+namespace tarnwick {
+class ControlHelp;
+}
+
 namespace tarnwick::editor {
 
-class ControlHelp;
 class MaskEdBox;
 class MessageList;
 class RecCounter;
