@@ -65,7 +65,8 @@ About::About(Cartoon& cartoon, BackDrop* backdrop)
     // A tool window of the backdrop: the window manager keeps it above its owner, and with
     // the stay-on-top hint above everything else as well.
     : QWidget(backdrop, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      cartoon_(cartoon) {
+      cartoon_(cartoon),
+      backdrop_(backdrop) {
     setWindowTitle(QStringLiteral("About Tarnwick"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(kWindowWidth, kWindowHeight);
@@ -227,7 +228,14 @@ void About::KeepOnTop() {
 
 void About::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible()) KeepOnTop();
+    if (event->type() != QEvent::ActivationChange || !isVisible()) return;
+    if (!isActiveWindow()) {
+        KeepOnTop();
+    } else if (backdrop_->isVisible()) {
+        // Activated all the same (a pager, a window list): the focus goes back to the
+        // backdrop, which then covers the task bar again.
+        backdrop_->activateWindow();
+    }
 }
 
 void About::closeEvent(QCloseEvent* event) {

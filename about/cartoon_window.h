@@ -66,6 +66,7 @@ class About : public QWidget {
     void KeepOnTop();
 
     Cartoon& cartoon_;
+    BackDrop* backdrop_;
     std::array<QTimer, 4> timers_;  // 1..3: Timer1..Timer3
     QTimer frames_;                 // paces a move being drawn
     QElapsedTimer moveClock_;
