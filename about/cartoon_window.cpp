@@ -129,14 +129,23 @@ void About::DrawMoveFrame() {
 // that goes on ticking at its interval is left alone.
 void About::SyncTimers() {
     if (ending_) return;
+    const double frame = FrameMilliseconds();
     for (int act = 1; act <= 3; ++act) {
         const ActTimer& wanted = cartoon_.Timer(act);
         QTimer& timer = timers_[act];
+        const int delay = static_cast<int>(std::ceil(TickDelay(wanted.interval, frame)));
+        framePaced_[act] = wanted.enabled && delay > wanted.interval;
         if (!wanted.enabled)
             timer.stop();
-        else if (!timer.isActive() || timer.interval() != wanted.interval)
-            timer.start(wanted.interval);
+        else if (!timer.isActive() || timer.interval() != delay)
+            timer.start(delay);
     }
+}
+
+double About::FrameMilliseconds() const {
+    const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
+    const qreal rate = display ? display->refreshRate() : 0;
+    return 1000.0 / (rate >= 1 ? rate : 60);
 }
 
 void About::Redraw() {
@@ -151,6 +160,9 @@ void About::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     painter.drawImage(0, 0, backing_);
+    // An act paced by the screen waits a whole frame from the picture just drawn.
+    for (int act = 1; act <= 3; ++act)
+        if (framePaced_[act] && timers_[act].isActive()) timers_[act].start();
 }
 
 void About::DrawState() {
