@@ -4,9 +4,8 @@
 // up, and the file stays open from Load() until the window closes.
 //
 // The code is split by concern: main_window.cpp builds the window and runs its start-up,
-// commit and shut-down; message_entry.cpp moves one message between the record and the
-// fields; schedule_rules.cpp keeps the date, time and weekday controls consistent and
-// checks a message before it is stored.
+// commit and shut-down; message_entry.cpp runs the commands that store one message;
+// the fields of that message, their schedule rules and its check are a MessageForm.
 
 #include <QMainWindow>
 #include <QPointer>
@@ -38,7 +37,7 @@ class QTimer;
 namespace tarnwick::editor {
 
 class ControlHelp;
-class MaskEdBox;
+class MessageForm;
 class MessageList;
 class RecCounter;
 
@@ -117,21 +116,6 @@ class Main : public QMainWindow {
     // 3 date, 4 time) from the first; 0 goes on from the last hit.
     void SearchHandler(int newsearch, int Index = 0);
     const SearchState& Search() const { return searchState_; }
-    // The hint over the time-of-day options: the general time frame chosen, in words.
-    QString TimeOfDayHint() const;
-
-    // --- The schedule controls ---
-    void Checkmarks_Click(int index);
-    void timeofday_Click(int index);
-    void dayofweek_Click(int index);
-    void EnableTimeControls(bool flag);
-    // What a click on any of the Checkmarks enables and disables, without the edit.
-    void ApplyCheckmarkRules();
-    // 1 when a check failed (the user has been told and the focus moved), else 0.
-    std::int16_t CheckMsg();
-    // Sets an option from code as a click would, unselecting included.
-    void SetTimeOfDay(int index, bool selected);
-    bool TimeOfDaySelected(int index) const;
 
     // The list line selected, -1 for none. Setting it from code runs the list click when it
     // changes, as a user's click does.
@@ -143,17 +127,11 @@ class Main : public QMainWindow {
     bool Changed = false;
     std::string HelpTag;
 
+    // The fields of one message, with the schedule rules and the message check.
+    MessageForm& Form() const { return *form_; }
+
     // --- Controls, named as the commands refer to them ---
-    OneBased<QLabel*, 5> Labels;
-    QLineEdit* towhom = nullptr;
-    QPlainTextEdit* body = nullptr;
     MessageList* list = nullptr;
-    std::array<QGroupBox*, 4> Picture{};  // 0 and 1 hold the time of day, 2 the frames, 3 days
-    OneBased<QCheckBox*, 5> Checkmarks;
-    OneBased<QRadioButton*, 8> timeofday;
-    OneBased<QCheckBox*, 8> dayofweek;
-    OneBased<MaskEdBox*, 2> dates;
-    OneBased<MaskEdBox*, 2> times;
     QFrame* Line = nullptr;
     QStatusBar* StatusBar = nullptr;
     OneBased<QLabel*, 5> Panels;  // the status bar's panels; 2 is the count ("total")
@@ -231,7 +209,6 @@ class Main : public QMainWindow {
     // Message entry, in message_entry.cpp.
     void AutoSaveStep();
     void MarkChanged();
-    void towhom_LostFocus();
     void FinishAddressees();
     // DeleteMessage and the write of the slot; false, with the slot as it was, when the
     // write failed.
@@ -242,7 +219,6 @@ class Main : public QMainWindow {
     bool CountToFile();
     // What leaving a control for another one sets off.
     void ControlLeft(QObject* control);
-    void LoadIntoFields(const MessageRecord& message);
     // Key bindings acted on at key release; true when the key was taken.
     bool HandleKeyRelease(QObject* control, QKeyEvent* event);
 
@@ -253,8 +229,7 @@ class Main : public QMainWindow {
     WildDates wildDates_;
     RecCounter* recCounter_ = nullptr;
     QTimer* clockTimer_ = nullptr;
-    QButtonGroup* firstWord_ = nullptr;  // timeofday(1..4)
-    QButtonGroup* partOfDay_ = nullptr;  // timeofday(5..8)
+    MessageForm* form_ = nullptr;
     std::optional<ToolCommand> dateTimeTool_;
     ControlHelp* help_ = nullptr;
     SearchState searchState_;

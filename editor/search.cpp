@@ -13,6 +13,7 @@
 #include "editor_text.h"
 #include "main_window.h"
 #include "masked_field.h"
+#include "message_form.h"
 
 namespace tarnwick::editor {
 
@@ -131,7 +132,8 @@ void Main::SearchHandler(int newsearch, int Index) {
                     field(inBody ? FieldBody(message.Body) : message.ToWhom, true);
                 if (const int p = Find(stored, what, s.StartPosition)) {
                     s.StartPosition = static_cast<std::int16_t>(p + 1);
-                    ShowHit(i, inBody ? static_cast<QWidget*>(body) : towhom, stored, p);
+                    ShowHit(i, inBody ? static_cast<QWidget*>(form_->body()) : form_->towhom(),
+                            stored, p);
                     return;
                 }
                 break;
@@ -140,14 +142,14 @@ void Main::SearchHandler(int newsearch, int Index) {
                 const QString start = field(message.StartDate, false);
                 if (const int p = Find(start, what, s.StartPosition)) {
                     s.StartPosition = static_cast<std::int16_t>(p + 1);
-                    ShowHit(i, dates[1], start, p);
+                    ShowHit(i, form_->dates(1), start, p);
                     return;
                 }
                 s.StartPosition = 1;
                 const QString end = field(message.EndDate, false);
                 const int p = Find(end, what, 1);
                 if (p && message.Checkmarks[2] == 0) {
-                    ShowHit(i, dates[2], end, p);
+                    ShowHit(i, form_->dates(2), end, p);
                     // An end field gives one hit a pass: the next search starts on the next
                     // message.
                     s.StartPosition = 1;
@@ -161,14 +163,14 @@ void Main::SearchHandler(int newsearch, int Index) {
                 const int p = Find(start, what, s.StartPosition);
                 if (p && message.Checkmarks[5] == 1) {
                     s.StartPosition = static_cast<std::int16_t>(p + 1);
-                    ShowHit(i, times[1], start, p);
+                    ShowHit(i, form_->times(1), start, p);
                     return;
                 }
                 s.StartPosition = 1;
                 const QString end = field(message.EndTime, true);
                 const int q = Find(end, what, 1);
                 if (q && message.Checkmarks[5] != 0 && message.Checkmarks[3] == 0) {
-                    ShowHit(i, times[2], end, q);
+                    ShowHit(i, form_->times(2), end, q);
                     s.StartPosition = 1;
                     s.NextMessage = i + 1;
                     return;
