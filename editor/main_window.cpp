@@ -69,6 +69,9 @@ Main::Main(EditorServices services, QWidget* parent)
     CreateStatusBar();
     ConnectControls();
     CreateHelp();
+    search_ = std::make_unique<MessageSearch>(
+        services_.dialogs, db_,
+        [this](int recnum, SearchField field) { return SelectHit(recnum, field); });
 }
 
 Main::~Main() = default;
@@ -375,6 +378,44 @@ void Main::WriteChanges() {
     NewReminder();
     RefreshList();
     EnableMessageCommands(false);
+}
+
+void Main::SearchHandler(int newsearch, int Index) {
+    if (newsearch != 1) {
+        search_->FindAgain();
+    } else if (Index >= 1 && Index <= 4) {
+        search_->NewSearch(Index, MenuSubFind[Index]->text());
+    }
+}
+
+QWidget* Main::SelectHit(int recnum, SearchField field) {
+    SetListIndex(recnum - 1);
+    // With Auto-Save, leaving an edited message for the one found may have saved it and
+    // kept it selected; the hit is what the user asked to see, and the edits are stored now.
+    if (ListIndex() != recnum - 1) SetListIndex(recnum - 1);
+    switch (field) {
+        case SearchField::Body:
+            return form_->body();
+        case SearchField::ToWhom:
+            return form_->towhom();
+        case SearchField::StartDate:
+            return form_->dates(1);
+        case SearchField::EndDate:
+            return form_->dates(2);
+        case SearchField::StartTime:
+            return form_->times(1);
+        case SearchField::EndTime:
+            return form_->times(2);
+    }
+    return form_->body();
+}
+
+void Main::MenuSubFind_Click(int index) {
+    SearchHandler(1, index);
+}
+
+void Main::MenuFindAgain_Click() {
+    SearchHandler(0);
 }
 
 void Main::AutoSave_Click() {

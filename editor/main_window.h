@@ -12,11 +12,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "editor_services.h"
 #include "one_based.h"
+#include "search.h"
 #include "tarnwick/version.h"
 #include "wild_dates.h"
 
@@ -40,14 +42,6 @@ class ControlHelp;
 class MessageForm;
 class MessageList;
 class RecCounter;
-
-// A search between its commands: where the next comparison starts, and what is looked for.
-struct SearchState {
-    std::int16_t StartPosition = 0;  // 1-based, in the current field of NextMessage
-    std::string SearchText;          // upper case; empty when no search is going on
-    int NextMessage = 0;             // one past a full database must fit
-    std::int16_t SearchKind = 0;     // 1 message text, 2 name, 3 date, 4 time
-};
 
 // Shown in the hint panel while the pointer is over no control in particular.
 inline constexpr const char* kCreditText = TARNWICK_DISPLAY_NAME " - by the Tarnwick team";
@@ -115,7 +109,7 @@ class Main : public QMainWindow {
     // newsearch 1 asks for a text and searches messages of kind Index (1 text, 2 name,
     // 3 date, 4 time) from the first; 0 goes on from the last hit.
     void SearchHandler(int newsearch, int Index = 0);
-    const SearchState& Search() const { return searchState_; }
+    const SearchState& Search() const { return search_->State(); }
 
     // The list line selected, -1 for none. Setting it from code runs the list click when it
     // changes, as a user's click does.
@@ -202,9 +196,8 @@ class Main : public QMainWindow {
     void MenuMsgOptions_Click();
     void MenuCalendar_Click();
     void WhatsThis_Click();
-    // Selects message recnum and, in field, the search text found in searched at position
-    // (1-based).
-    void ShowHit(int recnum, QWidget* field, const QString& searched, int position);
+    // Selects message recnum for a search hit in field, and gives the control showing it.
+    QWidget* SelectHit(int recnum, SearchField field);
 
     // Message entry, in message_entry.cpp.
     void AutoSaveStep();
@@ -232,9 +225,7 @@ class Main : public QMainWindow {
     MessageForm* form_ = nullptr;
     std::optional<ToolCommand> dateTimeTool_;
     ControlHelp* help_ = nullptr;
-    SearchState searchState_;
-    // The selection of a search hit waiting for its field to receive the focus.
-    QPointer<QObject> pendingSelection_;
+    std::unique_ptr<MessageSearch> search_;
     bool loaded_ = false;
     bool unloaded_ = false;
     // The exit sweep shows its count once a frame instead of at every message it removes,
