@@ -26,6 +26,7 @@
 #include "masked_field.h"
 #include "message_form.h"
 #include "message_list.h"
+#include "msg_options.h"
 #include "rec_counter.h"
 #include "settings.h"
 #include "window_fonts.h"
@@ -60,7 +61,8 @@ Main::Main(EditorServices services, QWidget* parent)
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
       services_(std::move(services)),
-      db_(services_.database) {
+      db_(services_.database),
+      launchers_(services_, this) {
     setObjectName("Main");
     setWindowTitle("Tarnwick - Editor");
     setFixedSize(kOuterWidth - kNominalFrameWidth, kOuterHeight - kNominalFrameHeight);
@@ -236,8 +238,7 @@ LoadResult Main::Load() {
     NewReminder();
     RefreshList();
 
-    if (services_.findDateTimeTool) dateTimeTool_ = services_.findDateTimeTool();
-    MenuCalendar->setVisible(dateTimeTool_.has_value());
+    MenuCalendar->setVisible(launchers_.FindCalendar());
     UnloadProgress();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -378,6 +379,49 @@ void Main::WriteChanges() {
     NewReminder();
     RefreshList();
     EnableMessageCommands(false);
+}
+
+void Main::Preview() {
+    if (CurrentMessage < 1 || CurrentMessage > db_.MessageCount) return;
+    // The stored message, not the fields: edits not yet saved with Change are not shown.
+    launchers_.Preview(db_.Messages(CurrentMessage));
+}
+
+void Main::Preview_Click() {
+    Preview();
+}
+
+void Main::MenuHelp_Click() {
+    launchers_.Help();
+}
+
+void Main::WhatsThis_Click() {
+    launchers_.WhatsThis(HelpTag);
+}
+
+void Main::MenuPrint_Click() {
+    // The printing program reads the file, so it must hold what the user sees.
+    WriteChanges();
+    launchers_.Print();
+}
+
+void Main::MenuCheck_Click() {
+    WriteChanges();
+    launchers_.Check();
+}
+
+void Main::MenuAbout_Click() {
+    launchers_.About();
+}
+
+void Main::MenuCalendar_Click() {
+    launchers_.Calendar();
+}
+
+void Main::MenuMsgOptions_Click() {
+    MsgOptions options(services_, this);
+    options.Load();
+    options.exec();
 }
 
 void Main::SearchHandler(int newsearch, int Index) {

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "editor_services.h"
+#include "launchers.h"
 #include "one_based.h"
 #include "search.h"
 #include "tarnwick/version.h"
@@ -185,7 +186,7 @@ class Main : public QMainWindow {
     // Change, Delete and Preview, which act on the selected message.
     void EnableMessageCommands(bool enabled);
 
-    // Menu commands, in launchers.cpp and search.cpp.
+    // Menu commands.
     void MenuAbout_Click();
     void MenuHelp_Click();
     void MenuCheck_Click();
@@ -219,11 +220,11 @@ class Main : public QMainWindow {
 
     EditorServices services_;
     MessageDatabase& db_;
+    Launchers launchers_;
     WildDates wildDates_;
     RecCounter* recCounter_ = nullptr;
     QTimer* clockTimer_ = nullptr;
     MessageForm* form_ = nullptr;
-    std::optional<ToolCommand> dateTimeTool_;
     ControlHelp* help_ = nullptr;
     std::unique_ptr<MessageSearch> search_;
     bool loaded_ = false;
