@@ -328,9 +328,17 @@ void BM_PrintProgramToPdf(benchmark::State& state) {
     const std::vector<DrawnLine> lines = LinesOf(home);
     WriteLines(lines, home.File("lines.txt"));
     PairedTiming timing(1.5);
-    for (auto _ : state)
-        timing.Iterate(
-            state, [&] { return ProgramOnce(home, x); }, [&] { return FloorProgramOnce(home, x); });
+    for (auto _ : state) {
+        try {
+            timing.Iterate(
+                state, [&] { return ProgramOnce(home, x); },
+                [&] { return FloorProgramOnce(home, x); });
+        } catch (const std::exception& failure) {
+            // Ends the benchmark with the X server and the home cleared away.
+            state.SkipWithError(failure.what());
+            return;
+        }
+    }
     timing.Report(state);
     state.counters["lines"] = static_cast<double>(lines.size());
 }
