@@ -336,9 +336,10 @@ void BM_PrintProgramToPdf(benchmark::State& state) {
         } catch (const std::exception& failure) {
             // Ends the benchmark with the X server and the home cleared away.
             state.SkipWithError(failure.what());
-            return;
+            break;
         }
     }
+    if (state.error_occurred()) return;
     timing.Report(state);
     state.counters["lines"] = static_cast<double>(lines.size());
 }
