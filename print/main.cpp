@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include "immediate_shortcuts.h"
 #include "lock_file_instance_guard.h"
 #include "print_form.h"
 #include "process_launcher.h"
@@ -22,6 +23,7 @@ int main(int, char** argv) {
     // The program reads no command line; Qt is given none of it either.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    PressButtonsAtOnce(app);
     EnterProgramDirectory();
 
     QtDialogs dialogs;
@@ -30,7 +32,7 @@ int main(int, char** argv) {
     SuiteFileSystem files;
     ProcessLauncher launcher;
     // One printing program per message file, whichever session starts it.
-    LockFileInstanceGuard instanceGuard(GuardScope::MessageFile);
+    LockFileInstanceGuard instanceGuard(GuardScope::MessageFile, &dialogs);
     MessageDatabase database;
     // Without a printer the copies are kept in the suite's home directory, named by the
     // minute the run started.

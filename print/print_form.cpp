@@ -19,6 +19,7 @@
 #include <QScreen>
 
 #include "catalogue.h"
+#include "program_files.h"
 #include "qt_printer_device.h"
 #include "settings.h"
 #include "suite_program.h"
@@ -27,11 +28,10 @@ namespace tarnwick::print {
 
 namespace {
 
-constexpr int kNoMessages = 10;
-constexpr int kHelpMissing = 13;
-constexpr int kNameMissing = 14;
-constexpr int kNameUnknown = 15;
-constexpr const char* kHelpViewer = "Lorvane.hlp";
+using catalogue::kHelpMissing;
+using catalogue::kNameMissing;
+using catalogue::kNameUnknown;
+using catalogue::kNoMessages;
 
 // The frame a window manager usually draws at the sides.
 constexpr int kNominalFrameWidth = 6;
@@ -575,8 +575,8 @@ void Main::keyPressEvent(QKeyEvent* event) {
 void Main::StartHelp(const std::string& topic) {
     std::vector<std::string> arguments;
     if (!topic.empty()) arguments.push_back(topic);
-    StartSuiteProgram(services_.files, services_.launcher, services_.dialogs, kHelpViewer,
-                      arguments, WindowStyle::Normal, kHelpMissing);
+    StartSuiteProgram(services_.files, services_.launcher, services_.dialogs, kHelpFile, arguments,
+                      WindowStyle::Normal, kHelpMissing);
 }
 
 void Main::MenuHelp_Click() {

@@ -19,6 +19,7 @@
 #include "printer_device.h"
 #include "record_file.h"
 #include "settings_store.h"
+#include "tarnwick/version.h"
 
 class QAction;
 class QCheckBox;
@@ -33,7 +34,7 @@ namespace tarnwick::print {
 
 inline constexpr const char* kFormTitle = "Tarnwick - Print";
 // Shown in the status line over the bare window and the heading.
-inline constexpr const char* kCreditText = "Tarnwick 3.5 - by the Tarnwick team";
+inline constexpr const char* kCreditText = TARNWICK_DISPLAY_NAME " - by the Tarnwick team";
 inline constexpr const char* kTooManyCopies =
     "Tarnwick prints at most 32,767 copies at a time.\nPlease enter a smaller number of copies.";
 

@@ -37,7 +37,7 @@ void PrinterCls::DoNewPage(int ejectPage, const PrintFont& font, bool Initialize
             device_.NewPage();
         }
         if (pagePrompts_) {
-            const int answer = ShowCatalogMessage(dialogs_, kTurnPageMessage);
+            const int answer = ShowCatalogMessage(dialogs_, catalogue::kTurnPage);
             if (answer == box::AnswerCancel && TurnPage) throw PrintCancelled{};
         }
     }

@@ -15,7 +15,6 @@ namespace tarnwick {
 inline constexpr double kPageMargin = 0.5;
 
 // The catalogue's page prompt between two pages.
-inline constexpr int kTurnPageMessage = 16;
 
 struct PrintFont {
     std::string name;
