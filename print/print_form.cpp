@@ -468,7 +468,10 @@ void Main::Print_Click() {
 }
 
 bool Main::ManyCopiesConfirmed(PrintRun& run, long long count) {
+    // Laying out a long printout to count its pages takes a moment.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     const long long pages = run.PagesOfACopy();
+    QApplication::restoreOverrideCursor();
     const std::string text = Counted(count, "copy", "copies") + " of " +
                              Counted(pages, "page", "pages") + " make " +
                              Counted(count * pages, "page", "pages") +
@@ -487,7 +490,7 @@ std::string Main::FailureText(const PrinterFailure& failure, long long sent, lon
     }
     const std::vector<std::string> files = services_.target.WrittenFiles();
     if (!files.empty()) {
-        text += toFiles ? "\nThe copies saved are in" : "\nThe pages that were ready are saved as";
+        text += toFiles ? "\nWhat was saved is in" : "\nThe pages that were ready are saved as";
         text += files.size() == 1 ? " a PDF file:" : " PDF files:";
         for (const std::string& file : files) text += "\n" + file;
     }
