@@ -10,10 +10,10 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <vector>
 
 #include "mci_interpreter.h"
+#include "sound_theme.h"
 #include "suite_path.h"
 #include "wave_data.h"
 
@@ -29,21 +29,6 @@ constexpr const char* kSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
 bool isFile(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
-}
-
-// A sound of the freedesktop theme, looked up along the XDG data folders as the desktop
-// itself does; empty when the theme is not installed there.
-std::string themeSound(const std::string& name) {
-    const char* dirs = std::getenv("XDG_DATA_DIRS");
-    std::istringstream list(dirs && *dirs ? dirs : "/usr/local/share:/usr/share");
-    for (std::string dir; std::getline(list, dir, ':');) {
-        if (dir.empty()) continue;
-        for (const char* ext : {".oga", ".ogg", ".wav"}) {
-            std::string path = dir + "/sounds/freedesktop/stereo/" + name + ext;
-            if (isFile(path)) return path;
-        }
-    }
-    return "";
 }
 
 std::vector<std::string> alertNames(AlertKind kind) {
@@ -292,10 +277,11 @@ class SdlSoundDevice::Impl : private SequencerBackend {
         if (!ensureAudio()) return;
         // Like a desktop alert, it gives way to any sound already playing.
         if (wavePlaying() || Mix_PlayingMusic()) return;
+        if (!desktop().eventSounds) return;
         Mix_Chunk* chunk = nullptr;
         for (const std::string& name : alertNames(kind)) {
-            const std::string path = themeSound(name);
-            if (!path.empty() && (chunk = Mix_LoadWAV(path.c_str()))) break;
+            const std::optional<std::string> path = themeSound(name);
+            if (path && (chunk = Mix_LoadWAV(path->c_str()))) break;
         }
         if (!chunk) chunk = loadOwnTone();
         if (!chunk) return;
@@ -405,12 +391,24 @@ class SdlSoundDevice::Impl : private SequencerBackend {
         while (wavePlaying() && SDL_GetTicks() < deadline) SDL_Delay(5);
     }
 
+    // The desktop's default sound, which is an event sound: none when the desktop has them off.
     Mix_Chunk* loadDefaultSound() {
-        const std::string bell = themeSound("bell");
-        if (!bell.empty()) {
-            if (Mix_Chunk* chunk = Mix_LoadWAV(bell.c_str())) return chunk;
+        if (!desktop().eventSounds) return nullptr;
+        if (const std::optional<std::string> bell = themeSound("bell")) {
+            if (Mix_Chunk* chunk = Mix_LoadWAV(bell->c_str())) return chunk;
         }
         return loadOwnTone();
+    }
+
+    // Asked once, when the first event sound is wanted: asking costs more than a program's
+    // whole start should.
+    const DesktopSoundChoice& desktop() {
+        if (!desktop_) desktop_ = ReadDesktopSoundChoice();
+        return *desktop_;
+    }
+
+    std::optional<std::string> themeSound(const std::string& name) {
+        return FindThemeSound(name, {SoundBaseFolders(), desktop().theme});
     }
 
     static Mix_Chunk* loadOwnTone() {
@@ -455,6 +453,7 @@ class SdlSoundDevice::Impl : private SequencerBackend {
         music_.erase(handle);
     }
 
+    std::optional<DesktopSoundChoice> desktop_;
     bool audioTried_ = false;
     bool audioOpen_ = false;
     Mix_Chunk* wave_ = nullptr;
