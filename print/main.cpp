@@ -16,6 +16,7 @@
 #include "record_file.h"
 #include "suite_file_system.h"
 #include "system_clock.h"
+#include "title_date.h"
 
 int main(int, char** argv) {
     using namespace tarnwick;
@@ -31,7 +32,7 @@ int main(int, char** argv) {
     SuiteFileSystem files;
     ProcessLauncher launcher;
     // One printing program per message file, whichever session starts it.
-    LockFileInstanceGuard instanceGuard(GuardScope::MessageFile);
+    LockFileInstanceGuard instanceGuard(GuardScope::MessageFile, &dialogs);
     MessageDatabase database;
     // Without a printer the copies are kept in the suite's home directory, named by the
     // minute the run started.
@@ -42,9 +43,7 @@ int main(int, char** argv) {
     QtPrintTarget target(files.CurrentDirectory(), stamp.toStdString());
 
     const auto shortDate = [](const Date& date) {
-        return QLocale::system()
-            .toString(QDate(date.year, date.month, date.day), QLocale::ShortFormat)
-            .toStdString();
+        return print::TitleDate(QLocale::system(), QDate(date.year, date.month, date.day));
     };
     const auto endProgram = [](int code) { QCoreApplication::exit(code); };
 
