@@ -479,5 +479,210 @@ class ExportTest(unittest.TestCase):
         home.close()
 
 
+class AgendaAndCalendarTest(unittest.TestCase):
+    MESSAGES = [
+        message("Staff meeting", to="BOB, ALICE", days=(MON,), at="09:30 AM"),
+        message("Rent", "**/01/**", single=True),
+        message("Bell\x07 and\x1b[2J escape\x08", "12/24/**", "12/26/**"),
+        message("Skip this Monday", days=(MON,), suspend=True),
+        message("Not for Bob", to="ALICE", days=(TUE,)),
+    ]
+
+    def setUp(self):
+        self.home = Home(self.MESSAGES, settings="[Startup]\nLogin=bob\n")
+
+    def tearDown(self):
+        self.home.close()
+
+    def test_agenda_by_date_then_in_the_checkers_order(self):
+        result = self.home.run("agenda", "--from", "2025-12-22", "--days", "11")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout, "".join(line + "\n" for line in [
+            "2025-12-22\t1\tBOB, ALICE\tStaff meeting\tAt 09:30 AM",
+            "2025-12-24\t3\t\tBell^G and^[[2J escape^H\t",
+            "2025-12-25\t3\t\tBell^G and^[[2J escape^H\t",
+            "2025-12-26\t3\t\tBell^G and^[[2J escape^H\t",
+            "2025-12-29\t4\t\tSkip this Monday\t",
+            "2025-12-29\t1\tBOB, ALICE\tStaff meeting\tAt 09:30 AM",
+            "2026-01-01\t2\t\tRent\t",
+        ]))
+        nobody = self.home.run("agenda", "--from", "2025-12-22", "--days", "2", "--login=")
+        self.assertEqual(nobody.returncode, 1)
+        self.assertEqual(nobody.stdout, "")
+
+    def test_calendar_marks_the_days_and_lists_the_months_messages(self):
+        result = self.home.run("calendar", "--month", "2025-12")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout, "\n".join([
+            "   December 2025",
+            "Su Mo Tu We Th Fr Sa",
+            "    1* 2  3  4  5  6",
+            " 7  8* 9 10 11 12 13",
+            "14 15*16 17 18 19 20",
+            "21 22*23 24*25*26*27",
+            "28 29*30 31",
+            "",
+            "2\t\tRent\t\t1",
+            "3\t\tBell^G and^[[2J escape^H\t\t24, 25, 26",
+            "4\t\tSkip this Monday\t\t8, 15, 22, 29",
+            "1\tBOB, ALICE\tStaff meeting\tAt 09:30 AM\t1, 8, 15, 22, 29",
+        ]) + "\n")
+        # A month that starts on a Sunday, and one with nothing in it for nobody.
+        february = self.home.run("calendar", "--month", "2026-02", "--login", "")
+        self.assertEqual(february.stdout.splitlines()[:3],
+                         ["   February 2026", "Su Mo Tu We Th Fr Sa", " 1* 2* 3  4  5  6  7"])
+        for bad in ("2025-13", "2025-1", "10000-01"):
+            with self.subTest(bad):
+                self.assertEqual(self.home.run("calendar", "--month", bad).returncode, 2)
+
+    def test_list_for_status_bars(self):
+        as_json = self.home.run("list", "--format", "json", "--from", "2025-12-22")
+        self.assertEqual(as_json.returncode, 0, as_json.stderr)
+        self.assertEqual(json.loads(as_json.stdout), {
+            "date": "2025-12-22", "login": "BOB", "messages": [
+                {"number": 1, "addressees": "BOB, ALICE", "text": "Staff meeting",
+                 "timeFrame": "At 09:30 AM"}]})
+        cases = [
+            # date, login, the one line
+            ("2025-12-24", "bob", {"text": "1", "tooltip": "Bell^G and^[[2J escape^H",
+                                   "class": "active"}),
+            ("2025-12-23", "alice", {"text": "1", "tooltip": "ALICE: Not for Bob",
+                                     "class": "active"}),
+            ("2025-12-27", "bob", {"text": "0", "tooltip": "", "class": "none"}),
+        ]
+        for date, login, expected in cases:
+            with self.subTest(date):
+                result = self.home.run("list", "--format", "waybar", "--date", date, "--login",
+                                       login)
+                # A status bar hides a module whose script fails: 0 even with none.
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(len(result.stdout.splitlines()), 1)
+                self.assertEqual(json.loads(result.stdout), expected)
+        markup = Home([message("Tea & <cake>", to="BOB", at="04:00 PM")])
+        result = markup.run("list", "--format", "waybar", "--login", "bob")
+        self.assertEqual(json.loads(result.stdout)["tooltip"],
+                         "BOB: Tea &amp; &lt;cake&gt; (At 04:00 PM)")
+        markup.close()
+
+    def test_control_characters_never_reach_the_terminal(self):
+        raw = Home([message("a\x00b\x1b]0;title\x07c\x7fd\u0090e\tf\r\ng", to="B\x1bOB")])
+        for args in (["list", "--login", "b\x1bob"], ["next", "--count", "1"],
+                     ["agenda", "--days", "1", "--login", "b\x1bob"]):
+            with self.subTest(args[0]):
+                result = raw.run(*args)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertIn("B^[OB\ta^@b^[]0;title^Gc^?d e f g", result.stdout)
+                self.assertFalse(any(ord(c) < 32 and c not in "\t\n" for c in result.stdout),
+                                 result.stdout)
+        raw.close()
+
+
+class ConventionsTest(unittest.TestCase):
+    def test_options_named_alike_in_every_subcommand(self):
+        home = Home([message("Monday only", days=(MON,)), message("For Bob", to="BOB"),
+                     message("For Alice", to="ALICE")])
+        # --date is kept for list beside --from.
+        self.assertEqual(home.run("list", "--date", "2025-03-10", "--login", "bob").stdout,
+                         home.run("list", "--from", "2025-03-10", "--login", "bob").stdout)
+        # --login= and --login '' are nobody, even with a stored login.
+        for args in (["--login="], ["--login", ""]):
+            with self.subTest(args):
+                result = home.run("list", "--from", "2025-03-10", *args)
+                self.assertEqual([line[0] for line in lines(result)], ["1"])
+        # next --login: that person's messages in the checker's order; without, every one.
+        bob = home.run("next", "--from", "2025-03-10", "--count", "1", "--login", "bob")
+        self.assertEqual([line[0] for line in lines(bob)], ["1", "2"])
+        every = home.run("next", "--from", "2025-03-10", "--count", "1")
+        self.assertEqual([line[0] for line in lines(every)], ["1", "2", "3"])
+        home.close()
+
+    def test_each_help_tells_its_columns(self):
+        home = Home([])
+        for command, words in [("list", ["Columns", "waybar", "suspended"]),
+                               ("next", ["Columns", "never", "suspended"]),
+                               ("agenda", ["Columns", "date"]),
+                               ("calendar", ["grid", "*"]),
+                               ("export", ["json", "ics", "event"]),
+                               ("import", ["Tarnwick.Rec.bak", "editor"])]:
+            with self.subTest(command):
+                result = home.run(command, "--help")
+                self.assertEqual(result.returncode, 0)
+                for word in words:
+                    self.assertIn(word, result.stdout)
+        home.close()
+
+    def test_a_link_to_the_program_finds_its_home(self):
+        """With no settings at all, ~/.local/bin/tarnwick is a link into the home."""
+        home = Home([message("Found through the link")])
+        program = shutil.copy(CLI, home.path)
+        open(os.path.join(home.path, "Wardell.EXE"), "w").close()
+        bin_dir = os.path.join(home._dir.name, ".local", "bin")
+        os.makedirs(bin_dir)
+        os.symlink(program, os.path.join(bin_dir, "tarnwick"))
+        result = home.run("list", home=False, user=[os.path.join(bin_dir, "tarnwick")])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("Found through the link", result.stdout)
+        home.close()
+
+    def test_no_home_folder_is_an_error(self):
+        home = Home([])
+        result = home.run("--home", "/nonexistent/folder", "list", home=False)
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("/nonexistent/folder", result.stderr)
+        home.close()
+
+
+class OutputFileTest(unittest.TestCase):
+    def test_output_replaces_the_file_whole(self):
+        home = Home([message("Daily")])
+        target = os.path.join(home._dir.name, "tarnwick.ics")
+        with open(target, "w") as f:
+            f.write("the old calendar")
+        os.chmod(target, 0o640)
+        old_inode = os.stat(target).st_ino
+        result = home.run("export", "--format", "ics", "--from", "2025-03-01", "--days", "3",
+                          "--output", target)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout, "")
+        with open(target, newline="") as f:
+            [event] = icalendar.Calendar.from_ical(f.read()).walk("VEVENT")
+        self.assertEqual(event["SUMMARY"], "Daily")
+        info = os.stat(target)
+        self.assertNotEqual(info.st_ino, old_inode, "written in place, not renamed over")
+        self.assertEqual(info.st_mode & 0o777, 0o640)
+        # A deleted message is gone from the next export.
+        home.write([])
+        home.run("export", "--format", "ics", "--output", target)
+        with open(target) as f:
+            self.assertNotIn("VEVENT", f.read())
+        self.assertEqual(os.listdir(home._dir.name).count("tarnwick.ics"), 1)
+        self.assertFalse([n for n in os.listdir(home._dir.name) if n.startswith(".tarnwick")])
+        home.close()
+
+    def test_a_failed_write_leaves_the_old_file(self):
+        home = Home([message("Daily")])
+        folder = os.path.join(home._dir.name, "ro")
+        os.makedirs(folder)
+        target = os.path.join(folder, "out.json")
+        with open(target, "w") as f:
+            f.write("old")
+        os.chmod(folder, 0o555)
+        as_user = []
+        if os.geteuid() == 0:
+            program = shutil.copy(CLI, home._dir.name)
+            os.chmod(home._dir.name, 0o755)
+            as_user = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", program]
+            os.chmod(home.rec, 0o644)
+            os.chmod(home.path, 0o755)
+        result = home.run("export", "--format", "json", "--output", target, user=as_user)
+        os.chmod(folder, 0o755)
+        self.assertEqual(result.returncode, 2)
+        self.assertIn(folder, result.stderr)
+        with open(target) as f:
+            self.assertEqual(f.read(), "old")
+        self.assertEqual(os.listdir(folder), ["out.json"])
+        home.close()
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
