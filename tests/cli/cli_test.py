@@ -11,6 +11,7 @@ import shutil
 import struct
 import subprocess
 import tempfile
+import time
 import unittest
 
 import icalendar
@@ -682,6 +683,150 @@ class OutputFileTest(unittest.TestCase):
             self.assertEqual(f.read(), "old")
         self.assertEqual(os.listdir(folder), ["out.json"])
         home.close()
+
+
+class ImportTest(unittest.TestCase):
+    MESSAGES = [
+        dict(message("Café – naïve €\r\nSecond line", "1*/0*/2*", "12/31/**", to="JOÉ, BOB",
+                     suspend=True, at="07:05 PM", days=(SUN, WED, SAT)),
+             TimeOfDay=[-1, 0, -1, 0, -1, 0, -1, -1], Checkmarks=[1, 0, 0, 1, 1]),
+        message("x" * 200, single=True, start="02/29/**"),
+        message("", start="", end=""),
+    ]
+
+    def export_json(self, home):
+        result = home.run("export", "--format", "json")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return result.stdout
+
+    def write_export(self, home, document):
+        path = os.path.join(home._dir.name, "export.json")
+        with open(path, "w") as f:
+            f.write(document if isinstance(document, str) else json.dumps(document))
+        return path
+
+    def test_round_trip_keeps_a_backup_and_replaces_the_file(self):
+        source = Home(self.MESSAGES)
+        exported = self.export_json(source)
+        target = Home([message("Old one"), message("Old two")])
+        with open(target.rec, "rb") as f:
+            old_bytes = f.read()
+        old_inode = os.stat(target.rec).st_ino
+        result = target.run("import", "--format", "json", self.write_export(target, exported))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("imported 3 messages", result.stdout)
+        self.assertEqual(self.export_json(target), exported)
+        with open(target.rec + ".bak", "rb") as f:
+            self.assertEqual(f.read(), old_bytes)
+        self.assertNotEqual(os.stat(target.rec).st_ino, old_inode)
+        self.assertEqual(sorted(os.listdir(target.path)), ["Tarnwick.Rec", "Tarnwick.Rec.bak"])
+        # --append adds after the messages there; standard input works too.
+        appended = subprocess.run(
+            [CLI, "--home", target.path, "import", "--format", "json", "--append", "-"],
+            input=json.dumps({"messages": [message("Added")]}), capture_output=True,
+            text=True, env={"PATH": "/usr/bin:/bin", "HOME": target._dir.name,
+                            "XDG_CONFIG_HOME": target.config})
+        self.assertEqual(appended.returncode, 0, appended.stderr)
+        bodies = [m["Body"] for m in json.loads(self.export_json(target))["messages"]]
+        self.assertEqual(bodies, [m["Body"] for m in self.MESSAGES] + ["Added"])
+        source.close()
+        target.close()
+
+    def test_first_import_into_a_home_without_a_file(self):
+        home = Home()
+        result = home.run("import", "--format", "json",
+                          self.write_export(home, {"count": 1, "messages": [message("First")]}))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(lines(home.run("list"))[0][2], "First")
+        self.assertFalse(os.path.exists(home.rec + ".bak"))
+        home.close()
+
+    def test_refuses_what_the_record_cannot_hold_and_writes_nothing(self):
+        good = message("Fine")
+        cases = [
+            # name, document, words the error must hold
+            ("not JSON", "{", ["not a JSON document"]),
+            ("no list", {"count": 0}, ["messages"]),
+            ("count cut short", {"count": 3, "messages": [good]}, ["counts 3", "holds 1"]),
+            ("text too long", {"messages": [good, dict(good, Body="y" * 301)]},
+             ["message 2", '"Body"', "301", "300"]),
+            ("no code-page form", {"messages": [dict(good, ToWhom="☃")]},
+             ["message 1", '"ToWhom"', "cannot store"]),
+            ("date too long", {"messages": [dict(good, StartDate="01/01/2025")]},
+             ["message 1", '"StartDate"', "8"]),
+            ("byte out of range", {"messages": [dict(good, SuspendCount=256)]},
+             ["message 1", '"SuspendCount"', "0 to 255"]),
+            ("option out of range", {"messages": [dict(good, TimeOfDay=[0] * 7 + [40000])]},
+             ["message 1", '"TimeOfDay"', "-32768 to 32767"]),
+            ("too few check boxes", {"messages": [dict(good, Checkmarks=[0, 0, 0, 0])]},
+             ["message 1", '"Checkmarks"', "5"]),
+            ("a text for a number", {"messages": [dict(good, DayOfWeek=["1"] * 8)]},
+             ["message 1", '"DayOfWeek"']),
+            ("a field missing", {"messages": [{k: v for k, v in good.items() if k != "EndDate"}]},
+             ["message 1", '"EndDate"', "missing"]),
+            ("not an object", {"messages": [good, 5]}, ["message 2"]),
+        ]
+        for name, document, words in cases:
+            with self.subTest(name):
+                home = Home([message("Kept")])
+                before = home.snapshot()
+                listing = sorted(os.listdir(home.path))
+                result = home.run("import", "--format", "json", self.write_export(home, document))
+                self.assertEqual(result.returncode, 2, result.stdout)
+                self.assertEqual(result.stdout, "")
+                self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+                for word in words:
+                    self.assertIn(word, result.stderr)
+                self.assertEqual(home.snapshot(), before)
+                self.assertEqual(sorted(os.listdir(home.path)), listing)
+                home.close()
+
+    def test_refused_while_an_editor_has_the_file(self):
+        editor = os.environ.get("SCRIBBET")
+        if not editor:
+            self.skipTest("the editor is not built")
+        home = Home([message("Being edited")])
+        shutil.copy(editor, home.path)
+        runtime = tempfile.mkdtemp()
+        process = subprocess.Popen(
+            [os.path.join(home.path, os.path.basename(editor))], cwd=home.path,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            env={"PATH": "/usr/bin:/bin", "HOME": home._dir.name,
+                 "XDG_CONFIG_HOME": home.config, "XDG_RUNTIME_DIR": runtime,
+                 "QT_QPA_PLATFORM": "offscreen"})
+        try:
+            lock = os.path.join(home.path, ".tarnwick-Scribbet.lock")
+            deadline = time.monotonic() + 20
+            while not self.held(lock):
+                self.assertIsNone(process.poll(), "the editor ended")
+                self.assertLess(time.monotonic(), deadline, "the editor took no lock")
+                time.sleep(0.05)
+            before = home.snapshot()
+            path = self.write_export(home, {"messages": [message("Would replace")]})
+            result = home.run("import", "--format", "json", path)
+            self.assertEqual(result.returncode, 2)
+            self.assertIn("editor", result.stderr)
+            self.assertEqual(home.snapshot(), before)
+            self.assertFalse(os.path.exists(home.rec + ".bak"))
+        finally:
+            process.terminate()
+            process.wait(timeout=20)
+            shutil.rmtree(runtime)
+        # Once it has ended, the import goes through.
+        result = home.run("import", "--format", "json", path)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        home.close()
+
+    @staticmethod
+    def held(path):
+        try:
+            with open(path) as f:
+                fcntl.flock(f, fcntl.LOCK_SH | fcntl.LOCK_NB)
+                return False
+        except BlockingIOError:
+            return True
+        except FileNotFoundError:
+            return False
 
 
 if __name__ == "__main__":
