@@ -829,5 +829,130 @@ class ImportTest(unittest.TestCase):
             return False
 
 
+# A varied file: every shape of frame the suite meets, and some it never should.
+VARIED = [
+    message("Every day"),
+    message("Bob's Mondays", days=(MON,), to="BOB"),
+    message("Early Mondays", "**/01/**", "**/10/**", days=(MON,)),
+    message("Christmas", "12/25/**", single=True),
+    message("Leap day", "02/29/**", single=True),
+    message("Start after end", "**/25/**", "**/05/**"),
+    message("June 2025 workdays", "06/01/25", "06/30/25", days=(MON, TUE, WED, THU, FRI)),
+    message("Skip this Monday", days=(MON,), suspend=True),
+    message("Suspended for good", single=True, suspend=True),
+    message("Suspended, then past", "03/01/25", "03/20/25", suspend=True),
+    message("Year end", "12/20/**", "12/31/**", days=(SAT, SUN)),
+    message("Odd digits", "*5/1*/2*", "*6/2*/2*"),
+    message("Call", days=(TUE, THU), at="02:15 PM", to="BOB, ALICE"),
+    dict(message("Night shift", days=(FRI,), to="ALICE, BOB"), Checkmarks=[0, 0, 0, 0, 1],
+         StartTime="10:00 PM", EndTime="02:00 AM"),
+    message("First nine months", "0*/**/**", single=True),
+    message("Mid-month", "**/03/*6", "**/25/2*"),
+    message("Ninths", "**/*9/25", "0*/1*/**"),
+    message("No such day", "02/30/**", single=True),
+    dict(message("Unknown kind"), Checkmarks=[0, 2, 0, 0, 0]),
+    message("Alice only", to="ALICE"),
+    message("Morning", days=(SUN,), time_of_day=(1, 5)),
+]
+
+
+class AgreementTest(unittest.TestCase):
+    """agenda, next and the calendar's events against list, for every day of two years."""
+    FIRST = datetime.date(2025, 3, 1)
+    DAYS = 731
+
+    def test_every_day_of_two_years(self):
+        home = Home(VARIED, settings="[Startup]\nLogin=BOB\n")
+        last = self.FIRST + datetime.timedelta(days=self.DAYS - 1)
+        suspended = {str(i + 1) for i, m in enumerate(VARIED) if m["Checkmarks"][3] == 1}
+        listed, agenda = {}, {}
+        for day in range(self.DAYS):
+            date = self.FIRST + datetime.timedelta(days=day)
+            listed[date] = [line[0] for line in lines(home.run("list", "--date", str(date)))]
+        for date, number, *_ in lines(home.run("agenda", "--from", str(self.FIRST), "--days",
+                                               str(self.DAYS))):
+            agenda.setdefault(datetime.date.fromisoformat(date), []).append(number)
+        # list reads the file as it stands, suspensions included; the others assume a check
+        # every day, which ends them.
+        for date, numbers in listed.items():
+            self.assertFalse(suspended & set(numbers), date)
+            self.assertEqual([n for n in agenda.get(date, []) if n not in suspended], numbers,
+                             date)
+        self.assertGreater(sum(len(n) for n in listed.values()), 1500)
+
+        def per_message(rows):
+            return {row[0]: [d for d in next_days(row[3]) if d <= last] for row in rows}
+        bob = per_message(lines(home.run("next", "--from", str(self.FIRST), "--count", "3660",
+                                         "--login", "bob")))
+        for number, days in bob.items():
+            self.assertEqual(days, sorted(d for d, n in agenda.items() if number in n), number)
+        every = per_message(lines(home.run("next", "--from", str(self.FIRST), "--count",
+                                           "3660")))
+        self.assertEqual(len(every), len(VARIED))
+        self.assertTrue(every["8"] and every["10"] == [] and every["9"] == [])
+
+        ics = home.run("export", "--format", "ics", "--from", str(self.FIRST), "--days",
+                       str(self.DAYS))
+        events = {str(e["SUMMARY"]): e for e in icalendar.Calendar.from_ical(ics.stdout)
+                  .walk("VEVENT")}
+        for number, days in every.items():
+            body = VARIED[int(number) - 1]["Body"]
+            if not days:
+                self.assertNotIn(body, events)
+                continue
+            self.assertEqual(sorted(event_days(events[body])), days, body)
+        kinds = {k for e in events.values() for k in ("RRULE", "RDATE", "EXDATE") if k in e}
+        self.assertEqual(kinds, {"RRULE", "RDATE", "EXDATE"})
+        home.close()
+
+
+class CalendarClientTest(unittest.TestCase):
+    def test_khal_imports_and_lists_the_events(self):
+        if not shutil.which("khal"):
+            self.skipTest("khal is not installed")
+        home = Home(VARIED)
+        scratch = home._dir.name
+        ics = os.path.join(scratch, "tarnwick.ics")
+        result = home.run("export", "--format", "ics", "--from", "2025-12-01", "--days", "62",
+                          "--output", ics)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        config = os.path.join(scratch, "khal.conf")
+        with open(config, "w") as f:
+            f.write("[calendars]\n[[tarnwick]]\npath = %s\ntype = calendar\n"
+                    "[locale]\ntimeformat = %%H:%%M\ndateformat = %%Y-%%m-%%d\n"
+                    "longdateformat = %%Y-%%m-%%d\ndatetimeformat = %%Y-%%m-%%d %%H:%%M\n"
+                    "longdatetimeformat = %%Y-%%m-%%d %%H:%%M\n"
+                    "local_timezone = Europe/Berlin\ndefault_timezone = Europe/Berlin\n"
+                    "[sqlite]\npath = %s\n" % (os.path.join(scratch, "calendar"),
+                                                 os.path.join(scratch, "khal.db")))
+        os.makedirs(os.path.join(scratch, "calendar"))
+        env = {"PATH": "/usr/bin:/bin", "HOME": scratch, "LANG": "C.UTF-8",
+               "XDG_CONFIG_HOME": os.path.join(scratch, "xdg")}
+        khal = ["khal", "-c", config]
+        imported = subprocess.run(khal + ["import", "--batch", "-a", "tarnwick", ics], env=env,
+                                  capture_output=True, text=True)
+        self.assertEqual(imported.returncode, 0, imported.stderr)
+        listed = subprocess.run(
+            khal + ["list", "--format", "{start}\t{title}", "--day-format", "",
+                    "2025-12-01", "2026-01-31"], env=env, capture_output=True, text=True)
+        self.assertEqual(listed.returncode, 0, listed.stderr)
+        # An event past midnight is listed under both its days, by its start.
+        got = {tuple(line.split("\t")) for line in listed.stdout.splitlines() if line}
+        expected = []
+        last = datetime.date(2026, 1, 31)
+        for number, _, body, dates, *_ in lines(home.run("next", "--from", "2025-12-01",
+                                                         "--count", "100")):
+            m = VARIED[int(number) - 1]
+            at = {"02:15 PM": " 14:15"}.get(m["StartTime"]) if m["Checkmarks"][4] else None
+            if m["Body"] == "Night shift":
+                at = " 22:00"
+            for d in next_days(dates):
+                if d <= last:
+                    expected.append((str(d) + (at or ""), body))
+        self.assertEqual(got, set(expected))
+        self.assertGreater(len(expected), 150)
+        home.close()
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
