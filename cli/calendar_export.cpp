@@ -10,6 +10,7 @@
 
 #include "commands.h"
 #include "occurrences.h"
+#include "tarnwick/version.h"
 #include "time_frame.h"
 
 namespace tarnwick::cli {

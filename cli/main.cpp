@@ -17,6 +17,7 @@
 #include "output_file.h"
 #include "settings.h"
 #include "suite_home.h"
+#include "tarnwick/version.h"
 
 namespace {
 
