@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "program_files.h"
 #include "suite_icon.h"
 #include "xdg_autostart_links.h"
 
@@ -47,12 +48,13 @@ struct MenuItem {
 
 constexpr MenuItem kMenu[] = {
     {"tarnwick-editor.desktop", "Tarnwick Editor", "Write and change your reminder messages",
-     "Scribbet.EXE", "Scribbet.EXE"},
+     tarnwick::kEditorFile, tarnwick::kEditorFile},
     {"tarnwick-check-messages.desktop", "Tarnwick Check Messages",
-     "Show the reminder messages that are due now", "Wardell.EXE", "Tarnwick - Active Messages"},
+     "Show the reminder messages that are due now", tarnwick::kCheckerFile,
+     "Tarnwick - Active Messages"},
     {"tarnwick-tray.desktop", "Tarnwick Tray",
-     "Keep Tarnwick in the notification area and check messages every few hours", "Perchet.exe",
-     "Perchet.exe"},
+     "Keep Tarnwick in the notification area and check messages every few hours",
+     tarnwick::kTrayFile, tarnwick::kTrayFile},
 };
 
 void Written(const QString& file) {
