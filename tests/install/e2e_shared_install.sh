@@ -271,8 +271,7 @@ for program in Scribbet.EXE Wardell.EXE; do
     run_as eve "$program"
     pid=$E2E_PID
     e2e_wait_log_count '^BOX' "$n"
-    expect_box "$n" "Tarnwick\.Rec"
-    expect_box "$n" "[Pp]ermission|tarnwick"
+    expect_box "$n" "no right to read $SYSTEM_HOME/Tarnwick\.Rec: ask your administrator to add you to the group tarnwick\."
     e2e_answer_box "$n" Return "outsider_$program"
     e2e_wait_exit "$pid" 15
 done
