@@ -8,7 +8,7 @@
 #
 # Needs root: it makes accounts and installs the package, and undoes both when it ends. It
 # leaves alone a machine where a tarnwick package or its messages are already there.
-: "${TARNWICK_PACKAGE_DIR:?}" "${EDITOR_RECORD_DUMP:?}"
+: "${TARNWICK_PACKAGE_DIR:?}" "${EDITOR_RECORD_DUMP:?}" "${EDITOR_RECORD_WRITE:?}"
 if [ "$(id -u)" -ne 0 ]; then
     echo "SKIP: installing the package and making accounts needs root" >&2
     exit 77
@@ -169,6 +169,7 @@ check_as() {
 expect_shared_files() {
     local odd
     odd=$(find "$SHARED" -mindepth 1 \( ! -group tarnwick -o ! -perm -g+rw \) -printf '%M %u:%g %p\n')
+    e2e_log "the shared folder: $(find "$SHARED" -mindepth 1 -printf '%M %u:%g %f, ')"
     [ -z "$odd" ] || e2e_fail "files of the shared folder that the group cannot write: $odd"
 }
 
@@ -307,7 +308,23 @@ listed=$(runuser -u tw-bob -- env -i HOME=/home/tw-bob PATH=/usr/bin:/bin tarnwi
 [ "$(cut -f3 <<<"$listed")" = "Staff lunch on Friday"$'\n'"Lunch moved to noon"$'\n'"Your parcel is at the desk" ] ||
     e2e_fail "tarnwick list as Bob: $listed"
 
+# ---- a per-account install's messages moved into the shared file, as the README says ----
+own=/home/tw-ann/.local/share/tarnwick
+runuser -u tw-ann -- mkdir -p "$own"
+"$EDITOR_RECORD_WRITE" "$own/Tarnwick.Rec" <<<"Moved from my own copy||**/**/**|**/**/**|        |        |0|01000|10001000|00000001" ||
+    e2e_fail "cannot write Ann's own message file"
+chown tw-ann "$own/Tarnwick.Rec"
+moved=$(runuser -u tw-ann -- env -i HOME=/home/tw-ann PATH=/usr/bin:/bin sh -c \
+    'tarnwick --home ~/.local/share/tarnwick export --format json | tarnwick --home /usr/lib/tarnwick import --format json --append -' 2>&1) ||
+    e2e_fail "moving Ann's messages: $moved"
+dump=$(record)
+[ "$(sed -n 1p <<<"$dump")" = "count 4" ] && [[ $(sed -n 5p <<<"$dump") == "Moved from my own copy||"* ]] ||
+    e2e_fail "the shared file after the move: $dump"
+[ "$(readlink "$SYSTEM_HOME/Tarnwick.Rec")" = "$RECORD" ] || e2e_fail "the move replaced the home's link"
+expect_shared_files
+
 # ---- removing keeps the messages, purging removes them ----
+sum=$(md5sum <"$RECORD")
 apt-get remove -y -qq -o DPkg::Lock::Timeout=300 tarnwick >"$E2E_ARTIFACTS/apt-remove.log" 2>&1 ||
     e2e_fail "the package did not remove: $(tail "$E2E_ARTIFACTS/apt-remove.log")"
 [ ! -e "$SYSTEM_HOME/Scribbet.EXE" ] && [ ! -e /usr/bin/tarnwick ] || e2e_fail "removing left the programs"
