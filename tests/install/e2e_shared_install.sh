@@ -315,7 +315,7 @@ runuser -u tw-ann -- mkdir -p "$own"
     e2e_fail "cannot write Ann's own message file"
 chown tw-ann "$own/Tarnwick.Rec"
 moved=$(runuser -u tw-ann -- env -i HOME=/home/tw-ann PATH=/usr/bin:/bin sh -c \
-    'tarnwick --home ~/.local/share/tarnwick export --format json | tarnwick --home /usr/lib/tarnwick import --format json --append -' 2>&1) ||
+    '/usr/bin/tarnwick --home ~/.local/share/tarnwick export --format json | /usr/bin/tarnwick --home /usr/lib/tarnwick import --format json --append -' 2>&1) ||
     e2e_fail "moving Ann's messages: $moved"
 dump=$(record)
 [ "$(sed -n 1p <<<"$dump")" = "count 4" ] && [[ $(sed -n 5p <<<"$dump") == "Moved from my own copy||"* ]] ||
