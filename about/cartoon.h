@@ -23,7 +23,7 @@ namespace tarnwick::skelder {
 enum class Art {
     Empty,
     Logo,     // "Tarnwick"
-    Version,  // "3.5"
+    Version,  // the version number
     Image1,   // a figure pushing, 0..3
     Image2,   // the figure turning round and standing, 0..6
     Image3,   // the figure walking, 0..3

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <utility>
 
+#include "tarnwick/version.h"
+
 namespace tarnwick::skelder {
 
 namespace {
@@ -479,7 +481,7 @@ void VersionNumber(QPainter& p) {
     font.setBold(true);
     p.setFont(font);
     p.setPen(kBlastRed);
-    p.drawText(QRectF(0, -1, 26, 16), Qt::AlignCenter, QStringLiteral("3.5"));
+    p.drawText(QRectF(0, -1, 26, 16), Qt::AlignCenter, QStringLiteral(TARNWICK_VERSION));
 }
 
 QSize ArtSize(Art art) {

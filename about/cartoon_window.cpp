@@ -14,6 +14,7 @@
 #include "about_style.h"
 #include "cartoon_art.h"
 #include "credits.h"
+#include "tarnwick/version.h"
 #include "task_bar.h"
 
 namespace tarnwick::skelder {
@@ -36,7 +37,7 @@ QRect WholeRect(const Piece& piece) {
 }  // namespace
 
 BackDrop::BackDrop() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
-    setWindowTitle(QStringLiteral("Tarnwick 3.5"));
+    setWindowTitle(QStringLiteral(TARNWICK_DISPLAY_NAME));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kTeal);
     setPalette(palette);

@@ -1,8 +1,12 @@
 #include "checker_run.h"
 
+#include <string_view>
+
 #include "activity.h"
 #include "calendar.h"
 #include "catalogue.h"
+#include "preview_line.h"
+#include "program_files.h"
 #include "settings.h"
 #include "time_frame.h"
 #include "utf8.h"
@@ -11,8 +15,8 @@ namespace tarnwick::checker {
 
 namespace {
 
-constexpr int kNoMessagesForLogin = 23;
-constexpr int kCustomSoundMissing = 24;
+using catalogue::kCustomSoundMissing;
+using catalogue::kNoMessagesForLogin;
 constexpr const char* kBodyIndent = "     ";
 
 std::string AsUtf8(const std::string& field) {
@@ -32,10 +36,26 @@ std::string CommandLineOf(const std::vector<std::string>& arguments) {
 
 PreviewFields SplitPreviewLine(const std::string& commandLine) {
     std::vector<std::string> fields(1);
+    const std::string_view line = commandLine;
     for (std::size_t i = 0; i < commandLine.size(); ++i) {
         auto byte = static_cast<unsigned char>(commandLine[i]);
         bool utf8Separator = byte == 0xC3 && i + 1 < commandLine.size() &&
                              static_cast<unsigned char>(commandLine[i + 1]) == 0xBF;
+        if (commandLine[i] == kPreviewEscape) {
+            // The escape the editor puts before a character of the text itself; anything
+            // else after it leaves it as the character it is.
+            const std::string_view rest = line.substr(i + 1);
+            if (rest.starts_with(kPreviewSeparator)) {
+                fields.back() += kPreviewSeparator;
+                i += 2;
+                continue;
+            }
+            if (rest.starts_with(kPreviewEscape)) {
+                fields.back() += kPreviewEscape;
+                ++i;
+                continue;
+            }
+        }
         if (fields.size() < 3 && (byte == 0xFF || utf8Separator)) {
             if (utf8Separator) ++i;
             fields.emplace_back();
@@ -57,7 +77,7 @@ int IconCode(int selectedIcon) {
 }
 
 std::string EndSoundPath(const std::string& appDirectory) {
-    return appDirectory + "/Structure/Skelder.017";
+    return appDirectory + "/" + kCheckerEndSound;
 }
 
 CheckerRun::CheckerRun(const CheckerServices& services, MessageDatabase& database)

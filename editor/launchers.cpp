@@ -9,6 +9,7 @@
 #include "catalogue.h"
 #include "main_window.h"
 #include "msg_options.h"
+#include "preview_line.h"
 #include "settings.h"
 #include "suite_program.h"
 #include "time_frame.h"
@@ -17,13 +18,10 @@ namespace tarnwick::editor {
 
 namespace {
 
-constexpr int kPrintMissing = 1;
-constexpr int kCheckerMissing = 11;
-constexpr int kHelpMissing = 13;
-constexpr int kCalendarWarning = 26;
-
-// Character 255 in the UTF-8 the suite's programs pass their arguments in.
-constexpr const char* kPreviewSeparator = "\xC3\xBF";
+using catalogue::kCalendarWarning;
+using catalogue::kCheckerMissing;
+using catalogue::kHelpMissing;
+using catalogue::kPrintMissing;
 
 }  // namespace
 
@@ -42,7 +40,8 @@ void StartHelpViewer(EditorServices& services, const std::string& tag) {
 
 std::string PreviewLine(const MessageRecord& message) {
     const std::string salutation = message.ToWhom.empty() ? "" : message.ToWhom + ",";
-    return salutation + kPreviewSeparator + message.Body + kPreviewSeparator + TimeHandler(message);
+    return EscapePreviewField(salutation) + kPreviewSeparator + EscapePreviewField(message.Body) +
+           kPreviewSeparator + EscapePreviewField(TimeHandler(message));
 }
 
 void Main::Preview() {
@@ -86,7 +85,8 @@ void Main::MenuCalendar_Click() {
         WriteBool(services_.settings, keys::CalendarMsg, answer != box::AnswerNo);
     }
     // The warning only warns: the settings open whatever the answer.
-    services_.launcher.Start(dateTimeTool_->program, dateTimeTool_->arguments, WindowStyle::Normal);
+    StartFoundProgram(services_.launcher, services_.dialogs, dateTimeTool_->program,
+                      dateTimeTool_->arguments, WindowStyle::Normal);
 }
 
 void Main::MenuMsgOptions_Click() {

@@ -7,13 +7,9 @@
 
 #include "editor_services.h"
 #include "launcher.h"
+#include "program_files.h"
 
 namespace tarnwick::editor {
-
-// The program files the editor starts.
-inline constexpr const char* kCheckerFile = "Wardell.EXE";
-inline constexpr const char* kHelpFile = "Lorvane.hlp";
-inline constexpr const char* kPrintFile = "Pressel.exe";
 
 // Starts file with the arguments and does not wait. When the file is missing the catalogue
 // message missingMessage says so; when it is there but cannot be started, a box says that.
@@ -26,9 +22,10 @@ bool StartSuiteProgram(EditorServices& services, const std::string& file,
 void StartHelpViewer(EditorServices& services, const std::string& tag);
 
 // The checker's preview line for one message as stored: the salutation ("bob, jim," or empty
-// for everybody), the text and the time-frame text, separated by character 255. It travels as
-// one argument, so that the checker, joining its arguments with a space, reads back exactly
-// these characters, runs of spaces and line feeds included.
+// for everybody), the text and the time-frame text, separated by character 255, with each
+// field's own characters 255 escaped. It travels as one argument, so that the checker, joining its
+// arguments with a space, reads back exactly these characters, runs of spaces and line feeds
+// included.
 std::string PreviewLine(const MessageRecord& message);
 
 }  // namespace tarnwick::editor

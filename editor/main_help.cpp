@@ -13,11 +13,17 @@
 #include <QStatusBar>
 
 #include "control_help.h"
+#include "edit_menu.h"
 #include "main_window.h"
 #include "masked_field.h"
 #include "message_list.h"
 
 namespace tarnwick::editor {
+
+namespace {
+constexpr const char* kToWhomTag = "whom to be reminded, field";
+constexpr const char* kBodyTag = "what to be reminded of, field";
+}  // namespace
 
 QString Main::TimeOfDayHint() const {
     if (TimeOfDaySelected(4)) return timeofday[4]->text();
@@ -71,8 +77,8 @@ void Main::CreateHelp() {
     h.AddSilent(Line);
     h.AddSilent(menuBar());
 
-    h.AddTag(towhom, "whom to be reminded, field");
-    h.AddTag(body, "what to be reminded of, field");
+    h.AddTag(towhom, kToWhomTag);
+    h.AddTag(body, kBodyTag);
     h.AddTag(list, "message database");
     const char* buttonTags[] = {"new, button",    "add, button",     "change, button",
                                 "delete, button", "preview, button", "quit, button"};
@@ -86,6 +92,10 @@ void Main::CreateHelp() {
         h.AddTag(dayofweek[i], "day of week, checkbox");
     }
     h.Start();
+
+    // The text fields offer their editing commands below "What's This?".
+    new EditMenu(towhom, WhatsThis, [this] { HelpTag = kToWhomTag; });
+    new EditMenu(body, WhatsThis, [this] { HelpTag = kBodyTag; });
 }
 
 }  // namespace tarnwick::editor

@@ -244,7 +244,7 @@ void Main::CreateControls() {
 
     // As designed, before any rule has run: nothing is selected yet, so nothing can be
     // changed, deleted or previewed, and the precise time frame is off.
-    for (int i : {3, 4, 5}) buttons[i]->setEnabled(false);
+    EnableMessageCommands(false);
     EnableTimeControls(false);
 }
 
@@ -328,7 +328,7 @@ LoadResult Main::Load() {
     if (!services_.instanceGuard.TryAcquire("Scribbet")) return LoadResult::AlreadyRunning;
     WriteText(services_.settings, keys::AppDirectory, services_.files.CurrentDirectory());
     if (!DatabaseOk(db_.RecordFile(-1))) return LoadResult::DatabaseFailed;
-    if (db_.StoredCount() < 0 && !RecoverDamagedCount()) {
+    if (CountIsDamaged() && !RecoverDamagedCount()) {
         db_.Close();
         return LoadResult::NotRecovered;
     }
@@ -365,7 +365,7 @@ LoadResult Main::Load() {
     show();
     raise();
     activateWindow();
-    for (int i : {3, 4, 5}) buttons[i]->setEnabled(false);
+    EnableMessageCommands(false);
     AutoSave->setChecked(ReadBool(services_.settings, keys::AutoSave));
     return LoadResult::Shown;
 }
@@ -425,6 +425,12 @@ bool Main::DatabaseOk(RecordStatus status) {
     return false;
 }
 
+// Negative, or past the blocks the file holds: the messages it stands for are not all there,
+// and the missing ones would show as blank lines that a Change stores as every-day messages.
+bool Main::CountIsDamaged() const {
+    return db_.StoredCount() < 0 || db_.StoredCount() > db_.WholeBlocks();
+}
+
 bool Main::RecoverDamagedCount() {
     // An empty list over a file full of blocks would have the next Add write over the first
     // of them; the user decides instead.
@@ -444,8 +450,9 @@ bool Main::RecoverDamagedCount() {
     return DatabaseOk(db_.RecoverBlocks());
 }
 
-bool Main::FileExists(const std::string& filename) const {
-    return services_.files.IsFile(filename);
+void Main::EnableMessageCommands(bool enabled) {
+    for (Command command : {Command::Change, Command::Delete, Command::Preview})
+        Button(command)->setEnabled(enabled);
 }
 
 void Main::RefreshList() {
@@ -467,7 +474,7 @@ void Main::HighRecordHandler(std::int16_t increment) {
 void Main::ShowMessageCount(std::int16_t current) {
     const bool any = db_.MessageCount != 0;
     list->setEnabled(any);
-    for (int i : {3, 4, 5}) buttons[i]->setEnabled(any);
+    EnableMessageCommands(any);
     Panels[2]->setText(Text(CountText(current, db_.MessageCount)));
 }
 
@@ -486,7 +493,7 @@ void Main::WriteChanges() {
     HighRecordHandler(0);
     NewReminder();
     RefreshList();
-    for (int i : {3, 4, 5}) buttons[i]->setEnabled(false);
+    EnableMessageCommands(false);
 }
 
 void Main::AutoSave_Click() {
@@ -519,9 +526,9 @@ void Main::Unload() {
     clockTimer_->stop();
     RecCounter* progress = LoadProgress("Closing File. . .");
     const int last = db_.MessageCount;
-    // A message that expired is replaced by the last one, and CurrentMessage steps back so
-    // that the same slot is looked at again. The loop counts in int: one step past a full
-    // database of 32767 would not fit CurrentMessage.
+    // A message that expired is replaced by the last one, and the same slot is looked at
+    // again. The loop counts in int: one step past a full database of 32767 would not fit
+    // CurrentMessage.
     FramePacer pacer;
     std::int16_t shown = db_.MessageCount;
     const auto showCount = [&] {
@@ -532,11 +539,10 @@ void Main::Unload() {
     sweeping_ = true;
     sweepToday_ = services_.clock.Today();
     db_.BeginBatch(MessageDatabase::Batch::Writing);
-    for (int k = 1; k <= last; k = CurrentMessage + 1) {
+    for (int k = 1; k <= last && k <= db_.MessageCount;) {
         CurrentMessage = static_cast<std::int16_t>(k);
-        if (k > db_.MessageCount) break;
         progress->counter(k);
-        DeleteOnExpire();
+        if (!DeleteOnExpire()) ++k;
         if (pacer.Due()) showCount();
     }
     db_.EndBatch();

@@ -18,6 +18,7 @@
 
 #include "editor_services.h"
 #include "one_based.h"
+#include "tarnwick/version.h"
 #include "wild_dates.h"
 
 class QAction;
@@ -50,7 +51,7 @@ struct SearchState {
 };
 
 // Shown in the hint panel while the pointer is over no control in particular.
-inline constexpr const char* kCreditText = "Tarnwick 3.5 - by the Tarnwick team";
+inline constexpr const char* kCreditText = TARNWICK_DISPLAY_NAME " - by the Tarnwick team";
 
 // Outer size of the main window in twips, 15 to the pixel.
 inline constexpr int kMainWidthTwips = 10065;
@@ -65,6 +66,9 @@ enum class LoadResult {
     DatabaseFailed,  // the user was told; the window never showed
     NotRecovered,    // the file's count is damaged and the user chose not to recover it
 };
+
+// The command buttons along the bottom, in their order there.
+enum class Command { New = 1, Add, Change, Delete, Preview, Quit };
 
 class Main : public QMainWindow {
     Q_OBJECT
@@ -81,7 +85,6 @@ class Main : public QMainWindow {
     void ShutDown();
 
     // --- The whole window ---
-    bool FileExists(const std::string& filename) const;
     void RefreshList();
     void HighRecordHandler(std::int16_t increment);
     // Commits the database and re-reads it, then resets the window; run before another
@@ -97,7 +100,9 @@ class Main : public QMainWindow {
     void ChangeItem();
     void DeleteItem();
     void DeleteMessage(int recnum);
-    void DeleteOnExpire();
+    // Deletes message CurrentMessage when it has expired; true when it did, and the last
+    // message is in its slot now.
+    bool DeleteOnExpire();
     // The commands of buttons(1..6).
     void New_Click();
     void Add_Click();
@@ -149,7 +154,6 @@ class Main : public QMainWindow {
     OneBased<QCheckBox*, 8> dayofweek;
     OneBased<MaskEdBox*, 2> dates;
     OneBased<MaskEdBox*, 2> times;
-    OneBased<QPushButton*, 6> buttons;
     QFrame* Line = nullptr;
     QStatusBar* StatusBar = nullptr;
     OneBased<QLabel*, 5> Panels;  // the status bar's panels; 2 is the count ("total")
@@ -170,6 +174,8 @@ class Main : public QMainWindow {
     QAction* MenuCalendar = nullptr;
     QMenu* WhatsThisPopup = nullptr;
     QAction* WhatsThis = nullptr;
+
+    QPushButton* Button(Command command) const { return buttons[static_cast<int>(command)]; }
 
     // The progress window while it is up (start-up and shut-down only), else null.
     RecCounter* Progress() const { return recCounter_; }
@@ -197,12 +203,15 @@ class Main : public QMainWindow {
     void Unload();
     // Shows the database's reason in a box when status is a failure; true when it was Ok.
     bool DatabaseOk(RecordStatus status);
-    // A negative stored count: offers to take back the blocks the file holds. True when the
+    bool CountIsDamaged() const;
+    // A damaged stored count: offers to take back the blocks the file holds. True when the
     // messages are now in memory and the file, false when the editor is to end.
     bool RecoverDamagedCount();
     void ShowCount();
     // The list's and the commands' enabled states and the count, as the message count says.
     void ShowMessageCount(std::int16_t current);
+    // Change, Delete and Preview, which act on the selected message.
+    void EnableMessageCommands(bool enabled);
 
     // Menu commands, in launchers.cpp and search.cpp.
     void MenuAbout_Click();
@@ -215,8 +224,9 @@ class Main : public QMainWindow {
     void MenuMsgOptions_Click();
     void MenuCalendar_Click();
     void WhatsThis_Click();
-    // Selects message recnum and, in field, the search text found at position (1-based).
-    void ShowHit(int recnum, QWidget* field, int position);
+    // Selects message recnum and, in field, the search text found in searched at position
+    // (1-based).
+    void ShowHit(int recnum, QWidget* field, const QString& searched, int position);
 
     // Message entry, in message_entry.cpp.
     void AutoSaveStep();
@@ -235,6 +245,8 @@ class Main : public QMainWindow {
     void LoadIntoFields(const MessageRecord& message);
     // Key bindings acted on at key release; true when the key was taken.
     bool HandleKeyRelease(QObject* control, QKeyEvent* event);
+
+    OneBased<QPushButton*, 6> buttons;
 
     EditorServices services_;
     MessageDatabase& db_;

@@ -91,9 +91,9 @@ void Main::list_Click() {
     const int line = ListIndex();
     if (line == -1) {
         CurrentMessage = 0;
-        for (int i : {3, 4, 5}) buttons[i]->setEnabled(false);
+        EnableMessageCommands(false);
     } else {
-        for (int i : {3, 4, 5}) buttons[i]->setEnabled(true);
+        EnableMessageCommands(true);
         CurrentMessage = static_cast<std::int16_t>(line + 1);
         LoadIntoFields(db_.Messages(CurrentMessage));
         RefreshOptions();
@@ -175,25 +175,25 @@ void Main::DeleteMessage(int recnum) {
     slot.SuspendCount = suspendCount;
 }
 
-void Main::DeleteOnExpire() {
+bool Main::DeleteOnExpire() {
     const MessageRecord& message = db_.Messages(CurrentMessage);
-    if (message.Checkmarks[1] == 0) return;
+    if (message.Checkmarks[1] == 0) return false;
     const std::string expiry = message.Checkmarks[2] == 1 ? message.StartDate : message.EndDate;
     std::optional<Date> date = ParseDate(expiry);
     if (!date) date = ParseDate(wildDates_.FutureDate(expiry));
     // A date that never passed the check (a damaged or foreign record) cannot be said to
     // have expired; the message is kept rather than lost.
-    if (!date) return;
+    if (!date) return false;
     // A message goes only once its last date has passed however the clock's century is read.
     // Past 2099 a wildcard year's latest date lies before the real today, and every recurring
     // message would go; on a clock reset to before 2000, today read as 20yy would make every
     // message written in the years since look long expired.
     const Date today = sweeping_ ? sweepToday_ : services_.clock.Today();
-    if (*date < InTwoDigitYears(today) && *date < today && MoveLastInto(CurrentMessage)) {
-        HighRecordHandler(-1);
-        CountToFile();
-        --CurrentMessage;
-    }
+    if (*date >= InTwoDigitYears(today) || *date >= today || !MoveLastInto(CurrentMessage))
+        return false;
+    HighRecordHandler(-1);
+    CountToFile();
+    return true;
 }
 
 // One message fewer is counted only once the last message is in its new slot on disk: the
@@ -307,11 +307,11 @@ void Main::Add_Click() {
         // message on the next start.
         HighRecordHandler(-1);
         // The count alone decides the buttons there; what stays selected decides them here.
-        for (int i : {3, 4, 5}) buttons[i]->setEnabled(ListIndex() != -1);
+        EnableMessageCommands(ListIndex() != -1);
         return;
     }
     AddItem();
-    ShowCatalogMessage(services_.dialogs, 7);
+    ShowCatalogMessage(services_.dialogs, catalogue::kMessageAdded);
     towhom->setFocus();
 }
 
@@ -320,7 +320,9 @@ void Main::Change_Click() {
     FinishAddressees();
     if (CheckMsg() == 1) return;
     Changed = false;
-    if (ShowCatalogMessage(services_.dialogs, 8, CurrentMessage) != box::AnswerYes) return;
+    if (ShowCatalogMessage(services_.dialogs, catalogue::kSaveChanges, CurrentMessage) !=
+        box::AnswerYes)
+        return;
     WrapItUp(CurrentMessage);
     DatabaseOk(db_.WriteMessage(CurrentMessage));
     ChangeItem();
@@ -330,7 +332,9 @@ void Main::Change_Click() {
 
 void Main::Delete_Click() {
     if (CurrentMessage < 1) return;
-    if (ShowCatalogMessage(services_.dialogs, 9, CurrentMessage) != box::AnswerYes) return;
+    if (ShowCatalogMessage(services_.dialogs, catalogue::kConfirmDelete, CurrentMessage) !=
+        box::AnswerYes)
+        return;
     Changed = false;
     if (!MoveLastInto(CurrentMessage)) return;
     DeleteItem();

@@ -106,7 +106,7 @@ std::int16_t Main::CheckMsg() {
     // Only spaces count as saying nothing; a line break is text like any other.
     const QString text = body->toPlainText();
     if (text.count(' ') == text.size()) {
-        ShowCatalogMessage(services_.dialogs, 2);
+        ShowCatalogMessage(services_.dialogs, catalogue::kNothingToSay);
         body->setFocus();
         return 1;
     }
@@ -115,7 +115,8 @@ std::int16_t Main::CheckMsg() {
         const std::optional<std::string> earliest =
             wildDates_.PastDate(dates[i]->text().toStdString());
         if (!earliest || !IsValidDate(*earliest)) {
-            ShowCatalogMessage(services_.dialogs, 2 + i);
+            ShowCatalogMessage(services_.dialogs,
+                               i == 1 ? catalogue::kBadStartDate : catalogue::kBadEndDate);
             SendBackTo(dates[i]);
             return 1;
         }
@@ -125,7 +126,8 @@ std::int16_t Main::CheckMsg() {
     const int lastTime = Checkmarks[3]->isChecked() ? 1 : 2;
     for (int j = 1; j <= lastTime; ++j) {
         if (!IsValidTimeOfDay(times[j]->text().toStdString())) {
-            ShowCatalogMessage(services_.dialogs, 4 + j);
+            ShowCatalogMessage(services_.dialogs,
+                               j == 1 ? catalogue::kBadStartTime : catalogue::kBadEndTime);
             SendBackTo(times[j]);
             return 1;
         }

@@ -18,6 +18,8 @@
 #include <functional>
 #include <utility>
 
+#include "tarnwick/version.h"
+
 namespace {
 
 // Sizes are kept in twips as the window was designed; at 96 dpi a pixel is 15 twips, and
@@ -107,7 +109,7 @@ Lorvane::Lorvane(const QString& commandLine, QWidget* parent)
 
 Lorvane::Lorvane(QList<HelpTopic> topics, const QString& commandLine, QWidget* parent)
     : QWidget(parent), topics_(std::move(topics)) {
-    setWindowTitle(QStringLiteral("Tarnwick 3.5 Help"));
+    setWindowTitle(QStringLiteral(TARNWICK_DISPLAY_NAME " Help"));
 
     Label[0] = new QLabel(QStringLiteral("Help Topics"), this);
     Label[0]->move(Px(360), Px(120));

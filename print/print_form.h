@@ -14,15 +14,16 @@
 #include "files.h"
 #include "launcher.h"
 #include "one_based.h"
+#include "print_font_dialog.h"
 #include "print_run.h"
 #include "printer_device.h"
 #include "record_file.h"
 #include "settings_store.h"
+#include "tarnwick/version.h"
 
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QFontDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -33,7 +34,7 @@ namespace tarnwick::print {
 
 inline constexpr const char* kFormTitle = "Tarnwick - Print";
 // Shown in the status line over the bare window and the heading.
-inline constexpr const char* kCreditText = "Tarnwick 3.5 - by the Tarnwick team";
+inline constexpr const char* kCreditText = TARNWICK_DISPLAY_NAME " - by the Tarnwick team";
 inline constexpr const char* kTooManyCopies =
     "Tarnwick prints at most 32,767 copies at a time.\nPlease enter a smaller number of copies.";
 
@@ -92,7 +93,7 @@ class Main : public QMainWindow {
     OneBased<QPushButton*, 3> buttons;
     QLabel* Status = nullptr;
     std::array<QFrame*, 4> Line{};
-    QFontDialog* cmd = nullptr;
+    PrintFontDialog* cmd = nullptr;
     QAction* MenuHelp = nullptr;
     QMenu* WhatsThisPopup = nullptr;
     QAction* WhatsThis = nullptr;
@@ -109,6 +110,11 @@ class Main : public QMainWindow {
     void Uncheck(int index);
     void FontAttributes_Click();
     void Print_Click();
+    // More copies than the list offers are asked for once, with the pages they make.
+    bool ManyCopiesConfirmed(PrintRun& run, long long count);
+    // What failed, how many copies were out before, and where the pages that were ready are.
+    std::string FailureText(const PrinterFailure& failure, long long sent, long long count,
+                            bool toFiles) const;
     void ShowHint(const QString& hint);
     void StartHelp(const std::string& topic);
     // The four font keys of the settings, each defaulting to the font dialog's value.

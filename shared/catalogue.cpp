@@ -53,7 +53,7 @@ constexpr Entry kCatalogue[] = {
 };
 
 constexpr int kCatalogueSize = static_cast<int>(std::size(kCatalogue));
-static_assert(kCatalogueSize == 27);
+static_assert(kCatalogueSize == catalogue::kRestartNeeded);
 
 }  // namespace
 

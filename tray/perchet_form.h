@@ -13,6 +13,8 @@
 #include "clock_countdown.h"
 #include "cls_task_bar.h"
 #include "one_based.h"
+#include "program_files.h"
+#include "tarnwick/version.h"
 #include "tray_services.h"
 
 class QAction;
@@ -24,9 +26,8 @@ namespace tarnwick::tray {
 
 class AutoClock;
 
-inline constexpr const char* kTrayTip = "Tarnwick 3.5";
-inline constexpr const char* kStartupLinkName = "Tarnwick 3.5";
-inline constexpr const char* kTrayProgramFile = "Perchet.exe";
+inline constexpr const char* kTrayTip = kDisplayName;
+inline constexpr const char* kStartupLinkName = kDisplayName;
 inline constexpr std::uint32_t kTrayIconId = 1;
 
 enum class LoadResult {

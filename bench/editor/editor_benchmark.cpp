@@ -68,7 +68,6 @@ struct Desktop {
     testing::FakeFileSystem files;
     testing::RecordingLauncher launcher;
     testing::FakeInstanceGuard guard;
-    testing::FakeSystemFolders folders;
 };
 
 struct Editor {
@@ -80,7 +79,6 @@ struct Editor {
                                         desktop.files,
                                         desktop.launcher,
                                         desktop.guard,
-                                        desktop.folders,
                                         {},
                                         database}) {}
     Desktop desktop;

@@ -561,6 +561,19 @@ TEST(SplitPreviewLine, SplitsAtTheSeparatorAndShowsWhatThereIsOtherwise) {
         {"other accented letters are not separators",
          "\xC3\xA9\xC3\xBF\xC3\xBE",
          {"\xC3\xA9", "     \xC3\xBE", ""}},
+        {"escaped characters 255 and escapes belong to the text",
+         "Ha\x10\xC3\xBF,\xC3\xBFL'Ha\x10\xC3\xBF \x10\x10\xC3\xBF"
+         "At \x10\xC3\xBF",
+         {"Ha\xC3\xBF,", "     L'Ha\xC3\xBF \x10", "At \xC3\xBF"}},
+        {"an escape before anything else is itself",
+         "\x10"
+         "a\xC3\xBF\x10\xC3\xBF"
+         "b\x10",
+         {"\x10"
+          "a",
+          "     \xC3\xBF"
+          "b\x10",
+          ""}},
         {"shell characters are plain text",
          "\xC3\xBF$(rm -rf ~); `id` | 'q' \"d\" &\xC3\xBF*",
          {"", "     $(rm -rf ~); `id` | 'q' \"d\" &", "*"}},

@@ -63,6 +63,11 @@ TEST_F(LaunchersTest, PreviewHandsTheCheckerTheStoredMessageExactly) {
          "\xC3\xBF  two  spaces\nand   a line\xC3\xBF"
          "At 09:30 am",
          {"", "       two  spaces\nand   a line", "At 09:30 am"}},
+        // A character 255 of the texts, and the escape itself, are the texts' own.
+        {At930("L'Ha\xC3\xBF-les-Roses \x10", "Ha\xC3\xBF"),
+         "Ha\x10\xC3\xBF,\xC3\xBFL'Ha\x10\xC3\xBF-les-Roses \x10\x10\xC3\xBF"
+         "At 09:30 am",
+         {"Ha\xC3\xBF,", "     L'Ha\xC3\xBF-les-Roses \x10", "At 09:30 am"}},
     };
     std::vector<MessageRecord> messages;
     for (const Case& c : cases) messages.push_back(c.message);
@@ -71,7 +76,7 @@ TEST_F(LaunchersTest, PreviewHandsTheCheckerTheStoredMessageExactly) {
         const Case& c = cases[k];
         launcher.started.clear();
         ClickLine(static_cast<int>(k));
-        Click(window->buttons[5], Qt::LeftButton);
+        Click(window->Button(Command::Preview), Qt::LeftButton);
         ASSERT_EQ(launcher.started.size(), 1u);
         const StartedProgram& started = launcher.started[0];
         EXPECT_EQ(started.program, "Wardell.EXE");
@@ -90,14 +95,14 @@ TEST_F(LaunchersTest, PreviewShowsNoUnsavedEditsAndNeedsTheChecker) {
     Start({Message("as stored")});
     ClickLine(0);
     TypeBody(" and edited");
-    Click(window->buttons[5], Qt::LeftButton);
+    Click(window->Button(Command::Preview), Qt::LeftButton);
     EXPECT_TRUE(launcher.started.empty());
     EXPECT_EQ(BoxTexts(),
               (std::vector<std::string>{"Wardell.exe does not exist in home directory"}));
     EXPECT_EQ(dialogs.boxes[0].code, 16);
 
     files.files.insert("Wardell.EXE");
-    Click(window->buttons[5], Qt::LeftButton);
+    Click(window->Button(Command::Preview), Qt::LeftButton);
     ASSERT_EQ(launcher.started.size(), 1u);
     EXPECT_EQ(launcher.started[0].arguments, (std::vector<std::string>{"\xC3\xBF"
                                                                        "as stored\xC3\xBF"
@@ -144,7 +149,7 @@ TEST_F(LaunchersTest, EachCommandStartsItsProgramOrSaysItIsMissing) {
             // Print and Check commit first, whether or not the program is there: the window
             // is reset as after a fresh start.
             EXPECT_EQ(window->ListIndex(), c.commits ? -1 : 1);
-            EXPECT_EQ(window->buttons[4]->isEnabled(), !c.commits);
+            EXPECT_EQ(window->Button(Command::Delete)->isEnabled(), !c.commits);
         }
     }
 }
@@ -161,10 +166,9 @@ TEST(PrintLauncherTest, FindsThePrintingProgramInTheHomeDirectory) {
     SuiteFileSystem files;
     RecordingLauncher launcher;
     FakeInstanceGuard guard;
-    FakeSystemFolders folders;
     MessageDatabase database(home.filePath("Tarnwick.Rec").toStdString());
     {
-        Main window({dialogs, settings, clock, files, launcher, guard, folders, nullptr, database});
+        Main window({dialogs, settings, clock, files, launcher, guard, nullptr, database});
         ASSERT_EQ(window.Load(), LoadResult::Shown);
         window.MenuPrint->trigger();
         EXPECT_EQ(dialogs.boxes.size(), 1u);
@@ -184,12 +188,30 @@ TEST(PrintLauncherTest, FindsThePrintingProgramInTheHomeDirectory) {
     QDir::setCurrent(saved);
 }
 
+// Found but not started: a help viewer no longer executable, a date and time tool removed
+// since start-up, an animated about box that is there but will not run.
 TEST_F(LaunchersTest, AProgramThatWillNotStartIsReported) {
+    const std::string animated = files.currentDirectory + "/Structure/Skelder.016";
     files.files.insert("Lorvane.hlp");
-    launcher.succeed = false;
+    files.files.insert(animated);
+    settings.values[{"Settings", "CalendarMsg"}] = "False";
+    tool = ToolCommand{"/usr/bin/date-time-settings", {}};
     Start();
-    window->MenuHelp->trigger();
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Lorvane.hlp could not be started."}));
+    launcher.succeed = false;
+    struct Case {
+        QAction* command;
+        std::string program;
+    } cases[] = {
+        {window->MenuHelp, "Lorvane.hlp"},
+        {window->MenuCalendar, "/usr/bin/date-time-settings"},
+        {window->MenuAbout, animated},
+    };
+    for (const Case& c : cases) {
+        dialogs.boxes.clear();
+        c.command->trigger();
+        ASSERT_EQ(BoxTexts(), (std::vector<std::string>{c.program + " could not be started."}));
+        EXPECT_EQ(dialogs.boxes[0].code, box::Exclamation | box::Ok);
+    }
 }
 
 TEST_F(LaunchersTest, CalendarWarnsUntilToldNotTo) {
@@ -255,10 +277,8 @@ TEST_F(LaunchersTest, WhatsThisOpensTheHelpOnTheControlLastPressed) {
     } cases[] = {
         {window->Checkmarks[1], "delete on expire, checkbox"},
         {window->Checkmarks[5], "specific time range, checkbox"},
-        {window->towhom, "whom to be reminded, field"},
-        {window->body, "what to be reminded of, field"},
         {window->list, "message database"},
-        {window->buttons[6], "quit, button"},
+        {window->Button(Command::Quit), "quit, button"},
         {window->timeofday[7], "time of day, checkbox"},
         {window->dayofweek[2], "day of week, checkbox"},
     };
@@ -283,10 +303,68 @@ TEST_F(LaunchersTest, WhatsThisOpensTheHelpOnTheControlLastPressed) {
     EXPECT_EQ(window->HelpTag, "day of week, checkbox");
 }
 
+// The text fields' menu: "What's This?" on top, then the field's editing commands; the
+// right button and the menu key open the same one.
+TEST_F(LaunchersTest, TheTextFieldsOfferWhatsThisAndTheirEditingCommands) {
+    files.files.insert("Lorvane.hlp");
+    Start({Message("one")});
+    ClickLine(0);
+    window->towhom->setText("bob, jim");
+    struct Case {
+        QWidget* field;
+        std::string tag;
+        bool menuKey;
+    } cases[] = {
+        {window->towhom, "whom to be reminded, field", false},
+        {window->body, "what to be reminded of, field", false},
+        {window->towhom, "whom to be reminded, field", true},
+        {window->body, "what to be reminded of, field", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag + (c.menuKey ? " by the menu key" : " by the right button"));
+        window->HelpTag.clear();
+        launcher.started.clear();
+        if (c.menuKey) {
+            c.field->setFocus();
+            QTest::keyClick(c.field, Qt::Key_Menu);
+        } else {
+            Click(c.field, Qt::RightButton);
+        }
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        const QList<QAction*> items = menu->actions();
+        ASSERT_GE(items.size(), 3);
+        EXPECT_EQ(items[0], window->WhatsThis);
+        EXPECT_TRUE(items[1]->isSeparator());
+        QStringList editing;
+        for (QAction* item : items.mid(2)) editing << item->text().remove('&').section('\t', 0, 0);
+        for (const char* command : {"Undo", "Cut", "Copy", "Paste", "Delete", "Select All"}) {
+            EXPECT_TRUE(editing.contains(command)) << command;
+        }
+        if (c.menuKey) {
+            // The editing commands act on the field.
+            QAction* selectAll = items[2 + editing.indexOf("Select All")];
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(selectAll).center());
+            const QString selected = c.field == window->towhom
+                                         ? window->towhom->selectedText()
+                                         : window->body->textCursor().selectedText();
+            EXPECT_EQ(selected, c.field == window->towhom ? "bob, jim" : "one");
+            EXPECT_TRUE(launcher.started.empty());
+        } else {
+            QTest::mouseClick(menu, Qt::LeftButton, {},
+                              menu->actionGeometry(window->WhatsThis).center());
+            EXPECT_EQ(window->HelpTag, c.tag);
+            ASSERT_EQ(launcher.started.size(), 1u);
+            EXPECT_EQ(launcher.started[0].arguments, (std::vector<std::string>{c.tag}));
+        }
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }));
+    }
+}
+
 TEST_F(LaunchersTest, ALeftClickChoosesTheTopicTooAndTheViewerMayBeMissing) {
     Start();
     TypeBody("water the plants");
-    Click(window->buttons[2], Qt::LeftButton);  // Add
+    Click(window->Button(Command::Add), Qt::LeftButton);  // Add
     EXPECT_EQ(window->HelpTag, "add, button");
     ASSERT_EQ(BoxTexts(), (std::vector<std::string>{"Message successfully added to record"}));
     WhatsThisOn(window->list, window->WhatsThisPopup, window->WhatsThis);
@@ -315,7 +393,7 @@ TEST_F(LaunchersTest, HintsFollowThePointer) {
         {window->Picture[1], {3, 3}, "Suffix for a general time frame"},
         {window->dayofweek[5], {}, "Sets what day a message can appear on"},
         {window->Checkmarks[4], {}, "Stops message from appearing when active"},
-        {window->buttons[4], {}, "Deletes current message from database"},
+        {window->Button(Command::Delete), {}, "Deletes current message from database"},
         {window->Panels[5], {}, "Deletes current message from database"},
         {window->centralWidget(), {1, 1}, kCreditText},
     };

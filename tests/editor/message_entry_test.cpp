@@ -54,7 +54,7 @@ TEST_F(MessageEntryTest, ClickingALineLoadsItsMessageAsStored) {
     EXPECT_TRUE(window->TimeOfDaySelected(8));
     EXPECT_FALSE(window->TimeOfDaySelected(1));
     EXPECT_FALSE(window->TimeOfDaySelected(5));
-    for (int i : {3, 4, 5}) EXPECT_TRUE(window->buttons[i]->isEnabled()) << i;
+    for (Command i : kMessageCommands) EXPECT_TRUE(window->Button(i)->isEnabled()) << i;
     EXPECT_EQ(window->Panels[2]->text(), " 2 of  2 Total");
     EXPECT_FALSE(window->Changed);
 
@@ -64,7 +64,7 @@ TEST_F(MessageEntryTest, ClickingALineLoadsItsMessageAsStored) {
     for (int i = 1; i <= 8; ++i) EXPECT_FALSE(window->timeofday[i]->isEnabled()) << i;
 
     // Saving it untouched stores what was read.
-    window->buttons[3]->click();
+    window->Button(Command::Change)->click();
     EXPECT_EQ(database->Messages(2), m);
 }
 
@@ -80,7 +80,7 @@ TEST_F(MessageEntryTest, NewResetsEveryFieldAndTheSelection) {
     clock.Set({{2025, 3, 7}, 20, 5, 0});
     Start({m});
     ClickLine(0);
-    window->buttons[1]->click();
+    window->Button(Command::New)->click();
 
     EXPECT_EQ(window->body->toPlainText(), "");
     EXPECT_EQ(window->towhom->text(), "");
@@ -100,7 +100,7 @@ TEST_F(MessageEntryTest, NewResetsEveryFieldAndTheSelection) {
     EXPECT_FALSE(window->Checkmarks[3]->isEnabled());
     EXPECT_EQ(window->ListIndex(), -1);
     EXPECT_EQ(window->CurrentMessage, 0);
-    for (int i : {3, 4, 5}) EXPECT_FALSE(window->buttons[i]->isEnabled()) << i;
+    for (Command i : kMessageCommands) EXPECT_FALSE(window->Button(i)->isEnabled()) << i;
     EXPECT_EQ(QApplication::focusWidget(), window->towhom);
     EXPECT_FALSE(window->Changed);
 }
@@ -110,8 +110,8 @@ TEST_F(MessageEntryTest, AddAppendsWritesAndSelectsTheNewMessage) {
     window->towhom->setText("bob");
     TypeBody("Pick up the cake");
     window->dates[2]->setText("12/**/97");
-    window->buttons[2]->click();
-    window->buttons[2]->click();  // the same fields again
+    window->Button(Command::Add)->click();
+    window->Button(Command::Add)->click();  // the same fields again
 
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>(2, "Message successfully added to record")));
     EXPECT_EQ(ListLines(),
@@ -137,7 +137,7 @@ TEST_F(MessageEntryTest, ChangeAsksAndStoresOnlyOnYes) {
         Start({Message("one"), Message("two")});
         ClickLine(1);
         TypeBody(" more");
-        window->buttons[3]->click();
+        window->Button(Command::Change)->click();
 
         EXPECT_EQ(BoxTexts(),
                   std::vector<std::string>{"Do you want to save the changes to message 2?"});
@@ -157,7 +157,7 @@ TEST_F(MessageEntryTest, DeleteMovesTheLastMessageIntoTheGap) {
     five[1].SuspendCount = 2;
     Start(five);
     ClickLine(1);
-    window->buttons[4]->click();
+    window->Button(Command::Delete)->click();
 
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Are you sure you want to delete message 2?"});
     EXPECT_EQ(ListLines(), (std::vector<std::string>{"1", "5", "3", "4"}));
@@ -178,7 +178,7 @@ TEST_F(MessageEntryTest, DeleteMovesTheLastMessageIntoTheGap) {
 TEST_F(MessageEntryTest, DeletingTheLastLineSelectsTheNewLastLine) {
     Start({Message("1"), Message("2"), Message("3")});
     ClickLine(2);
-    window->buttons[4]->click();
+    window->Button(Command::Delete)->click();
     EXPECT_EQ(ListLines(), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(window->ListIndex(), 1);
     EXPECT_EQ(window->CurrentMessage, 2);
@@ -188,10 +188,10 @@ TEST_F(MessageEntryTest, DeletingTheLastLineSelectsTheNewLastLine) {
 TEST_F(MessageEntryTest, DeletingTheOnlyMessageEmptiesAndDisablesTheList) {
     Start({Message("only")});
     ClickLine(0);
-    window->buttons[4]->click();
+    window->Button(Command::Delete)->click();
     EXPECT_EQ(window->list->count(), 0);
     EXPECT_FALSE(window->list->isEnabled());
-    for (int i : {3, 4, 5}) EXPECT_FALSE(window->buttons[i]->isEnabled()) << i;
+    for (Command i : kMessageCommands) EXPECT_FALSE(window->Button(i)->isEnabled()) << i;
     EXPECT_EQ(window->body->toPlainText(), "only");
     Close();
     EXPECT_TRUE(ReadDatabase(path).empty());
@@ -208,7 +208,7 @@ TEST_F(MessageEntryTest, ASlotThatCannotBeWrittenKeepsItsMessage) {
     dialogs.whileShown = [&](const ShownBox&) { linesBehindTheBox = ListLines(); };
     {
         const WritesFailFrom failing(BlockStart(2));
-        window->buttons[4]->click();
+        window->Button(Command::Delete)->click();
     }
     dialogs.whileShown = nullptr;
     ASSERT_EQ(dialogs.boxes.size(), 2u);
@@ -239,7 +239,7 @@ TEST_F(MessageEntryTest, DeleteAnsweredNoKeepsEverything) {
     dialogs.answers = {box::AnswerNo};
     Start(Five());
     ClickLine(1);
-    window->buttons[4]->click();
+    window->Button(Command::Delete)->click();
     EXPECT_EQ(ListLines(), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
     EXPECT_EQ(window->CurrentMessage, 2);
     Close();
@@ -297,7 +297,7 @@ TEST_F(MessageEntryTest, AutoSaveAsksWhenTheEditedMessageIsLeftOtherwise) {
         std::deque<int> answers;
         std::vector<std::string> boxes;
     } cases[] = {
-        {"New", [](Main& w) { w.buttons[1]->click(); }, {}, {save1}},
+        {"New", [](Main& w) { w.Button(Command::New)->click(); }, {}, {save1}},
         {"Tab out of the list",
          [](Main& w) {
              QTest::keyRelease(w.body, Qt::Key_PageDown);
@@ -310,7 +310,7 @@ TEST_F(MessageEntryTest, AutoSaveAsksWhenTheEditedMessageIsLeftOtherwise) {
         {"a button clicked in the list",
          [](Main& w) {
              QTest::keyRelease(w.body, Qt::Key_PageDown);
-             QTest::mouseClick(w.buttons[4], Qt::LeftButton);
+             QTest::mouseClick(w.Button(Command::Delete), Qt::LeftButton);
          },
          {box::AnswerNo, box::AnswerYes},
          {"Are you sure you want to delete message 1?", save1}},
@@ -348,7 +348,7 @@ TEST_F(MessageEntryTest, OnlyEditsOfASelectedMessageCountAsChanges) {
     };
     Start({Message("one")});
     for (const Case& c : cases) {
-        window->buttons[1]->click();
+        window->Button(Command::New)->click();
         c.edit(*window);
         EXPECT_FALSE(window->Changed) << c.what << ", nothing selected";
         ClickLine(0);
@@ -370,14 +370,14 @@ TEST_F(MessageEntryTest, LeavingTheAddresseesCleansThemUp) {
     EXPECT_EQ(window->towhom->text(), "bob, jim, sue");
     EXPECT_TRUE(window->Changed);
 
-    window->buttons[1]->click();
+    window->Button(Command::New)->click();
     window->towhom->setFocus();
     QTest::keyClicks(window->towhom, "a,b,c,d,e,f,g,h,i,j");
     window->body->setFocus();
     EXPECT_EQ(window->towhom->text(), "a, b, c, d, e, f, g, h, i, j");
     // Longer than may be typed, and stored whole.
     TypeBody("to everyone");
-    window->buttons[2]->click();
+    window->Button(Command::Add)->click();
     EXPECT_EQ(database->Messages(2).ToWhom, "a, b, c, d, e, f, g, h, i, j");
 }
 
@@ -389,7 +389,7 @@ TEST_F(MessageEntryTest, NamesPastedOneALineBecomeTheAddresseeList) {
     QApplication::clipboard()->setText("bob\r\njim\nsue\n");
     QTest::keyClick(window->towhom, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(window->towhom->text().toStdString(), "bob, jim, sue, ");
-    window->buttons[2]->click();
+    window->Button(Command::Add)->click();
     ASSERT_EQ(database->MessageCount, 1);
     EXPECT_EQ(database->Messages(1).ToWhom, "bob, jim, sue");
 }
@@ -431,8 +431,8 @@ TEST_F(MessageEntryTest, FocusMovedWhileABoxIsUpLeavesAndEntersFields) {
     // Sent into a date from the Add button, the user finds the whole date selected.
     QTest::keyClicks(window->body, "x");
     window->dates[1]->setText("02/30/97");
-    window->buttons[2]->setFocus();
-    window->buttons[2]->click();
+    window->Button(Command::Add)->setFocus();
+    window->Button(Command::Add)->click();
     Reactivate();
     EXPECT_EQ(QApplication::focusWidget(), window->dates[1]);
     EXPECT_EQ(window->dates[1]->selectedText().toStdString(), "02/30/97");
@@ -482,12 +482,12 @@ TEST_F(MessageEntryTest, SuspendStoresTwoAndUntickingLeavesIt) {
     Start();
     TypeBody("suspended");
     window->Checkmarks[4]->click();
-    window->buttons[2]->click();
+    window->Button(Command::Add)->click();
     EXPECT_EQ(database->Messages(1).SuspendCount, 2);
     EXPECT_EQ(database->Messages(1).Checkmarks[4], 1);
 
     window->Checkmarks[4]->click();
-    window->buttons[3]->click();
+    window->Button(Command::Change)->click();
     Close();
     const std::vector<MessageRecord> stored = ReadDatabase(path);
     ASSERT_EQ(stored.size(), 1u);
@@ -511,7 +511,7 @@ TEST_F(MessageEntryTest, LineBreaksAreStoredAsCrLfAndListedOnOneLine) {
     TypeBody("Call Bob.");
     QTest::keyClick(window->body, Qt::Key_Return);
     QTest::keyClicks(window->body, "Then Jim.");
-    window->buttons[2]->click();
+    window->Button(Command::Add)->click();
     EXPECT_EQ(StoredTextBytes(path, 2, 1), "Call Bob.\r\nThen Jim.");
     EXPECT_EQ(ListLines(), (std::vector<std::string>{"first", "Call Bob. Then Jim."}));
 
@@ -520,22 +520,22 @@ TEST_F(MessageEntryTest, LineBreaksAreStoredAsCrLfAndListedOnOneLine) {
     ClickLine(0);
     ClickLine(1);
     EXPECT_EQ(window->body->toPlainText(), "Call Bob.\nThen Jim.");
-    window->buttons[3]->click();
+    window->Button(Command::Change)->click();
     EXPECT_EQ(StoredTextBytes(path, 2, 1), "Call Bob.\r\nThen Jim.");
     EXPECT_EQ(ListLines(), (std::vector<std::string>{"first", "Call Bob. Then Jim."}));
 
     // A break counts two of the 200 characters, so no text outgrows its slot.
-    window->buttons[1]->click();
+    window->Button(Command::New)->click();
     TypeBody("x");
     for (int i = 0; i < 120; ++i) QTest::keyClick(window->body, Qt::Key_Return);
     EXPECT_EQ(window->body->toPlainText(), "x" + QString(99, '\n'));
-    window->buttons[2]->click();
+    window->Button(Command::Add)->click();
     EXPECT_EQ(StoredTextBytes(path, 3, 1).size(), 199u);
 
     // The longest line stays one line, and no scroll bar covers the list's lines.
-    window->buttons[1]->click();
+    window->Button(Command::New)->click();
     TypeBody(QString(200, 'w'));
-    window->buttons[2]->click();
+    window->Button(Command::Add)->click();
     window->list->doItemsLayout();
     EXPECT_FALSE(window->list->horizontalScrollBar()->isVisible());
     const QRect first = window->list->LineRect(0);
@@ -551,7 +551,8 @@ TEST_F(MessageEntryTest, ListSelectionCannotBeEmptiedByTheUser) {
         EXPECT_EQ(window->ListIndex(), 1) << after;
         EXPECT_EQ(window->CurrentMessage, 2) << after;
         EXPECT_EQ(window->body->toPlainText(), "two") << after;
-        for (int i : {3, 4, 5}) EXPECT_TRUE(window->buttons[i]->isEnabled()) << after << i;
+        for (Command i : kMessageCommands)
+            EXPECT_TRUE(window->Button(i)->isEnabled()) << after << i;
         EXPECT_EQ(window->Panels[2]->text(), " 2 of  2 Total") << after;
     };
     MessageList* list = window->list;
@@ -569,7 +570,7 @@ TEST_F(MessageEntryTest, ListSelectionCannotBeEmptiedByTheUser) {
     const QRect other = list->LineRect(0);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, other.center());
     EXPECT_EQ(window->CurrentMessage, 1);
-    window->buttons[2]->click();
+    window->Button(Command::Add)->click();
     EXPECT_EQ(database->MessageCount, 3);  // Add still adds: the user asked for a copy
 }
 
@@ -588,7 +589,7 @@ TEST_F(MessageEntryTest, CharactersTheFileCannotHoldBecomeQuestionMarksAtOnce) {
     EXPECT_EQ(window->body->toPlainText(), "?Café ?");
     Compose(window->body, "é");
     EXPECT_EQ(window->body->toPlainText(), "?éCafé ?");
-    window->buttons[2]->click();
+    window->Button(Command::Add)->click();
     EXPECT_EQ(StoredTextBytes(path, 1, 1),
               "?\xE9"
               "Caf\xE9 ?");
@@ -678,7 +679,7 @@ TEST_F(MessageEntryTest, KeysActOnReleaseByTheControlWithTheFocus) {
                 EXPECT_EQ(QApplication::focusWidget(), focused) << c.control;
                 break;
         }
-        window->buttons[1]->click();
+        window->Button(Command::New)->click();
     }
     // Delete in the list needs a selected message.
     dialogs.boxes.clear();

@@ -175,7 +175,7 @@ TEST_F(ScheduleRulesTest, CheckMsgStopsAtTheFirstFaultInOrder) {
     };
     Start();
     for (const Case& c : cases) {
-        window->buttons[1]->click();
+        window->Button(Command::New)->click();
         dialogs.boxes.clear();
         window->body->setPlainText(c.body);
         window->dates[1]->setText(c.start);
@@ -185,7 +185,7 @@ TEST_F(ScheduleRulesTest, CheckMsgStopsAtTheFirstFaultInOrder) {
         window->Checkmarks[3]->setChecked(c.singleTime);
         window->times[1]->setText(c.startTime);
         window->times[2]->setText(c.endTime);
-        window->buttons[6]->setFocus();
+        window->Button(Command::Quit)->setFocus();
 
         EXPECT_EQ(window->CheckMsg(), c.message == 0 ? 0 : 1) << c.what;
         if (c.message == 0) {
@@ -234,7 +234,7 @@ TEST_F(ScheduleRulesTest, TheFieldABoxNamesComesBackSelectedHoweverAddWasStarted
                 QTest::qWait(300);  // a shortcut presses the button for a moment
                 break;
             case Mouse:
-                QTest::mouseClick(window->buttons[2], Qt::LeftButton);
+                QTest::mouseClick(window->Button(Command::Add), Qt::LeftButton);
                 break;
         }
         Reactivate();
@@ -260,7 +260,7 @@ TEST_F(ScheduleRulesTest, AFailedCheckStoresNothing) {
     Start();
     TypeBody("x");
     window->dates[1]->setText("02/30/97");
-    window->buttons[2]->click();
+    window->Button(Command::Add)->click();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Start date is incorrect"});
     EXPECT_EQ(database->MessageCount, 0);
     EXPECT_EQ(window->list->count(), 0);

@@ -203,5 +203,26 @@ TEST_F(SearchTest, TheStoredTextIsSearchedNotTheEditedOne) {
     EXPECT_EQ(LastBox(), "No more instances 'ALPHA' found");
 }
 
+// The message found may be the one selected, edited since it was stored: the characters
+// found are selected where the field shows them, and nowhere when it no longer holds them.
+TEST_F(SearchTest, AHitInTheEditedSelectedMessageIsSelectedWhereTheFieldShowsIt) {
+    Start({Message("alpha beta beta")});
+    ClickLine(0);
+    window->body->setFocus();
+    window->body->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(window->body, "new ");
+    EXPECT_EQ(NewSearch(1, "beta"), (Seen{0, "body", "beta", 10}));
+    EXPECT_EQ(FindAgain(), (Seen{0, "body", "beta", 15}));
+
+    window->body->selectAll();
+    QTest::keyClicks(window->body, "one beta");
+    EXPECT_EQ(NewSearch(1, "beta"), (Seen{0, "body", "beta", 4}));
+    const Seen second = FindAgain();
+    EXPECT_EQ(second.field, "body");
+    EXPECT_EQ(second.selected, "");
+    EXPECT_EQ(window->body->toPlainText(), "one beta");
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
 }  // namespace
 }  // namespace tarnwick::editor::testing
