@@ -223,12 +223,15 @@ LoadResult Main::Load() {
     };
     // Printing only reads the messages: a file the user may not write still prints.
     db_.SetReadOnlyFallback(true);
-    if (db_.RecordFile(-1) != RecordStatus::Ok) return failed();
+    if (db_.Open() != OpenStatus::Ok) return failed();
+    // A damaged file prints the messages it holds whole, after saying so.
+    if (db_.Damaged() != Damage::None)
+        services_.dialogs.MessageBox(db_.DamageText(), box::Exclamation | box::Ok, kSuiteTitle);
+    if (db_.ReadAll(MessageDatabase::Blocks::WholeOnly) != RecordStatus::Ok) return failed();
     if (db_.MessageCount == 0) {
         ShowCatalogMessage(services_.dialogs, kNoMessages);
         return LoadResult::NoMessages;
     }
-    if (db_.ReadAll() != RecordStatus::Ok) return failed();
 
     Centre();
     for (int i = 1; i <= 100; ++i) copies->addItem(QString::number(i));
@@ -507,7 +510,7 @@ void Main::closeEvent(QCloseEvent* event) {
     if (loaded_ && !ended_) {
         ended_ = true;
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-        if (db_.RecordFile(0) != RecordStatus::Ok)
+        if (db_.Commit() != RecordStatus::Ok)
             services_.dialogs.MessageBox(db_.LastError(), box::Critical | box::Ok, kSuiteTitle);
     }
     event->accept();
