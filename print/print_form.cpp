@@ -223,12 +223,15 @@ LoadResult Main::Load() {
     };
     // Printing only reads the messages: a file the user may not write still prints.
     db_.SetReadOnlyFallback(true);
-    if (db_.RecordFile(-1) != RecordStatus::Ok) return failed();
+    if (db_.Open() != OpenStatus::Ok) return failed();
+    // A damaged file prints the messages it holds whole, after saying so.
+    if (db_.Damaged() != Damage::None)
+        services_.dialogs.MessageBox(db_.DamageText(), box::Exclamation | box::Ok, kSuiteTitle);
+    if (db_.ReadAll(MessageDatabase::Blocks::WholeOnly) != RecordStatus::Ok) return failed();
     if (db_.MessageCount == 0) {
         ShowCatalogMessage(services_.dialogs, kNoMessages);
         return LoadResult::NoMessages;
     }
-    if (db_.ReadAll() != RecordStatus::Ok) return failed();
 
     Centre();
     for (int i = 1; i <= 100; ++i) copies->addItem(QString::number(i));
@@ -468,7 +471,10 @@ void Main::Print_Click() {
 }
 
 bool Main::ManyCopiesConfirmed(PrintRun& run, long long count) {
+    // Laying out a long printout to count its pages takes a moment.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     const long long pages = run.PagesOfACopy();
+    QApplication::restoreOverrideCursor();
     const std::string text = Counted(count, "copy", "copies") + " of " +
                              Counted(pages, "page", "pages") + " make " +
                              Counted(count * pages, "page", "pages") +
@@ -487,7 +493,7 @@ std::string Main::FailureText(const PrinterFailure& failure, long long sent, lon
     }
     const std::vector<std::string> files = services_.target.WrittenFiles();
     if (!files.empty()) {
-        text += toFiles ? "\nThe copies saved are in" : "\nThe pages that were ready are saved as";
+        text += toFiles ? "\nWhat was saved is in" : "\nThe pages that were ready are saved as";
         text += files.size() == 1 ? " a PDF file:" : " PDF files:";
         for (const std::string& file : files) text += "\n" + file;
     }
@@ -504,7 +510,7 @@ void Main::closeEvent(QCloseEvent* event) {
     if (loaded_ && !ended_) {
         ended_ = true;
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-        if (db_.RecordFile(0) != RecordStatus::Ok)
+        if (db_.Commit() != RecordStatus::Ok)
             services_.dialogs.MessageBox(db_.LastError(), box::Critical | box::Ok, kSuiteTitle);
     }
     event->accept();

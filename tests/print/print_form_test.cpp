@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -137,6 +138,23 @@ TEST_F(PrintFormTest, SecondCopyEndsSilentlyAndAnEmptyDatabaseSaysSo) {
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].text, "There are no messages to print.");
     EXPECT_EQ(dialogs.boxes[0].code, 64);
+}
+
+TEST_F(PrintFormTest, ADamagedFileIsToldAndPrintsTheMessagesItHoldsWhole) {
+    // A count of -1 over the three whole blocks.
+    {
+        std::FILE* file = std::fopen(path.c_str(), "r+b");
+        ASSERT_NE(file, nullptr);
+        std::fputc(0xFF, file);
+        std::fputc(0xFF, file);
+        std::fclose(file);
+    }
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_NE(dialogs.boxes[0].text.find("is damaged"), std::string::npos) << dialogs.boxes[0].text;
+    EXPECT_EQ(dialogs.boxes[0].code, box::Exclamation + box::Ok);
+    EXPECT_EQ(database->MessageCount, 3);
+    EXPECT_EQ(database->Messages(3).Body, "Not due yet");
 }
 
 TEST_F(PrintFormTest, ClickRulesKeepTheGroupsExclusiveAndPrintFollowsThem) {
