@@ -27,7 +27,7 @@ shows() {
 
 ln -s /dev/null "$REC"
 for program in "${PROGRAMS[@]}"; do
-    shows "$program" "The message file $REC is a device, not a file"
+    shows "$program" "The message file $REC cannot be opened: it is a device, not a file"
 done
 [ "$(readlink "$REC")" = /dev/null ] || e2e_fail "the link was replaced"
 [ "$(find "$E2E_HOME" -maxdepth 1 -iname 'tarnwick.rec*' | wc -l)" -eq 1 ] ||
