@@ -208,8 +208,9 @@ TEST_F(MainWindowTest, ExitSweepKeepsRecurringMessagesWhateverTheYear) {
 }
 
 TEST_F(MainWindowTest, EachSweepStepLeavesAFileWhoseCountCoversItsMessages) {
-    // Every expired message goes with its own move and count, so the file as it stands after
-    // any single write holds each kept message once, at most one of them twice.
+    // Every expired message goes with its own move, and the count follows a batch of moves
+    // once they are on the disk, so the file as it stands after any single write holds each
+    // kept message, at most the moves of one batch twice.
     std::vector<MessageRecord> six;
     for (int k = 1; k <= 6; ++k) {
         const std::string body = std::to_string(k);
@@ -220,7 +221,7 @@ TEST_F(MainWindowTest, EachSweepStepLeavesAFileWhoseCountCoversItsMessages) {
     g_afterWrite = [&] { seen.push_back(BodiesOnDisk(path)); };
     window->ShutDown();
     g_afterWrite = nullptr;
-    ASSERT_GE(seen.size(), 6u);  // three moves, three counts
+    ASSERT_GE(seen.size(), 4u);  // three moves, then their count
     for (const std::vector<std::string>& bodies : seen) {
         SCOPED_TRACE(::testing::PrintToString(bodies));
         for (const char* kept : {"2", "4", "6"})
@@ -228,7 +229,8 @@ TEST_F(MainWindowTest, EachSweepStepLeavesAFileWhoseCountCoversItsMessages) {
         std::vector<std::string> sorted = bodies;
         std::sort(sorted.begin(), sorted.end());
         const auto distinct = std::unique(sorted.begin(), sorted.end()) - sorted.begin();
-        EXPECT_LE(bodies.size() - static_cast<std::size_t>(distinct), 1u);
+        EXPECT_LE(bodies.size() - static_cast<std::size_t>(distinct),
+                  static_cast<std::size_t>(MessageDatabase::kMovesPerBarrier));
     }
     EXPECT_EQ(seen.back(), (std::vector<std::string>{"6", "2", "4"}));
 }
@@ -444,10 +446,12 @@ TEST_F(MainWindowTest, ADatabaseThatCannotBeOpenedIsReportedAndNothingShows) {
 }
 
 TEST_F(MainWindowTest, AFailedWriteIsReportedAndTheMessageIsNotCounted) {
-    path = "/dev/full";  // reads as zeros, refuses every write
     Start();
     TypeBody("lost");
-    window->Button(Command::Add)->click();
+    {
+        const WritesFailFrom full(BlockStart(1));  // the disk is full
+        window->Button(Command::Add)->click();
+    }
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_NE(dialogs.boxes[0].text.find("cannot be written"), std::string::npos);
     EXPECT_EQ(database->MessageCount, 0);
