@@ -44,6 +44,9 @@ BackDrop::BackDrop() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     setAutoFillBackground(true);
     setCursor(Qt::ArrowCursor);
     KeepOffTaskBar(this);
+    QImage teal(8, 8, QImage::Format_RGB32);
+    teal.fill(kTeal);
+    ShowPictureWhenMapped(this, teal);
 }
 
 void BackDrop::mouseReleaseEvent(QMouseEvent* event) {
@@ -88,9 +91,13 @@ void About::Begin() {
         const QRect area = display->geometry();
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     }
+    // The first picture is drawn before the window shows, and the display server shows it
+    // from the moment the window is there, before any paint of the program's has reached it.
+    DrawState();
+    dirty_ = false;
+    ShowPictureWhenMapped(this, backing_);
     show();
     KeepOnTop();
-    Redraw();
     repaint();
     SyncTimers();
 }
