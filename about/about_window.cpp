@@ -15,20 +15,16 @@
 #include "about_style.h"
 #include "catalogue.h"
 #include "credits.h"
+#include "geometry.h"
+#include "program_files.h"
 #include "settings.h"
 #include "suite_icon.h"
+#include "suite_program.h"
 #include "task_bar.h"
 
 namespace tarnwick {
 
 namespace {
-
-// The window was laid out in twips; at 96 dpi a pixel is 15 twips, and Qt scales logical
-// pixels for denser screens.
-constexpr int kTwipsPerPixel = 15;
-constexpr int Px(int twips) {
-    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
-}
 
 constexpr int kFormWidth = 4770;
 constexpr int kFormHeight = 3345;
@@ -128,7 +124,7 @@ void About::mouseReleaseEvent(QMouseEvent* event) {
 
 void About::FitOuterSize() {
     if (!isVisible()) return;
-    const QSize frame = frameGeometry().size() - size();
+    const QSize frame = FrameSize(*this);
     if (frame.width() <= 0 && frame.height() <= 0) return;
     outerSizeFitted_ = true;
     setFixedSize(InnerSize(frame));
@@ -137,12 +133,7 @@ void About::FitOuterSize() {
 
 // Centred across, and a quarter of its height above the centre.
 void About::PlaceOnScreen() {
-    const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!display) return;
-    const QRect area = display->geometry();
-    const QSize outer = frameGeometry().size();
-    move(area.x() + (area.width() - outer.width()) / 2,
-         area.y() + (area.height() - outer.height() * 3 / 2) / 2);
+    CentreOnScreen(*this, frameGeometry().size(), Vertical::QuarterAboveCentre);
 }
 
 AboutBoxShown OpenAboutBox(SettingsStore& settings, FileSystem& files, Launcher& launcher,
@@ -152,13 +143,16 @@ AboutBoxShown OpenAboutBox(SettingsStore& settings, FileSystem& files, Launcher&
         box.exec();
         return AboutBoxShown::Plain;
     }
-    const std::string program = files.CurrentDirectory() + "/" + kAnimatedAboutBox;
-    // A file that is there but will not start is as good as missing to the user, who would
-    // otherwise see nothing happen at all.
-    if (FileFound(files, program) && launcher.Start(program, {}, WindowStyle::Maximized))
-        return AboutBoxShown::Animated;
-    ShowCatalogMessage(dialogs, 25);
-    return AboutBoxShown::Missing;
+    const std::string program = files.CurrentDirectory() + "/" + kAnimatedAboutFile;
+    if (!FileFound(files, program)) {
+        ShowCatalogMessage(dialogs, catalogue::kRequiredFilesMissing);
+        return AboutBoxShown::Missing;
+    }
+    // Present but not runnable is no missing file: the box says what went wrong, as every
+    // other launcher of the suite does.
+    if (!StartFoundProgram(launcher, dialogs, program, {}, WindowStyle::Maximized))
+        return AboutBoxShown::NotStarted;
+    return AboutBoxShown::Animated;
 }
 
 }  // namespace tarnwick

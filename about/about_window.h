@@ -8,7 +8,8 @@
 //
 // OpenAboutBox is what the About menu commands run: with Settings/AboutMode True (the
 // default) it starts the animated about box "Structure/Skelder.016" of the current directory
-// maximised, or shows catalogue message 25 when that program is missing; with AboutMode False
+// maximised, shows catalogue message 25 when that program is missing and says it could not be
+// started when it is there but will not run; with AboutMode False
 // it shows the plain About window, modal over parent.
 
 #include <QDialog>
@@ -53,12 +54,12 @@ class About : public QDialog {
 };
 
 // The file the animated about box is started from, relative to the home directory.
-inline constexpr const char* kAnimatedAboutBox = "Structure/Skelder.016";
 
 enum class AboutBoxShown {
-    Animated,  // the animated about box was started
-    Missing,   // it was to be started but is not there (or would not start): message 25
-    Plain,     // the plain About window was shown and closed
+    Animated,    // the animated about box was started
+    Missing,     // it was to be started but is not there: message 25
+    NotStarted,  // it is there but would not start: "<file> could not be started."
+    Plain,       // the plain About window was shown and closed
 };
 
 AboutBoxShown OpenAboutBox(SettingsStore& settings, FileSystem& files, Launcher& launcher,

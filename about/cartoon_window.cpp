@@ -14,6 +14,7 @@
 #include "about_style.h"
 #include "cartoon_art.h"
 #include "credits.h"
+#include "geometry.h"
 #include "tarnwick/version.h"
 #include "task_bar.h"
 
@@ -86,11 +87,7 @@ About::About(Cartoon& cartoon, BackDrop* backdrop)
 
 void About::Begin() {
     cartoon_.Start();
-    const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (display) {
-        const QRect area = display->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    CentreOnScreen(*this, size());
     // The first picture is drawn before the window shows, and the display server shows it
     // from the moment the window is there, before any paint of the program's has reached it.
     DrawState();

@@ -1,37 +1,26 @@
 #include "checker_run.h"
 
+#include <string_view>
+
 #include "activity.h"
 #include "calendar.h"
 #include "catalogue.h"
+#include "preview_line.h"
+#include "program_files.h"
 #include "settings.h"
 #include "time_frame.h"
+#include "utf8.h"
 
 namespace tarnwick::checker {
 
 namespace {
 
-constexpr int kNoMessagesForLogin = 23;
-constexpr int kCustomSoundMissing = 24;
+using catalogue::kCustomSoundMissing;
+using catalogue::kNoMessagesForLogin;
 constexpr const char* kBodyIndent = "     ";
 
-bool IsUtf8(const std::string& text) {
-    for (std::size_t i = 0; i < text.size();) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80                   ? 1
-                             : lead >= 0xC2 && lead < 0xE0 ? 2
-                             : lead >= 0xE0 && lead < 0xF0 ? 3
-                             : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                           : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        i += length;
-    }
-    return true;
-}
-
 std::string AsUtf8(const std::string& field) {
-    return IsUtf8(field) ? field : Cp1252ToUtf8(field);
+    return utf8::IsWellFormed(field) ? field : Cp1252ToUtf8(field);
 }
 
 }  // namespace
@@ -47,10 +36,26 @@ std::string CommandLineOf(const std::vector<std::string>& arguments) {
 
 PreviewFields SplitPreviewLine(const std::string& commandLine) {
     std::vector<std::string> fields(1);
+    const std::string_view line = commandLine;
     for (std::size_t i = 0; i < commandLine.size(); ++i) {
         auto byte = static_cast<unsigned char>(commandLine[i]);
         bool utf8Separator = byte == 0xC3 && i + 1 < commandLine.size() &&
                              static_cast<unsigned char>(commandLine[i + 1]) == 0xBF;
+        if (commandLine[i] == kPreviewEscape) {
+            // The escape the editor puts before a character of the text itself; anything
+            // else after it leaves it as the character it is.
+            const std::string_view rest = line.substr(i + 1);
+            if (rest.starts_with(kPreviewSeparator)) {
+                fields.back() += kPreviewSeparator;
+                i += 2;
+                continue;
+            }
+            if (rest.starts_with(kPreviewEscape)) {
+                fields.back() += kPreviewEscape;
+                ++i;
+                continue;
+            }
+        }
         if (fields.size() < 3 && (byte == 0xFF || utf8Separator)) {
             if (utf8Separator) ++i;
             fields.emplace_back();
@@ -72,7 +77,7 @@ int IconCode(int selectedIcon) {
 }
 
 std::string EndSoundPath(const std::string& appDirectory) {
-    return appDirectory + "/Structure/Skelder.017";
+    return appDirectory + "/" + kCheckerEndSound;
 }
 
 CheckerRun::CheckerRun(const CheckerServices& services, MessageDatabase& database)
@@ -129,9 +134,20 @@ RunEnd CheckerRun::openAndReadDatabase() {
     // The checker only needs to read: a file it may not write still shows its messages,
     // and the suspensions it cannot erase are judged again at the next run.
     db_.SetReadOnlyFallback(true);
-    RecordStatus status = db_.RecordFile(-1);
+    const OpenStatus opened = db_.Open();
+    if (opened == OpenStatus::NotARegularFile || opened == OpenStatus::NoAccess) {
+        // The reason is the whole story: what the name stands for, or whom to ask.
+        services_.dialogs.MessageBox(db_.LastError(), box::Critical | box::Ok, kSuiteTitle);
+        return RunEnd::DatabaseUnavailable;
+    }
+    RecordStatus status = opened == OpenStatus::Ok ? RecordStatus::Ok : RecordStatus::CannotOpen;
+    if (status == RecordStatus::Ok && db_.Damaged() != Damage::None) {
+        // A reminder that can be shown is shown; the box says what is wrong and where to
+        // mend it.
+        services_.dialogs.MessageBox(db_.DamageText(), box::Exclamation | box::Ok, kSuiteTitle);
+    }
+    if (status == RecordStatus::Ok) status = db_.ReadAll(MessageDatabase::Blocks::WholeOnly);
     if (status == RecordStatus::Ok && db_.MessageCount <= 0) return RunEnd::EmptyDatabase;
-    if (status == RecordStatus::Ok) status = db_.ReadAll();
     if (status == RecordStatus::Ok) {
         for (int i = 1; i <= db_.MessageCount; ++i)
             (db_.Messages(i).ToWhom.empty() ? HasGeneral : HasPersonal) = true;

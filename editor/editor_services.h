@@ -33,7 +33,6 @@ struct EditorServices {
     FileSystem& files;
     Launcher& launcher;
     InstanceGuard& instanceGuard;
-    SystemFolders& systemFolders;
     DateTimeToolFinder findDateTimeTool;
     MessageDatabase& database;
 };

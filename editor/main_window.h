@@ -4,20 +4,22 @@
 // up, and the file stays open from Load() until the window closes.
 //
 // The code is split by concern: main_window.cpp builds the window and runs its start-up,
-// commit and shut-down; message_entry.cpp moves one message between the record and the
-// fields; schedule_rules.cpp keeps the date, time and weekday controls consistent and
-// checks a message before it is stored.
+// commit and shut-down; message_entry.cpp runs the commands that store one message;
+// the fields of that message, their schedule rules and its check are a MessageForm.
 
 #include <QMainWindow>
 #include <QPointer>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "editor_services.h"
+#include "launchers.h"
 #include "one_based.h"
+#include "search.h"
 #include "tarnwick/version.h"
 #include "wild_dates.h"
 
@@ -35,20 +37,15 @@ class QRadioButton;
 class QStatusBar;
 class QTimer;
 
+namespace tarnwick {
+class ControlHelp;
+}
+
 namespace tarnwick::editor {
 
-class ControlHelp;
-class MaskEdBox;
+class MessageForm;
 class MessageList;
 class RecCounter;
-
-// A search between its commands: where the next comparison starts, and what is looked for.
-struct SearchState {
-    std::int16_t StartPosition = 0;  // 1-based, in the current field of NextMessage
-    std::string SearchText;          // upper case; empty when no search is going on
-    int NextMessage = 0;             // one past a full database must fit
-    std::int16_t SearchKind = 0;     // 1 message text, 2 name, 3 date, 4 time
-};
 
 // Shown in the hint panel while the pointer is over no control in particular.
 inline constexpr const char* kCreditText = TARNWICK_DISPLAY_NAME " - by the Tarnwick team";
@@ -67,6 +64,9 @@ enum class LoadResult {
     NotRecovered,    // the file's count is damaged and the user chose not to recover it
 };
 
+// The command buttons along the bottom, in their order there.
+enum class Command { New = 1, Add, Change, Delete, Preview, Quit };
+
 class Main : public QMainWindow {
     Q_OBJECT
 
@@ -82,7 +82,6 @@ class Main : public QMainWindow {
     void ShutDown();
 
     // --- The whole window ---
-    bool FileExists(const std::string& filename) const;
     void RefreshList();
     void HighRecordHandler(std::int16_t increment);
     // Commits the database and re-reads it, then resets the window; run before another
@@ -98,7 +97,9 @@ class Main : public QMainWindow {
     void ChangeItem();
     void DeleteItem();
     void DeleteMessage(int recnum);
-    void DeleteOnExpire();
+    // Deletes message CurrentMessage when it has expired; true when it did, and the last
+    // message is in its slot now.
+    bool DeleteOnExpire();
     // The commands of buttons(1..6).
     void New_Click();
     void Add_Click();
@@ -112,22 +113,7 @@ class Main : public QMainWindow {
     // newsearch 1 asks for a text and searches messages of kind Index (1 text, 2 name,
     // 3 date, 4 time) from the first; 0 goes on from the last hit.
     void SearchHandler(int newsearch, int Index = 0);
-    const SearchState& Search() const { return searchState_; }
-    // The hint over the time-of-day options: the general time frame chosen, in words.
-    QString TimeOfDayHint() const;
-
-    // --- The schedule controls ---
-    void Checkmarks_Click(int index);
-    void timeofday_Click(int index);
-    void dayofweek_Click(int index);
-    void EnableTimeControls(bool flag);
-    // What a click on any of the Checkmarks enables and disables, without the edit.
-    void ApplyCheckmarkRules();
-    // 1 when a check failed (the user has been told and the focus moved), else 0.
-    std::int16_t CheckMsg();
-    // Sets an option from code as a click would, unselecting included.
-    void SetTimeOfDay(int index, bool selected);
-    bool TimeOfDaySelected(int index) const;
+    const SearchState& Search() const { return search_->State(); }
 
     // The list line selected, -1 for none. Setting it from code runs the list click when it
     // changes, as a user's click does.
@@ -139,18 +125,11 @@ class Main : public QMainWindow {
     bool Changed = false;
     std::string HelpTag;
 
+    // The fields of one message, with the schedule rules and the message check.
+    MessageForm& Form() const { return *form_; }
+
     // --- Controls, named as the commands refer to them ---
-    OneBased<QLabel*, 5> Labels;
-    QLineEdit* towhom = nullptr;
-    QPlainTextEdit* body = nullptr;
     MessageList* list = nullptr;
-    std::array<QGroupBox*, 4> Picture{};  // 0 and 1 hold the time of day, 2 the frames, 3 days
-    OneBased<QCheckBox*, 5> Checkmarks;
-    OneBased<QRadioButton*, 8> timeofday;
-    OneBased<QCheckBox*, 8> dayofweek;
-    OneBased<MaskEdBox*, 2> dates;
-    OneBased<MaskEdBox*, 2> times;
-    OneBased<QPushButton*, 6> buttons;
     QFrame* Line = nullptr;
     QStatusBar* StatusBar = nullptr;
     OneBased<QLabel*, 5> Panels;  // the status bar's panels; 2 is the count ("total")
@@ -171,6 +150,8 @@ class Main : public QMainWindow {
     QAction* MenuCalendar = nullptr;
     QMenu* WhatsThisPopup = nullptr;
     QAction* WhatsThis = nullptr;
+
+    QPushButton* Button(Command command) const { return buttons[static_cast<int>(command)]; }
 
     // The progress window while it is up (start-up and shut-down only), else null.
     RecCounter* Progress() const { return recCounter_; }
@@ -198,14 +179,17 @@ class Main : public QMainWindow {
     void Unload();
     // Shows the database's reason in a box when status is a failure; true when it was Ok.
     bool DatabaseOk(RecordStatus status);
-    // A negative stored count: offers to take back the blocks the file holds. True when the
+    bool CountIsDamaged() const;
+    // A damaged stored count: offers to take back the blocks the file holds. True when the
     // messages are now in memory and the file, false when the editor is to end.
     bool RecoverDamagedCount();
     void ShowCount();
     // The list's and the commands' enabled states and the count, as the message count says.
     void ShowMessageCount(std::int16_t current);
+    // Change, Delete and Preview, which act on the selected message.
+    void EnableMessageCommands(bool enabled);
 
-    // Menu commands, in launchers.cpp and search.cpp.
+    // Menu commands.
     void MenuAbout_Click();
     void MenuHelp_Click();
     void MenuCheck_Click();
@@ -216,13 +200,12 @@ class Main : public QMainWindow {
     void MenuMsgOptions_Click();
     void MenuCalendar_Click();
     void WhatsThis_Click();
-    // Selects message recnum and, in field, the search text found at position (1-based).
-    void ShowHit(int recnum, QWidget* field, int position);
+    // Selects message recnum for a search hit in field, and gives the control showing it.
+    QWidget* SelectHit(int recnum, SearchField field);
 
     // Message entry, in message_entry.cpp.
     void AutoSaveStep();
     void MarkChanged();
-    void towhom_LostFocus();
     void FinishAddressees();
     // DeleteMessage and the write of the slot; false, with the slot as it was, when the
     // write failed.
@@ -233,22 +216,20 @@ class Main : public QMainWindow {
     bool CountToFile();
     // What leaving a control for another one sets off.
     void ControlLeft(QObject* control);
-    void LoadIntoFields(const MessageRecord& message);
     // Key bindings acted on at key release; true when the key was taken.
     bool HandleKeyRelease(QObject* control, QKeyEvent* event);
 
+    OneBased<QPushButton*, 6> buttons;
+
     EditorServices services_;
     MessageDatabase& db_;
+    Launchers launchers_;
     WildDates wildDates_;
     RecCounter* recCounter_ = nullptr;
     QTimer* clockTimer_ = nullptr;
-    QButtonGroup* firstWord_ = nullptr;  // timeofday(1..4)
-    QButtonGroup* partOfDay_ = nullptr;  // timeofday(5..8)
-    std::optional<ToolCommand> dateTimeTool_;
+    MessageForm* form_ = nullptr;
     ControlHelp* help_ = nullptr;
-    SearchState searchState_;
-    // The selection of a search hit waiting for its field to receive the focus.
-    QPointer<QObject> pendingSelection_;
+    std::unique_ptr<MessageSearch> search_;
     bool loaded_ = false;
     bool unloaded_ = false;
     // The exit sweep shows its count once a frame instead of at every message it removes,

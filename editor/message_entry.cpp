@@ -21,15 +21,12 @@
 #include "length_limit.h"
 #include "main_window.h"
 #include "masked_field.h"
+#include "message_form.h"
 #include "message_list.h"
 
 namespace tarnwick::editor {
 
 namespace {
-
-QString Text(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
 
 // Leaving a field for a menu or another window is not leaving it for another control.
 bool LeftForAnotherControl(const QEvent* event) {
@@ -91,34 +88,19 @@ void Main::list_Click() {
     const int line = ListIndex();
     if (line == -1) {
         CurrentMessage = 0;
-        for (int i : {3, 4, 5}) buttons[i]->setEnabled(false);
+        EnableMessageCommands(false);
     } else {
-        for (int i : {3, 4, 5}) buttons[i]->setEnabled(true);
+        EnableMessageCommands(true);
         CurrentMessage = static_cast<std::int16_t>(line + 1);
-        LoadIntoFields(db_.Messages(CurrentMessage));
+        form_->LoadTexts(db_.Messages(CurrentMessage));
         RefreshOptions();
     }
     ShowCount();
     Changed = false;
 }
 
-void Main::LoadIntoFields(const MessageRecord& message) {
-    SetPlainTextFromCode(body, Text(FieldBody(message.Body)));
-    towhom->setText(Text(message.ToWhom));
-    dates[1]->setText(Text(message.StartDate));
-    dates[2]->setText(Text(message.EndDate));
-    times[1]->setText(Text(message.StartTime));
-    times[2]->setText(Text(message.EndTime));
-}
-
 void Main::RefreshOptions() {
-    const MessageRecord& message = db_.Messages(CurrentMessage);
-    for (int i = 1; i <= 8; ++i) dayofweek[i]->setChecked(message.DayOfWeek[i] != 0);
-    for (int i = 1; i <= 8; ++i) SetTimeOfDay(i, message.TimeOfDay[i] != 0);
-    for (int i = 1; i <= 5; ++i) Checkmarks[i]->setChecked(message.Checkmarks[i] != 0);
-    // The boxes' rule runs only when a box changes, and choosing a first word on the way can
-    // have enabled the part of the day under a precise time frame that stayed ticked.
-    ApplyCheckmarkRules();
+    form_->LoadOptions(db_.Messages(CurrentMessage));
 }
 
 void Main::AddItem() {
@@ -152,17 +134,7 @@ void Main::DeleteItem() {
 // --- Fields and the record ---
 
 void Main::WrapItUp(int recnum) {
-    MessageRecord& message = db_.Messages(recnum);
-    message.Body = StoredBody(body->toPlainText().toStdString());
-    message.ToWhom = towhom->text().toStdString();
-    message.StartTime = Fixed8(times[1]->text().toStdString());
-    message.EndTime = Fixed8(times[2]->text().toStdString());
-    message.StartDate = Fixed8(dates[1]->text().toStdString());
-    message.EndDate = Fixed8(dates[2]->text().toStdString());
-    if (Checkmarks[4]->isChecked()) message.SuspendCount = 2;
-    for (int i = 1; i <= 5; ++i) message.Checkmarks[i] = Checkmarks[i]->isChecked() ? 1 : 0;
-    for (int i = 1; i <= 8; ++i) message.TimeOfDay[i] = TimeOfDaySelected(i) ? -1 : 0;
-    for (int i = 1; i <= 8; ++i) message.DayOfWeek[i] = dayofweek[i]->isChecked() ? 1 : 0;
+    form_->Store(db_.Messages(recnum));
 }
 
 void Main::DeleteMessage(int recnum) {
@@ -175,25 +147,25 @@ void Main::DeleteMessage(int recnum) {
     slot.SuspendCount = suspendCount;
 }
 
-void Main::DeleteOnExpire() {
+bool Main::DeleteOnExpire() {
     const MessageRecord& message = db_.Messages(CurrentMessage);
-    if (message.Checkmarks[1] == 0) return;
+    if (message.Checkmarks[1] == 0) return false;
     const std::string expiry = message.Checkmarks[2] == 1 ? message.StartDate : message.EndDate;
     std::optional<Date> date = ParseDate(expiry);
     if (!date) date = ParseDate(wildDates_.FutureDate(expiry));
     // A date that never passed the check (a damaged or foreign record) cannot be said to
     // have expired; the message is kept rather than lost.
-    if (!date) return;
+    if (!date) return false;
     // A message goes only once its last date has passed however the clock's century is read.
     // Past 2099 a wildcard year's latest date lies before the real today, and every recurring
     // message would go; on a clock reset to before 2000, today read as 20yy would make every
     // message written in the years since look long expired.
     const Date today = sweeping_ ? sweepToday_ : services_.clock.Today();
-    if (*date < InTwoDigitYears(today) && *date < today && MoveLastInto(CurrentMessage)) {
-        HighRecordHandler(-1);
-        CountToFile();
-        --CurrentMessage;
-    }
+    if (*date >= InTwoDigitYears(today) || *date >= today || !MoveLastInto(CurrentMessage))
+        return false;
+    HighRecordHandler(-1);
+    CountToFile();
+    return true;
 }
 
 // One message fewer is counted only once the last message is in its new slot on disk: the
@@ -250,36 +222,21 @@ void Main::AutoSaveStep() {
     }
 }
 
-void Main::towhom_LostFocus() {
-    const QString cleaned = Text(CleanUpAddressees(towhom->text().toStdString()));
-    if (cleaned != towhom->text()) towhom->setText(cleaned);
-}
-
 // Insert and the close box store a message with the focus still in the addressees, where
 // the clean-up has not run yet; stored as typed, "bob,jim" would never reach jim.
 void Main::FinishAddressees() {
-    if (focusWidget() == towhom) towhom_LostFocus();
+    if (focusWidget() == form_->towhom()) form_->CleanUpAddressees();
 }
 
 // --- The commands ---
 
 void Main::NewReminder() {
     AutoSaveStep();
-    SetPlainTextFromCode(body, "");
-    towhom->setText("");
-    const DateTime now = services_.clock.Now();
-    for (int i = 1; i <= 2; ++i) {
-        dates[i]->setText(Text(FormatDate(now.date)));
-        times[i]->setText(Text(LowerCaseTime(now)));
-    }
-    SetTimeOfDay(1, true);
-    SetTimeOfDay(5, true);
-    dayofweek[8]->setChecked(true);
-    for (int i = 1; i <= 5; ++i) Checkmarks[i]->setChecked(false);
+    form_->Reset(services_.clock.Now());
     // Clearing the fields while the line is still selected counted as edits; they are no
     // edits of the message, and the focus leaving the list would offer to save them.
     Changed = false;
-    if (isVisible()) towhom->setFocus();
+    if (isVisible()) form_->towhom()->setFocus();
     SetListIndex(-1);
 }
 
@@ -298,7 +255,7 @@ void Main::Add_Click() {
         return;
     }
     FinishAddressees();
-    if (CheckMsg() == 1) return;
+    if (form_->CheckMsg() == 1) return;
     Changed = false;
     HighRecordHandler(1);
     WrapItUp(db_.MessageCount);
@@ -307,20 +264,22 @@ void Main::Add_Click() {
         // message on the next start.
         HighRecordHandler(-1);
         // The count alone decides the buttons there; what stays selected decides them here.
-        for (int i : {3, 4, 5}) buttons[i]->setEnabled(ListIndex() != -1);
+        EnableMessageCommands(ListIndex() != -1);
         return;
     }
     AddItem();
-    ShowCatalogMessage(services_.dialogs, 7);
-    towhom->setFocus();
+    ShowCatalogMessage(services_.dialogs, catalogue::kMessageAdded);
+    form_->towhom()->setFocus();
 }
 
 void Main::Change_Click() {
     if (CurrentMessage < 1) return;
     FinishAddressees();
-    if (CheckMsg() == 1) return;
+    if (form_->CheckMsg() == 1) return;
     Changed = false;
-    if (ShowCatalogMessage(services_.dialogs, 8, CurrentMessage) != box::AnswerYes) return;
+    if (ShowCatalogMessage(services_.dialogs, catalogue::kSaveChanges, CurrentMessage) !=
+        box::AnswerYes)
+        return;
     WrapItUp(CurrentMessage);
     DatabaseOk(db_.WriteMessage(CurrentMessage));
     ChangeItem();
@@ -330,7 +289,9 @@ void Main::Change_Click() {
 
 void Main::Delete_Click() {
     if (CurrentMessage < 1) return;
-    if (ShowCatalogMessage(services_.dialogs, 9, CurrentMessage) != box::AnswerYes) return;
+    if (ShowCatalogMessage(services_.dialogs, catalogue::kConfirmDelete, CurrentMessage) !=
+        box::AnswerYes)
+        return;
     Changed = false;
     if (!MoveLastInto(CurrentMessage)) return;
     DeleteItem();
@@ -391,7 +352,7 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Main::ControlLeft(QObject* control) {
-    if (control == towhom) towhom_LostFocus();
+    if (control == form_->towhom()) form_->CleanUpAddressees();
     if (control == list) AutoSaveStep();
 }
 
@@ -416,7 +377,7 @@ bool Main::HandleKeyRelease(QObject* control, QKeyEvent* event) {
         list->setFocus();
     } else if (insert) {
         // Shift+Insert pastes into the text boxes.
-        const bool textBox = control == towhom || control == body;
+        const bool textBox = control == form_->towhom() || control == form_->body();
         if (!textBox || !(event->modifiers() & Qt::ShiftModifier)) Add_Click();
     }
     // Taken in every case, so that the window does not act on it a second time.

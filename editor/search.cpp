@@ -1,8 +1,5 @@
-// Finding text in the stored messages: in the message texts, the addressees, the dates or
-// the times. A hit selects the message in the list, which loads it, and then the characters
-// found inside the field that holds them.
+#include "search.h"
 
-#include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -11,14 +8,12 @@
 
 #include "catalogue.h"
 #include "editor_text.h"
-#include "main_window.h"
-#include "masked_field.h"
 
 namespace tarnwick::editor {
 
 namespace {
 
-constexpr int kNoMoreInstances = 12;
+using catalogue::kNoMoreInstances;
 
 // Upper case letter by letter, so that every character keeps its place: a whole-text upper
 // case turns "ß" into "SS" and would shift every position after it.
@@ -32,6 +27,25 @@ QString UpperInPlace(const QString& text) {
 int Find(const QString& text, const QString& what, int start) {
     if (start < 1 || start > text.size()) return 0;
     return static_cast<int>(text.indexOf(what, start - 1)) + 1;
+}
+
+// The text a field shows, which may be edited since it was stored.
+QString Shown(const QWidget* field) {
+    if (auto* line = qobject_cast<const QLineEdit*>(field)) return line->text();
+    if (auto* text = qobject_cast<const QPlainTextEdit*>(field)) return text->toPlainText();
+    return {};
+}
+
+// Where the hit at position (1-based) of searched lies in shown: the same instance of what,
+// counted as the search steps through a text, or 0 when shown holds fewer.
+int SamePlaceIn(const QString& shown, const QString& searched, const QString& what, int position) {
+    if (shown == searched) return position;
+    int instance = 0;
+    for (int p = Find(searched, what, 1); p != 0 && p < position; p = Find(searched, what, p + 1))
+        ++instance;
+    int p = Find(shown, what, 1);
+    for (; p != 0 && instance > 0; --instance) p = Find(shown, what, p + 1);
+    return p;
 }
 
 void ApplySelection(QWidget* field, int start, int length) {
@@ -78,20 +92,34 @@ class SelectOnFocus : public QObject {
 
 }  // namespace
 
-void Main::SearchHandler(int newsearch, int Index) {
+MessageSearch::MessageSearch(Dialogs& dialogs, const MessageDatabase& database,
+                             SelectMessage select)
+    : dialogs_(dialogs), db_(database), select_(std::move(select)) {}
+
+MessageSearch::~MessageSearch() {
     delete pendingSelection_;
-    SearchState& s = searchState_;
-    if (newsearch == 1) {
-        if (Index < 1 || Index > 4) return;
-        s.StartPosition = 1;
-        s.NextMessage = 1;
-        s.SearchKind = static_cast<std::int16_t>(Index);
-        const std::string prompt =
-            "Search for what " + MenuSubFind[Index]->text().toLower().toStdString();
-        s.SearchText =
-            UpperInPlace(QString::fromStdString(services_.dialogs.InputBox(prompt, kSuiteTitle)))
-                .toStdString();
-    }
+}
+
+void MessageSearch::NewSearch(int kind, const QString& caption) {
+    delete pendingSelection_;
+    if (kind < 1 || kind > 4) return;
+    SearchState& s = state_;
+    s.StartPosition = 1;
+    s.NextMessage = 1;
+    s.SearchKind = static_cast<std::int16_t>(kind);
+    const std::string prompt = "Search for what " + caption.toLower().toStdString();
+    s.SearchText =
+        UpperInPlace(QString::fromStdString(dialogs_.InputBox(prompt, kSuiteTitle))).toStdString();
+    Run();
+}
+
+void MessageSearch::FindAgain() {
+    delete pendingSelection_;
+    Run();
+}
+
+void MessageSearch::Run() {
+    SearchState& s = state_;
     if (s.SearchText.empty()) return;
     const QString what = QString::fromStdString(s.SearchText);
 
@@ -112,21 +140,23 @@ void Main::SearchHandler(int newsearch, int Index) {
                     field(inBody ? FieldBody(message.Body) : message.ToWhom, true);
                 if (const int p = Find(stored, what, s.StartPosition)) {
                     s.StartPosition = static_cast<std::int16_t>(p + 1);
-                    ShowHit(i, inBody ? static_cast<QWidget*>(body) : towhom, p);
+                    ShowHit(i, inBody ? SearchField::Body : SearchField::ToWhom, stored, p);
                     return;
                 }
                 break;
             }
             case 3: {
-                if (const int p = Find(field(message.StartDate, false), what, s.StartPosition)) {
+                const QString start = field(message.StartDate, false);
+                if (const int p = Find(start, what, s.StartPosition)) {
                     s.StartPosition = static_cast<std::int16_t>(p + 1);
-                    ShowHit(i, dates[1], p);
+                    ShowHit(i, SearchField::StartDate, start, p);
                     return;
                 }
                 s.StartPosition = 1;
-                const int p = Find(field(message.EndDate, false), what, 1);
+                const QString end = field(message.EndDate, false);
+                const int p = Find(end, what, 1);
                 if (p && message.Checkmarks[2] == 0) {
-                    ShowHit(i, dates[2], p);
+                    ShowHit(i, SearchField::EndDate, end, p);
                     // An end field gives one hit a pass: the next search starts on the next
                     // message.
                     s.StartPosition = 1;
@@ -136,16 +166,18 @@ void Main::SearchHandler(int newsearch, int Index) {
                 break;
             }
             case 4: {
-                const int p = Find(field(message.StartTime, true), what, s.StartPosition);
+                const QString start = field(message.StartTime, true);
+                const int p = Find(start, what, s.StartPosition);
                 if (p && message.Checkmarks[5] == 1) {
                     s.StartPosition = static_cast<std::int16_t>(p + 1);
-                    ShowHit(i, times[1], p);
+                    ShowHit(i, SearchField::StartTime, start, p);
                     return;
                 }
                 s.StartPosition = 1;
-                const int q = Find(field(message.EndTime, true), what, 1);
+                const QString end = field(message.EndTime, true);
+                const int q = Find(end, what, 1);
                 if (q && message.Checkmarks[5] != 0 && message.Checkmarks[3] == 0) {
-                    ShowHit(i, times[2], q);
+                    ShowHit(i, SearchField::EndTime, end, q);
                     s.StartPosition = 1;
                     s.NextMessage = i + 1;
                     return;
@@ -157,28 +189,23 @@ void Main::SearchHandler(int newsearch, int Index) {
         }
         s.StartPosition = 1;
     }
-    // The box has OK alone, so the next Find Again starts from the first message again.
-    s.NextMessage = ShowCatalogMessage(services_.dialogs, kNoMoreInstances, s.SearchText);
+    ShowCatalogMessage(dialogs_, kNoMoreInstances, s.SearchText);
+    // The next Find Again starts from the first message again.
+    s.NextMessage = 1;
 }
 
-void Main::ShowHit(int recnum, QWidget* field, int position) {
-    SetListIndex(recnum - 1);
-    // With Auto-Save, leaving an edited message for the one found may have saved it and
-    // kept it selected; the hit is what the user asked to see, and the edits are stored now.
-    if (ListIndex() != recnum - 1) SetListIndex(recnum - 1);
-    const int start = position - 1;
-    const int length = static_cast<int>(QString::fromStdString(searchState_.SearchText).size());
+void MessageSearch::ShowHit(int recnum, SearchField shown, const QString& searched, int position) {
+    QWidget* field = select_(recnum, shown);
+    const QString what = QString::fromStdString(state_.SearchText);
+    // A message already selected keeps its edits in the fields, and the characters found in
+    // the stored text may stand elsewhere there, or no longer at all.
+    const int shownAt = SamePlaceIn(UpperInPlace(Shown(field)), searched, what, position);
+    // Where the field holds no such instance, nothing is selected.
+    const int start = shownAt == 0 ? 0 : shownAt - 1;
+    const int length = shownAt == 0 ? 0 : static_cast<int>(what.size());
     field->setFocus(Qt::OtherFocusReason);
     ApplySelection(field, start, length);
     if (!field->hasFocus()) pendingSelection_ = new SelectOnFocus(field, start, length);
-}
-
-void Main::MenuSubFind_Click(int index) {
-    SearchHandler(1, index);
-}
-
-void Main::MenuFindAgain_Click() {
-    SearchHandler(0);
 }
 
 }  // namespace tarnwick::editor

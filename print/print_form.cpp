@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QFontInfo>
 #include <QFrame>
 #include <QGuiApplication>
@@ -20,6 +19,9 @@
 #include <QScreen>
 
 #include "catalogue.h"
+#include "control_help.h"
+#include "geometry.h"
+#include "program_files.h"
 #include "qt_printer_device.h"
 #include "settings.h"
 #include "suite_program.h"
@@ -28,22 +30,13 @@ namespace tarnwick::print {
 
 namespace {
 
-constexpr int kNoMessages = 10;
-constexpr int kHelpMissing = 13;
-constexpr int kNameMissing = 14;
-constexpr int kNameUnknown = 15;
-constexpr const char* kHelpViewer = "Lorvane.hlp";
+using catalogue::kHelpMissing;
+using catalogue::kNameMissing;
+using catalogue::kNameUnknown;
+using catalogue::kNoMessages;
 
 // The frame a window manager usually draws at the sides.
 constexpr int kNominalFrameWidth = 6;
-
-constexpr int Px(int twips) {
-    return twips / 15;
-}
-
-QRect Place(int left, int top, int width, int height) {
-    return {Px(left), Px(top), Px(width), Px(height)};
-}
 
 QFont FormFont(bool bold) {
     QFont font;
@@ -94,6 +87,18 @@ const ButtonLayout kButtons[3] = {
 // Three buttons 1440 twips apart; the third must end inside the window's right edge.
 constexpr int kButtonWidthTwips = 1140;
 
+// 32767 as "32,767".
+std::string Grouped(long long n) {
+    std::string digits = std::to_string(n < 0 ? -n : n);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
+    return n < 0 ? "-" + digits : digits;
+}
+
+std::string Counted(long long n, const char* one, const char* many) {
+    return Grouped(n) + " " + (n == 1 ? one : many);
+}
+
 const char* const kNamedHint = "Specified name to be printed";
 const char* const kCopiesHint = "Number of copies that will be printed";
 
@@ -112,6 +117,7 @@ Main::Main(PrintServices services, QWidget* parent)
     WhatsThisPopup->setObjectName("WhatsThisPopup");
     WhatsThis = WhatsThisPopup->addAction("What's This?");
     CreateControls();
+    CreateHelp();
     setFixedSize(Px(kFormWidthTwips) - kNominalFrameWidth,
                  menuBar()->sizeHint().height() + Px(kClientHeightTwips));
 
@@ -125,18 +131,16 @@ void Main::CreateControls() {
     auto* central = new QWidget(this);
     central->setObjectName("central");
     central->setFont(FormFont(false));
-    central->setMouseTracking(true);
     setCentralWidget(central);
-    setMouseTracking(true);
 
     Labels[0] = new QLabel("What To Print . . .", central);
     Labels[0]->setObjectName("Labels0");
     Labels[0]->setFont(FormFont(true));
-    Labels[0]->setGeometry(Place(120, 120, 2400, 255));
+    Labels[0]->setGeometry(PxRect(120, 120, 2400, 255));
     Labels[1] = new QLabel("Number of Copies", central);
     Labels[1]->setObjectName("Labels1");
     Labels[1]->setFont(FormFont(true));
-    Labels[1]->setGeometry(Place(240, 3480, 1900, 255));
+    Labels[1]->setGeometry(PxRect(240, 3480, 1900, 255));
 
     for (int i = 1; i <= 7; ++i) {
         const BoxLayout& item = kBoxes[i - 1];
@@ -145,33 +149,25 @@ void Main::CreateControls() {
         // As wide as the caption: the box answers clicks on its caption, not beyond it.
         check[i]->setGeometry(Px(240), Px(item.top),
                               std::min(check[i]->sizeHint().width(), Px(item.width)), Px(255));
-        check[i]->setProperty("Tag", item.tag);
-        check[i]->setProperty("Hint", item.hint);
         connect(check[i], &QCheckBox::clicked, this, [this, i] { check_Click(i); });
     }
 
     Named = new QLineEdit(central);
     Named->setObjectName("Named");
-    Named->setGeometry(Place(1950, 1305, 2055, 285));
+    Named->setGeometry(PxRect(1950, 1305, 2055, 285));
     Named->setEnabled(false);
-    Named->setProperty("Tag", "personalized, checkbox");
-    Named->setProperty("Hint", kNamedHint);
 
     copies = new QComboBox(central);
     copies->setObjectName("copies");
     copies->setEditable(true);
     copies->setInsertPolicy(QComboBox::NoInsert);
-    copies->setGeometry(Place(2280, 3450, 1215, 315));
-    Labels[1]->setProperty("Hint", kCopiesHint);
-    Labels[0]->setProperty("Hint", kCreditText);
+    copies->setGeometry(PxRect(2280, 3450, 1215, 315));
 
     for (int i = 1; i <= 3; ++i) {
         const ButtonLayout& item = kButtons[i - 1];
         buttons[i] = new QPushButton(item.caption, central);
         buttons[i]->setObjectName(QString("buttons%1").arg(i));
-        buttons[i]->setGeometry(Place(item.left, 4920, kButtonWidthTwips, 375));
-        buttons[i]->setProperty("Tag", item.tag);
-        buttons[i]->setProperty("Hint", item.hint);
+        buttons[i]->setGeometry(PxRect(item.left, 4920, kButtonWidthTwips, 375));
         connect(buttons[i], &QPushButton::clicked, this, [this, i] { buttons_Click(i); });
     }
     buttons[2]->setDefault(true);
@@ -190,16 +186,33 @@ void Main::CreateControls() {
     Status->setObjectName("Status");
     Status->setAlignment(Qt::AlignCenter);
     Status->setAttribute(Qt::WA_TranslucentBackground);
-    Status->setGeometry(Place(0, 5400, 4335, 255));
+    Status->setGeometry(PxRect(0, 5400, 4335, 255));
 
-    cmd = new QFontDialog(this);
+    cmd = new PrintFontDialog(this);
     cmd->setObjectName("cmd");
-    cmd->setWindowTitle("Font");
+}
 
-    for (QWidget* control : std::initializer_list<QWidget*>{Named, copies, Labels[0], Labels[1]})
-        control->installEventFilter(this);
-    for (int i = 1; i <= 7; ++i) check[i]->installEventFilter(this);
-    for (int i = 1; i <= 3; ++i) buttons[i]->installEventFilter(this);
+void Main::CreateHelp() {
+    auto* help = new ControlHelp(this, Status, WhatsThisPopup, HelpTag);
+    help->AddHint(this, kCreditText);
+    help->AddHint(centralWidget(), kCreditText);
+    help->AddHint(Labels[0], kCreditText);
+    help->AddHint(Status, kCreditText);
+    for (int i = 1; i <= 7; ++i) {
+        help->AddHint(check[i], kBoxes[i - 1].hint);
+        help->AddTag(check[i], kBoxes[i - 1].tag);
+    }
+    help->AddHint(Named, kNamedHint);
+    help->AddTag(Named, kBoxes[2].tag);  // the name belongs to Personalized
+    help->AddHint(Labels[1], kCopiesHint);
+    // The number field and the menus leave the hint alone.
+    help->AddSilent(copies);
+    help->AddSilent(menuBar());
+    for (int i = 1; i <= 3; ++i) {
+        help->AddHint(buttons[i], kButtons[i - 1].hint);
+        help->AddTag(buttons[i], kButtons[i - 1].tag);
+    }
+    help->Start();
 }
 
 LoadResult Main::Load() {
@@ -210,12 +223,15 @@ LoadResult Main::Load() {
     };
     // Printing only reads the messages: a file the user may not write still prints.
     db_.SetReadOnlyFallback(true);
-    if (db_.RecordFile(-1) != RecordStatus::Ok) return failed();
+    if (db_.Open() != OpenStatus::Ok) return failed();
+    // A damaged file prints the messages it holds whole, after saying so.
+    if (db_.Damaged() != Damage::None)
+        services_.dialogs.MessageBox(db_.DamageText(), box::Exclamation | box::Ok, kSuiteTitle);
+    if (db_.ReadAll(MessageDatabase::Blocks::WholeOnly) != RecordStatus::Ok) return failed();
     if (db_.MessageCount == 0) {
         ShowCatalogMessage(services_.dialogs, kNoMessages);
         return LoadResult::NoMessages;
     }
-    if (db_.ReadAll() != RecordStatus::Ok) return failed();
 
     Centre();
     for (int i = 1; i <= 100; ++i) copies->addItem(QString::number(i));
@@ -228,12 +244,7 @@ LoadResult Main::Load() {
 }
 
 void Main::Centre() {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->geometry();
-    const QSize outer = frameGeometry().size().expandedTo(size());
-    move(area.x() + (area.width() - outer.width()) / 2,
-         area.y() + (area.height() - outer.height()) / 2);
+    CentreOnScreen(*this, frameGeometry().size().expandedTo(size()));
 }
 
 bool Main::event(QEvent* event) {
@@ -246,7 +257,7 @@ bool Main::event(QEvent* event) {
             if (!centredByFrame_ && isVisible() && frameGeometry() != geometry()) {
                 centredByFrame_ = true;
                 // The outer width is the window's; what the frame takes comes off the inside.
-                const int frameWidth = frameGeometry().width() - geometry().width();
+                const int frameWidth = FrameSize(*this).width();
                 setFixedSize(Px(kFormWidthTwips) - frameWidth, height());
                 Centre();
             }
@@ -342,8 +353,12 @@ DeviceFont Main::StoredFont() const {
     font.name = text(keys::FontName, now.name);
     font.bold = ParseBool(text(keys::FontBold, BoolText(now.bold))).value_or(now.bold);
     font.italic = ParseBool(text(keys::FontItalic, BoolText(now.italic))).value_or(now.italic);
-    font.size = ParseDecimal(text(keys::FontSize, SingleText(static_cast<float>(now.size))))
-                    .value_or(now.size);
+    // A size no dialog offers (a hand-edited -1 or 99999) would print specks or a black
+    // smear.
+    const std::optional<double> size =
+        ParseDecimal(text(keys::FontSize, SingleText(static_cast<float>(now.size))));
+    const bool offered = size && *size >= kSmallestFontSize && *size <= kLargestFontSize;
+    font.size = offered ? *size : now.size;
     return font;
 }
 
@@ -414,28 +429,35 @@ void Main::Print_Click() {
         return;
     }
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const Date today = services_.clock.Today();
     const std::string shortDate =
         services_.shortDate ? services_.shortDate(today) : FormatDate(today);
+    const bool toFiles = choice.readiness == PrinterReadiness::PdfFallback;
     PrintRun run(db_, selection, font, today, shortDate, services_.target.Device(), dialogs);
+    run.SetPagePrompts(!toFiles);
+    if (count > kListedCopies && !ManyCopiesConfirmed(run, count)) {
+        copies->setFocus();
+        return;
+    }
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         try {
             run.PrintHandler(count);
         } catch (const PrintCancelled&) {
             // The pages sent so far stay printed. A file, unlike a print queue, holds the
             // pages of the copy that was stopped only once its document is ended.
-            if (choice.readiness == PrinterReadiness::PdfFallback)
-                services_.target.Device().EndDoc();
+            if (toFiles) services_.target.Device().EndDoc();
         }
     } catch (const PrinterFailure& failure) {
         QApplication::restoreOverrideCursor();
-        dialogs.MessageBox(failure.what(), box::Critical | box::Ok, kSuiteTitle);
+        dialogs.MessageBox(FailureText(failure, run.CopiesSent, count, toFiles),
+                           box::Critical | box::Ok, kSuiteTitle);
         EndProgram(1);
         return;
     }
     QApplication::restoreOverrideCursor();
-    if (choice.readiness == PrinterReadiness::PdfFallback) {
+    if (toFiles) {
         const std::vector<std::string> files = services_.target.WrittenFiles();
         if (!files.empty()) {
             std::string text =
@@ -448,6 +470,36 @@ void Main::Print_Click() {
     EndProgram(0);
 }
 
+bool Main::ManyCopiesConfirmed(PrintRun& run, long long count) {
+    // Laying out a long printout to count its pages takes a moment.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const long long pages = run.PagesOfACopy();
+    QApplication::restoreOverrideCursor();
+    const std::string text = Counted(count, "copy", "copies") + " of " +
+                             Counted(pages, "page", "pages") + " make " +
+                             Counted(count * pages, "page", "pages") +
+                             ".\nDo you want to print all " + Grouped(count) + " copies?";
+    return services_.dialogs.MessageBox(text, box::Question | box::YesNo, kSuiteTitle) ==
+           box::AnswerYes;
+}
+
+std::string Main::FailureText(const PrinterFailure& failure, long long sent, long long count,
+                              bool toFiles) const {
+    std::string text = failure.what();
+    const std::string done = toFiles ? "saved" : "sent to the printer";
+    if (count > 1) {
+        text += "\n" + Grouped(sent) + " of the " + Grouped(count) + " copies " +
+                (sent == 1 ? "was " : "were ") + done + " before that.";
+    }
+    const std::vector<std::string> files = services_.target.WrittenFiles();
+    if (!files.empty()) {
+        text += toFiles ? "\nWhat was saved is in" : "\nThe pages that were ready are saved as";
+        text += files.size() == 1 ? " a PDF file:" : " PDF files:";
+        for (const std::string& file : files) text += "\n" + file;
+    }
+    return text;
+}
+
 void Main::EndProgram(int code) {
     ended_ = true;
     hide();
@@ -458,49 +510,10 @@ void Main::closeEvent(QCloseEvent* event) {
     if (loaded_ && !ended_) {
         ended_ = true;
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-        if (db_.RecordFile(0) != RecordStatus::Ok)
+        if (db_.Commit() != RecordStatus::Ok)
             services_.dialogs.MessageBox(db_.LastError(), box::Critical | box::Ok, kSuiteTitle);
     }
     event->accept();
-}
-
-void Main::ShowHint(const QString& hint) {
-    if (Status->text() != hint) Status->setText(hint);
-}
-
-void Main::mouseMoveEvent(QMouseEvent* event) {
-    ShowHint(kCreditText);
-    QMainWindow::mouseMoveEvent(event);
-}
-
-bool Main::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-        case QEvent::Enter:
-        case QEvent::MouseMove: {
-            const QVariant hint = watched->property("Hint");
-            if (hint.isValid()) ShowHint(hint.toString());
-            break;
-        }
-        case QEvent::MouseButtonPress: {
-            const QVariant tag = watched->property("Tag");
-            if (!tag.isValid()) break;
-            HelpTag = tag.toString().toStdString();
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::RightButton) {
-                WhatsThisPopup->popup(mouse->globalPosition().toPoint());
-                return true;
-            }
-            break;
-        }
-        case QEvent::ContextMenu:
-            // The right button on a control with help brought up "What's This?"; the name
-            // box's own editing menu would cover it.
-            if (watched->property("Tag").isValid()) return true;
-            break;
-        default:
-            break;
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void Main::keyPressEvent(QKeyEvent* event) {
@@ -524,8 +537,8 @@ void Main::keyPressEvent(QKeyEvent* event) {
 void Main::StartHelp(const std::string& topic) {
     std::vector<std::string> arguments;
     if (!topic.empty()) arguments.push_back(topic);
-    StartSuiteProgram(services_.files, services_.launcher, services_.dialogs, kHelpViewer,
-                      arguments, WindowStyle::Normal, kHelpMissing);
+    StartSuiteProgram(services_.files, services_.launcher, services_.dialogs, kHelpFile, arguments,
+                      WindowStyle::Normal, kHelpMissing);
 }
 
 void Main::MenuHelp_Click() {

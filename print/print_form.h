@@ -14,6 +14,7 @@
 #include "files.h"
 #include "launcher.h"
 #include "one_based.h"
+#include "print_font_dialog.h"
 #include "print_run.h"
 #include "printer_device.h"
 #include "record_file.h"
@@ -23,7 +24,6 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QFontDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -93,24 +93,28 @@ class Main : public QMainWindow {
     OneBased<QPushButton*, 3> buttons;
     QLabel* Status = nullptr;
     std::array<QFrame*, 4> Line{};
-    QFontDialog* cmd = nullptr;
+    PrintFontDialog* cmd = nullptr;
     QAction* MenuHelp = nullptr;
     QMenu* WhatsThisPopup = nullptr;
     QAction* WhatsThis = nullptr;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
 
   private:
     void CreateControls();
+    // The status hints and What's This of every control.
+    void CreateHelp();
     void Uncheck(int index);
     void FontAttributes_Click();
     void Print_Click();
-    void ShowHint(const QString& hint);
+    // More copies than the list offers are asked for once, with the pages they make.
+    bool ManyCopiesConfirmed(PrintRun& run, long long count);
+    // What failed, how many copies were out before, and where the pages that were ready are.
+    std::string FailureText(const PrinterFailure& failure, long long sent, long long count,
+                            bool toFiles) const;
     void StartHelp(const std::string& topic);
     // The four font keys of the settings, each defaulting to the font dialog's value.
     DeviceFont StoredFont() const;

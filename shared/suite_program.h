@@ -18,4 +18,9 @@ bool StartSuiteProgram(FileSystem& files, Launcher& launcher, Dialogs& dialogs,
                        const std::string& file, const std::vector<std::string>& arguments,
                        WindowStyle style, int missingMessage);
 
+// Starts program, found before, without waiting for it; when it will not start (gone since,
+// or no longer executable) a box says so. True when the program was started.
+bool StartFoundProgram(Launcher& launcher, Dialogs& dialogs, const std::string& program,
+                       const std::vector<std::string>& arguments, WindowStyle style);
+
 }  // namespace tarnwick

@@ -6,6 +6,7 @@
 
 #include "boot_time_clock.h"
 #include "catalogue.h"
+#include "immediate_shortcuts.h"
 #include "kernel_version_query.h"
 #include "lock_file_instance_guard.h"
 #include "perchet_form.h"
@@ -35,6 +36,7 @@ int main(int, char** argv) {
     using namespace tarnwick;
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    PressButtonsAtOnce(app);
     // The program lives in the notification area; closing a box or the auto-clock window
     // must not end it.
     app.setQuitOnLastWindowClosed(false);

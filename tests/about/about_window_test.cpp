@@ -144,19 +144,22 @@ TEST_F(AboutCommand, StartsTheAnimatedBoxMaximisedByDefault) {
     }
 }
 
-TEST_F(AboutCommand, AMissingOrBrokenAnimatedBoxShowsMessage25) {
-    const CatalogueEntry expected = CatalogueMessage(25);
+// A missing box is message 25; one that is there but will not start says so, as every other
+// launcher of the suite does, rather than call its files missing.
+TEST_F(AboutCommand, AMissingOrBrokenAnimatedBoxSaysWhichItIs) {
+    const CatalogueEntry missing = CatalogueMessage(25);
     for (bool present : {false, true}) {
         SCOPED_TRACE(present ? "present but will not start" : "missing");
         dialogs.boxes.clear();
         launcher.started.clear();
         if (present) files.files.insert(AnimatedBox());
         launcher.succeed = false;
-        EXPECT_EQ(Open(), AboutBoxShown::Missing);
+        EXPECT_EQ(Open(), present ? AboutBoxShown::NotStarted : AboutBoxShown::Missing);
         EXPECT_EQ(launcher.started.size(), present ? 1u : 0u);
         ASSERT_EQ(dialogs.boxes.size(), 1u);
-        EXPECT_EQ(dialogs.boxes[0].text, expected.text);
-        EXPECT_EQ(dialogs.boxes[0].code, expected.code);
+        EXPECT_EQ(dialogs.boxes[0].text,
+                  present ? AnimatedBox() + " could not be started." : missing.text);
+        EXPECT_EQ(dialogs.boxes[0].code, present ? box::Exclamation | box::Ok : missing.code);
         EXPECT_EQ(dialogs.boxes[0].title, "Tarnwick");
     }
 }

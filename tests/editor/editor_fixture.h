@@ -23,13 +23,25 @@
 #include "catalogue.h"
 #include "main_window.h"
 #include "masked_field.h"
+#include "message_form.h"
 #include "message_list.h"
 #include "record_file.h"
 #include "test_doubles.h"
 
+namespace tarnwick::editor {
+// Where a test names a command in its message.
+inline std::ostream& operator<<(std::ostream& out, Command command) {
+    return out << static_cast<int>(command);
+}
+}  // namespace tarnwick::editor
+
 namespace tarnwick::editor::testing {
 
 using namespace tarnwick::testing;
+
+// The commands that act on the selected message, and those that are always there.
+inline constexpr Command kMessageCommands[] = {Command::Change, Command::Delete, Command::Preview};
+inline constexpr Command kAlwaysCommands[] = {Command::New, Command::Add, Command::Quit};
 
 // A message as the editor composes it by default, with the given text.
 inline MessageRecord Message(const std::string& body) {
@@ -138,9 +150,8 @@ class EditorTest : public ::testing::Test {
     // Opens the editor on the file and waits until its window is active.
     void Start() {
         database = std::make_unique<MessageDatabase>(path);
-        window =
-            std::make_unique<Main>(EditorServices{dialogs, settings, clock, files, launcher, guard,
-                                                  folders, [this] { return tool; }, *database});
+        window = std::make_unique<Main>(EditorServices{dialogs, settings, clock, files, launcher,
+                                                       guard, [this] { return tool; }, *database});
         ASSERT_EQ(window->Load(), LoadResult::Shown);
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -179,9 +190,9 @@ class EditorTest : public ::testing::Test {
 
     // Types at the end of the message text.
     void TypeBody(const QString& text) {
-        window->body->setFocus();
-        window->body->moveCursor(QTextCursor::End);
-        QTest::keyClicks(window->body, text);
+        window->Form().body()->setFocus();
+        window->Form().body()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(window->Form().body(), text);
     }
 
     std::vector<std::string> BoxTexts() const {
@@ -198,7 +209,6 @@ class EditorTest : public ::testing::Test {
     FakeFileSystem files;
     RecordingLauncher launcher;
     FakeInstanceGuard guard;
-    FakeSystemFolders folders;
     std::optional<ToolCommand> tool;
     std::unique_ptr<MessageDatabase> database;
     std::unique_ptr<Main> window;

@@ -63,6 +63,11 @@ TEST_F(LaunchersTest, PreviewHandsTheCheckerTheStoredMessageExactly) {
          "\xC3\xBF  two  spaces\nand   a line\xC3\xBF"
          "At 09:30 am",
          {"", "       two  spaces\nand   a line", "At 09:30 am"}},
+        // A character 255 of the texts, and the escape itself, are the texts' own.
+        {At930("L'Ha\xC3\xBF-les-Roses \x10", "Ha\xC3\xBF"),
+         "Ha\x10\xC3\xBF,\xC3\xBFL'Ha\x10\xC3\xBF-les-Roses \x10\x10\xC3\xBF"
+         "At 09:30 am",
+         {"Ha\xC3\xBF,", "     L'Ha\xC3\xBF-les-Roses \x10", "At 09:30 am"}},
     };
     std::vector<MessageRecord> messages;
     for (const Case& c : cases) messages.push_back(c.message);
@@ -71,7 +76,7 @@ TEST_F(LaunchersTest, PreviewHandsTheCheckerTheStoredMessageExactly) {
         const Case& c = cases[k];
         launcher.started.clear();
         ClickLine(static_cast<int>(k));
-        Click(window->buttons[5], Qt::LeftButton);
+        Click(window->Button(Command::Preview), Qt::LeftButton);
         ASSERT_EQ(launcher.started.size(), 1u);
         const StartedProgram& started = launcher.started[0];
         EXPECT_EQ(started.program, "Wardell.EXE");
@@ -90,20 +95,20 @@ TEST_F(LaunchersTest, PreviewShowsNoUnsavedEditsAndNeedsTheChecker) {
     Start({Message("as stored")});
     ClickLine(0);
     TypeBody(" and edited");
-    Click(window->buttons[5], Qt::LeftButton);
+    Click(window->Button(Command::Preview), Qt::LeftButton);
     EXPECT_TRUE(launcher.started.empty());
     EXPECT_EQ(BoxTexts(),
               (std::vector<std::string>{"Wardell.exe does not exist in home directory"}));
     EXPECT_EQ(dialogs.boxes[0].code, 16);
 
     files.files.insert("Wardell.EXE");
-    Click(window->buttons[5], Qt::LeftButton);
+    Click(window->Button(Command::Preview), Qt::LeftButton);
     ASSERT_EQ(launcher.started.size(), 1u);
     EXPECT_EQ(launcher.started[0].arguments, (std::vector<std::string>{"\xC3\xBF"
                                                                        "as stored\xC3\xBF"
                                                                        "Before the morning"}));
     // The edits are still there to be saved.
-    EXPECT_EQ(window->body->toPlainText(), "as stored and edited");
+    EXPECT_EQ(window->Form().body()->toPlainText(), "as stored and edited");
 }
 
 TEST_F(LaunchersTest, EachCommandStartsItsProgramOrSaysItIsMissing) {
@@ -144,7 +149,7 @@ TEST_F(LaunchersTest, EachCommandStartsItsProgramOrSaysItIsMissing) {
             // Print and Check commit first, whether or not the program is there: the window
             // is reset as after a fresh start.
             EXPECT_EQ(window->ListIndex(), c.commits ? -1 : 1);
-            EXPECT_EQ(window->buttons[4]->isEnabled(), !c.commits);
+            EXPECT_EQ(window->Button(Command::Delete)->isEnabled(), !c.commits);
         }
     }
 }
@@ -161,10 +166,9 @@ TEST(PrintLauncherTest, FindsThePrintingProgramInTheHomeDirectory) {
     SuiteFileSystem files;
     RecordingLauncher launcher;
     FakeInstanceGuard guard;
-    FakeSystemFolders folders;
     MessageDatabase database(home.filePath("Tarnwick.Rec").toStdString());
     {
-        Main window({dialogs, settings, clock, files, launcher, guard, folders, nullptr, database});
+        Main window({dialogs, settings, clock, files, launcher, guard, nullptr, database});
         ASSERT_EQ(window.Load(), LoadResult::Shown);
         window.MenuPrint->trigger();
         EXPECT_EQ(dialogs.boxes.size(), 1u);
@@ -184,12 +188,30 @@ TEST(PrintLauncherTest, FindsThePrintingProgramInTheHomeDirectory) {
     QDir::setCurrent(saved);
 }
 
+// Found but not started: a help viewer no longer executable, a date and time tool removed
+// since start-up, an animated about box that is there but will not run.
 TEST_F(LaunchersTest, AProgramThatWillNotStartIsReported) {
+    const std::string animated = files.currentDirectory + "/Structure/Skelder.016";
     files.files.insert("Lorvane.hlp");
-    launcher.succeed = false;
+    files.files.insert(animated);
+    settings.values[{"Settings", "CalendarMsg"}] = "False";
+    tool = ToolCommand{"/usr/bin/date-time-settings", {}};
     Start();
-    window->MenuHelp->trigger();
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Lorvane.hlp could not be started."}));
+    launcher.succeed = false;
+    struct Case {
+        QAction* command;
+        std::string program;
+    } cases[] = {
+        {window->MenuHelp, "Lorvane.hlp"},
+        {window->MenuCalendar, "/usr/bin/date-time-settings"},
+        {window->MenuAbout, animated},
+    };
+    for (const Case& c : cases) {
+        dialogs.boxes.clear();
+        c.command->trigger();
+        ASSERT_EQ(BoxTexts(), (std::vector<std::string>{c.program + " could not be started."}));
+        EXPECT_EQ(dialogs.boxes[0].code, box::Exclamation | box::Ok);
+    }
 }
 
 TEST_F(LaunchersTest, CalendarWarnsUntilToldNotTo) {
@@ -253,14 +275,12 @@ TEST_F(LaunchersTest, WhatsThisOpensTheHelpOnTheControlLastPressed) {
         QWidget* control;
         std::string tag;
     } cases[] = {
-        {window->Checkmarks[1], "delete on expire, checkbox"},
-        {window->Checkmarks[5], "specific time range, checkbox"},
-        {window->towhom, "whom to be reminded, field"},
-        {window->body, "what to be reminded of, field"},
+        {window->Form().Checkmarks(1), "delete on expire, checkbox"},
+        {window->Form().Checkmarks(5), "specific time range, checkbox"},
         {window->list, "message database"},
-        {window->buttons[6], "quit, button"},
-        {window->timeofday[7], "time of day, checkbox"},
-        {window->dayofweek[2], "day of week, checkbox"},
+        {window->Button(Command::Quit), "quit, button"},
+        {window->Form().timeofday(7), "time of day, checkbox"},
+        {window->Form().dayofweek(2), "day of week, checkbox"},
     };
     for (const Case& c : cases) {
         launcher.started.clear();
@@ -272,21 +292,79 @@ TEST_F(LaunchersTest, WhatsThisOpensTheHelpOnTheControlLastPressed) {
     }
     // The right button changed nothing it was pressed on.
     EXPECT_EQ(window->ListIndex(), -1);
-    EXPECT_FALSE(window->Checkmarks[1]->isChecked());
-    EXPECT_TRUE(window->timeofday[1]->isChecked());
-    EXPECT_FALSE(window->Checkmarks[5]->isChecked());
+    EXPECT_FALSE(window->Form().Checkmarks(1)->isChecked());
+    EXPECT_TRUE(window->Form().timeofday(1)->isChecked());
+    EXPECT_FALSE(window->Form().Checkmarks(5)->isChecked());
     EXPECT_TRUE(window->isVisible());
 
     // A control without help offers nothing and keeps the last tag.
-    Click(window->dates[1], Qt::RightButton);
+    Click(window->Form().dates(1), Qt::RightButton);
     EXPECT_FALSE(window->WhatsThisPopup->isVisible());
     EXPECT_EQ(window->HelpTag, "day of week, checkbox");
+}
+
+// The text fields' menu: "What's This?" on top, then the field's editing commands; the
+// right button and the menu key open the same one.
+TEST_F(LaunchersTest, TheTextFieldsOfferWhatsThisAndTheirEditingCommands) {
+    files.files.insert("Lorvane.hlp");
+    Start({Message("one")});
+    ClickLine(0);
+    window->Form().towhom()->setText("bob, jim");
+    struct Case {
+        QWidget* field;
+        std::string tag;
+        bool menuKey;
+    } cases[] = {
+        {window->Form().towhom(), "whom to be reminded, field", false},
+        {window->Form().body(), "what to be reminded of, field", false},
+        {window->Form().towhom(), "whom to be reminded, field", true},
+        {window->Form().body(), "what to be reminded of, field", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag + (c.menuKey ? " by the menu key" : " by the right button"));
+        window->HelpTag.clear();
+        launcher.started.clear();
+        if (c.menuKey) {
+            c.field->setFocus();
+            QTest::keyClick(c.field, Qt::Key_Menu);
+        } else {
+            Click(c.field, Qt::RightButton);
+        }
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        const QList<QAction*> items = menu->actions();
+        ASSERT_GE(items.size(), 3);
+        EXPECT_EQ(items[0], window->WhatsThis);
+        EXPECT_TRUE(items[1]->isSeparator());
+        QStringList editing;
+        for (QAction* item : items.mid(2)) editing << item->text().remove('&').section('\t', 0, 0);
+        for (const char* command : {"Undo", "Cut", "Copy", "Paste", "Delete", "Select All"}) {
+            EXPECT_TRUE(editing.contains(command)) << command;
+        }
+        if (c.menuKey) {
+            // The editing commands act on the field.
+            QAction* selectAll = items[2 + editing.indexOf("Select All")];
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(selectAll).center());
+            const QString selected = c.field == window->Form().towhom()
+                                         ? window->Form().towhom()->selectedText()
+                                         : window->Form().body()->textCursor().selectedText();
+            EXPECT_EQ(selected, c.field == window->Form().towhom() ? "bob, jim" : "one");
+            EXPECT_TRUE(launcher.started.empty());
+        } else {
+            QTest::mouseClick(menu, Qt::LeftButton, {},
+                              menu->actionGeometry(window->WhatsThis).center());
+            EXPECT_EQ(window->HelpTag, c.tag);
+            ASSERT_EQ(launcher.started.size(), 1u);
+            EXPECT_EQ(launcher.started[0].arguments, (std::vector<std::string>{c.tag}));
+        }
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }));
+    }
 }
 
 TEST_F(LaunchersTest, ALeftClickChoosesTheTopicTooAndTheViewerMayBeMissing) {
     Start();
     TypeBody("water the plants");
-    Click(window->buttons[2], Qt::LeftButton);  // Add
+    Click(window->Button(Command::Add), Qt::LeftButton);  // Add
     EXPECT_EQ(window->HelpTag, "add, button");
     ASSERT_EQ(BoxTexts(), (std::vector<std::string>{"Message successfully added to record"}));
     WhatsThisOn(window->list, window->WhatsThisPopup, window->WhatsThis);
@@ -302,20 +380,20 @@ TEST_F(LaunchersTest, HintsFollowThePointer) {
         QPoint at;
         QString hint;
     } cases[] = {
-        {window->body, {}, "The message to be reminded of"},
-        {window->Labels[2], {}, "Personalizes a message to a single user"},
+        {window->Form().body(), {}, "The message to be reminded of"},
+        {window->Form().Labels(2), {}, "Personalizes a message to a single user"},
         {window->list, {}, "A list of all the saved messages"},
-        {window->Labels[4], {}, "The date and time frames of a message"},
+        {window->Form().Labels(4), {}, "The date and time frames of a message"},
         // The date and time fields leave the hint as it was.
-        {window->dates[2], {}, "The date and time frames of a message"},
-        {window->timeofday[1], {}, "Before the morning"},
+        {window->Form().dates(2), {}, "The date and time frames of a message"},
+        {window->Form().timeofday(1), {}, "Before the morning"},
         // From "Before" onto the box around it.
-        {window->Picture[0], {3, 3}, "Prefix for a general time frame"},
-        {window->timeofday[8], {}, "Before the morning"},
-        {window->Picture[1], {3, 3}, "Suffix for a general time frame"},
-        {window->dayofweek[5], {}, "Sets what day a message can appear on"},
-        {window->Checkmarks[4], {}, "Stops message from appearing when active"},
-        {window->buttons[4], {}, "Deletes current message from database"},
+        {window->Form().Picture(0), {3, 3}, "Prefix for a general time frame"},
+        {window->Form().timeofday(8), {}, "Before the morning"},
+        {window->Form().Picture(1), {3, 3}, "Suffix for a general time frame"},
+        {window->Form().dayofweek(5), {}, "Sets what day a message can appear on"},
+        {window->Form().Checkmarks(4), {}, "Stops message from appearing when active"},
+        {window->Button(Command::Delete), {}, "Deletes current message from database"},
         {window->Panels[5], {}, "Deletes current message from database"},
         {window->centralWidget(), {1, 1}, kCreditText},
     };
@@ -339,12 +417,12 @@ TEST_F(LaunchersTest, TheTimeOfDayHintSaysTheChosenFrame) {
         {4, 6, "Any time of the day"},
     };
     for (const Case& c : cases) {
-        Click(window->timeofday[c.first], Qt::LeftButton);
-        Click(window->timeofday[c.part], Qt::LeftButton);
+        Click(window->Form().timeofday(c.first), Qt::LeftButton);
+        Click(window->Form().timeofday(c.part), Qt::LeftButton);
         for (int i = 1; i <= 8; ++i) {
-            if (!window->timeofday[i]->isEnabled()) continue;
-            Hover(window->Picture[i <= 4 ? 0 : 1], {3, 3});
-            Hover(window->timeofday[i]);
+            if (!window->Form().timeofday(i)->isEnabled()) continue;
+            Hover(window->Form().Picture(i <= 4 ? 0 : 1), {3, 3});
+            Hover(window->Form().timeofday(i));
             EXPECT_EQ(window->Panels[3]->text(), c.hint) << i;
         }
     }

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -63,8 +64,8 @@ TEST_F(MainWindowTest, StartsOnAMissingDatabaseWithAnEmptyDisabledList) {
     EXPECT_EQ(window->windowTitle(), "Tarnwick - Editor");
     EXPECT_EQ(window->Panels[2]->text(), " 0 of  0 Total");
     EXPECT_FALSE(window->list->isEnabled());
-    for (int i : {3, 4, 5}) EXPECT_FALSE(window->buttons[i]->isEnabled()) << i;
-    for (int i : {1, 2, 6}) EXPECT_TRUE(window->buttons[i]->isEnabled()) << i;
+    for (Command i : kMessageCommands) EXPECT_FALSE(window->Button(i)->isEnabled()) << i;
+    for (Command i : kAlwaysCommands) EXPECT_TRUE(window->Button(i)->isEnabled()) << i;
     EXPECT_EQ(ReadText(settings, keys::AppDirectory), files.currentDirectory);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
     EXPECT_EQ(window->Progress(), nullptr);
@@ -76,8 +77,8 @@ TEST_F(MainWindowTest, StartsOnAMissingDatabaseWithAnEmptyDisabledList) {
 TEST_F(MainWindowTest, ASecondCopyEndsWritingNothing) {
     guard.alreadyRunning = true;
     database = std::make_unique<MessageDatabase>(path);
-    window = std::make_unique<Main>(EditorServices{dialogs, settings, clock, files, launcher, guard,
-                                                   folders, nullptr, *database});
+    window = std::make_unique<Main>(
+        EditorServices{dialogs, settings, clock, files, launcher, guard, nullptr, *database});
     EXPECT_EQ(window->Load(), LoadResult::AlreadyRunning);
     EXPECT_TRUE(settings.writes.empty());
     EXPECT_FALSE(window->isVisible());
@@ -93,7 +94,7 @@ TEST_F(MainWindowTest, LoadsEveryMessageWithNothingSelected) {
     EXPECT_EQ(window->ListIndex(), -1);
     EXPECT_EQ(window->CurrentMessage, 0);
     EXPECT_TRUE(window->list->isEnabled());
-    for (int i : {3, 4, 5}) EXPECT_FALSE(window->buttons[i]->isEnabled()) << i;
+    for (Command i : kMessageCommands) EXPECT_FALSE(window->Button(i)->isEnabled()) << i;
     EXPECT_EQ(window->Panels[2]->text(), " 0 of  3 Total");
     EXPECT_TRUE(window->AutoSave->isChecked());
     EXPECT_TRUE(window->MenuCalendar->isVisible());
@@ -132,8 +133,8 @@ TEST_F(MainWindowTest, ExitSweepMovesTheLastMessageIntoEachExpiredSlot) {
         const bool any = !c.kept.empty();
         EXPECT_EQ(window->list->isEnabled(), any) << c.expired.size();
         // A deletion enables the commands while messages remain; none leaves them as they were.
-        for (int i : {3, 4, 5})
-            EXPECT_EQ(window->buttons[i]->isEnabled(), any && !c.expired.empty()) << i;
+        for (Command i : kMessageCommands)
+            EXPECT_EQ(window->Button(i)->isEnabled(), any && !c.expired.empty()) << i;
         window.reset();
     }
 }
@@ -292,7 +293,7 @@ TEST_F(MainWindowTest, AMovedMessageKeepsTheSuspensionEndedByACheckMeanwhile) {
             window->ShutDown();
         } else {
             ClickLine(0);
-            window->buttons[4]->click();
+            window->Button(Command::Delete)->click();
         }
         const std::vector<MessageRecord> onDisk = ReadDatabase(path);
         ASSERT_EQ(Bodies(onDisk), (std::vector<std::string>{"kept"}));
@@ -311,47 +312,50 @@ TEST_F(MainWindowTest, ShutDownWhenToldToEndAsksNothing) {
     EXPECT_FALSE(database->IsOpen());
 }
 
+// A negative count, and one that reaches past the blocks the file holds.
 TEST_F(MainWindowTest, ADamagedCountIsRecoveredOnlyWhenTheUserSaysSo) {
-    for (const int answer : {box::AnswerYes, box::AnswerNo}) {
-        SCOPED_TRACE(answer);
-        WriteDatabase(path, {Message("one"), Message("two"), Message("three")});
-        QFile file(QString::fromStdString(path));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        file.write("\xFF\xFF", 2);  // -1
-        file.close();
-        const QByteArray before = [&] {
-            file.open(QIODevice::ReadOnly);
-            return file.readAll();
-        }();
-        file.close();
-
-        dialogs.boxes.clear();
-        dialogs.answers = {answer};
-        database = std::make_unique<MessageDatabase>(path);
-        window = std::make_unique<Main>(EditorServices{dialogs, settings, clock, files, launcher,
-                                                       guard, folders, nullptr, *database});
-        const LoadResult loaded = window->Load();
-        ASSERT_EQ(dialogs.boxes.size(), 1u);
-        const std::string& text = dialogs.boxes[0].text;
-        EXPECT_NE(text.find(QFileInfo(file).absoluteFilePath().toStdString()), std::string::npos)
-            << text;
-        EXPECT_NE(text.find("It holds 3 whole message blocks."), std::string::npos) << text;
-        EXPECT_NE(text.find("deleted ones"), std::string::npos) << text;
-        EXPECT_EQ(box::ButtonsOf(dialogs.boxes[0].code), box::YesNo);
-        if (answer == box::AnswerYes) {
-            ASSERT_EQ(loaded, LoadResult::Shown);
-            EXPECT_EQ(ListLines(), (std::vector<std::string>{"one", "two", "three"}));
-            EXPECT_EQ(Bodies(ReadDatabase(path)), ListLines());
-        } else {
-            EXPECT_EQ(loaded, LoadResult::NotRecovered);
-            EXPECT_FALSE(window->isVisible());
-            EXPECT_FALSE(database->IsOpen());
-            file.open(QIODevice::ReadOnly);
-            EXPECT_EQ(file.readAll(), before);
+    for (const QByteArray& count : {QByteArray("\xFF\xFF", 2), QByteArray("\x05\x00", 2)})
+        for (const int answer : {box::AnswerYes, box::AnswerNo}) {
+            SCOPED_TRACE(count.toHex().toStdString() + " " + std::to_string(answer));
+            WriteDatabase(path, {Message("one"), Message("two"), Message("three")});
+            QFile file(QString::fromStdString(path));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            file.write(count);
             file.close();
+            const QByteArray before = [&] {
+                file.open(QIODevice::ReadOnly);
+                return file.readAll();
+            }();
+            file.close();
+
+            dialogs.boxes.clear();
+            dialogs.answers = {answer};
+            database = std::make_unique<MessageDatabase>(path);
+            window = std::make_unique<Main>(EditorServices{dialogs, settings, clock, files,
+                                                           launcher, guard, nullptr, *database});
+            const LoadResult loaded = window->Load();
+            ASSERT_EQ(dialogs.boxes.size(), 1u);
+            const std::string& text = dialogs.boxes[0].text;
+            EXPECT_NE(text.find(QFileInfo(file).absoluteFilePath().toStdString()),
+                      std::string::npos)
+                << text;
+            EXPECT_NE(text.find("It holds 3 whole message blocks."), std::string::npos) << text;
+            EXPECT_NE(text.find("deleted ones"), std::string::npos) << text;
+            EXPECT_EQ(box::ButtonsOf(dialogs.boxes[0].code), box::YesNo);
+            if (answer == box::AnswerYes) {
+                ASSERT_EQ(loaded, LoadResult::Shown);
+                EXPECT_EQ(ListLines(), (std::vector<std::string>{"one", "two", "three"}));
+                EXPECT_EQ(Bodies(ReadDatabase(path)), ListLines());
+            } else {
+                EXPECT_EQ(loaded, LoadResult::NotRecovered);
+                EXPECT_FALSE(window->isVisible());
+                EXPECT_FALSE(database->IsOpen());
+                file.open(QIODevice::ReadOnly);
+                EXPECT_EQ(file.readAll(), before);
+                file.close();
+            }
+            window.reset();
         }
-        window.reset();
-    }
 }
 
 TEST_F(MainWindowTest, ClosingSavesEditsOnlyWithAutoSave) {
@@ -379,11 +383,11 @@ TEST_F(MainWindowTest, ClosingSavesEditsOnlyWithAutoSave) {
         if (c.edited) {
             TypeBody(" edited");
         } else {
-            window->towhom->setFocus();
+            window->Form().towhom()->setFocus();
             for (int i = 0; i < 8; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
         if (c.quitButton) {
-            window->buttons[6]->click();
+            window->Button(Command::Quit)->click();
         } else {
             Close();
         }
@@ -412,7 +416,7 @@ TEST_F(MainWindowTest, AutoSaveItemTurnsOverAndIsStored) {
 TEST_F(MainWindowTest, WriteChangesCommitsRereadsAndResets) {
     Start({Message("one")});
     TypeBody("two");
-    window->buttons[2]->click();
+    window->Button(Command::Add)->click();
     ASSERT_EQ(window->CurrentMessage, 2);
     // The count follows the Add at once: a kill now would lose nothing.
     EXPECT_EQ(Bodies(ReadDatabase(path)), (std::vector<std::string>{"one", "two"}));
@@ -422,16 +426,16 @@ TEST_F(MainWindowTest, WriteChangesCommitsRereadsAndResets) {
     EXPECT_EQ(ListLines(), (std::vector<std::string>{"one", "two"}));
     EXPECT_EQ(window->ListIndex(), -1);
     EXPECT_EQ(window->CurrentMessage, 0);
-    EXPECT_EQ(window->body->toPlainText(), "");
-    for (int i : {3, 4, 5}) EXPECT_FALSE(window->buttons[i]->isEnabled()) << i;
+    EXPECT_EQ(window->Form().body()->toPlainText(), "");
+    for (Command i : kMessageCommands) EXPECT_FALSE(window->Button(i)->isEnabled()) << i;
     EXPECT_EQ(window->Panels[2]->text(), " 0 of  2 Total");
 }
 
 TEST_F(MainWindowTest, ADatabaseThatCannotBeOpenedIsReportedAndNothingShows) {
     path = dir.path().toStdString();  // a folder, not a file
     database = std::make_unique<MessageDatabase>(path);
-    window = std::make_unique<Main>(EditorServices{dialogs, settings, clock, files, launcher, guard,
-                                                   folders, nullptr, *database});
+    window = std::make_unique<Main>(
+        EditorServices{dialogs, settings, clock, files, launcher, guard, nullptr, *database});
     EXPECT_EQ(window->Load(), LoadResult::DatabaseFailed);
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_NE(dialogs.boxes[0].text.find("cannot be opened"), std::string::npos);
@@ -443,7 +447,7 @@ TEST_F(MainWindowTest, AFailedWriteIsReportedAndTheMessageIsNotCounted) {
     path = "/dev/full";  // reads as zeros, refuses every write
     Start();
     TypeBody("lost");
-    window->buttons[2]->click();
+    window->Button(Command::Add)->click();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_NE(dialogs.boxes[0].text.find("cannot be written"), std::string::npos);
     EXPECT_EQ(database->MessageCount, 0);
@@ -459,13 +463,14 @@ TEST_F(MainWindowTest, AFailedAddLeavesTheSelectionAndItsButtonsAsTheyWere) {
         TypeBody(" new");
         {
             const WritesFailFrom full(BlockStart(4));
-            window->buttons[2]->click();
+            window->Button(Command::Add)->click();
         }
         ASSERT_EQ(dialogs.boxes.size(), 1u) << line;
         EXPECT_NE(dialogs.boxes[0].text.find("cannot be written"), std::string::npos);
         EXPECT_EQ(ListLines(), (std::vector<std::string>{"1", "2", "3"})) << line;
         EXPECT_EQ(window->ListIndex(), line);
-        for (int i : {3, 4, 5}) EXPECT_EQ(window->buttons[i]->isEnabled(), line >= 0) << i;
+        for (Command i : kMessageCommands)
+            EXPECT_EQ(window->Button(i)->isEnabled(), line >= 0) << i;
         EXPECT_EQ(window->Panels[2]->text().toStdString(),
                   line >= 0 ? " 2 of  3 Total" : " 0 of  3 Total");
         Close();
@@ -476,15 +481,16 @@ TEST_F(MainWindowTest, AFailedAddLeavesTheSelectionAndItsButtonsAsTheyWere) {
 
 TEST_F(MainWindowTest, AFullDatabaseRefusesAnotherMessage) {
     {
-        // A header alone: every message past the end of the file reads as empty.
+        // The count and blocks of zeros, every one of them an empty message.
         std::ofstream file(path, std::ios::binary);
         const char count[2] = {'\xFF', '\x7F'};  // 32767
         file.write(count, 2);
     }
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(BlockStart(kMaxMessages + 1)));
     Start();
     ASSERT_EQ(database->MessageCount, kMaxMessages);
     TypeBody("one too many");
-    window->buttons[2]->click();
+    window->Button(Command::Add)->click();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_NE(dialogs.boxes[0].text.find("32767"), std::string::npos);
     EXPECT_EQ(database->MessageCount, kMaxMessages);

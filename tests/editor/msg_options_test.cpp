@@ -78,10 +78,8 @@ class MsgOptionsTest : public ::testing::Test {
     FakeFileSystem files;
     RecordingLauncher launcher;
     FakeInstanceGuard guard;
-    FakeSystemFolders folders;
     MessageDatabase database{"unused.rec"};
-    EditorServices services{dialogs, settings, clock,   files,   launcher,
-                            guard,   folders,  nullptr, database};
+    EditorServices services{dialogs, settings, clock, files, launcher, guard, nullptr, database};
     std::unique_ptr<AnsweredOptions> options;
 
   private:

@@ -37,7 +37,7 @@ TEST_F(Countdown, OneHourCountsDownStartsTheCheckerAtZeroAndBeginsAgain) {
     EXPECT_EQ(texts[58], "1 minutes left");
     EXPECT_EQ(texts[59], "0 minutes left");
     EXPECT_EQ(texts[60], "59 minutes left");
-    EXPECT_EQ(Started(), std::vector<std::string>{"Wardell.exe"});
+    EXPECT_EQ(Started(), std::vector<std::string>{kCheckerFile});
     EXPECT_EQ(launcher.started[0].style, WindowStyle::Normal);
     for (int minute = 62; minute < 120; ++minute) Tick();
     EXPECT_EQ(launcher.started.size(), 1u);
@@ -64,8 +64,9 @@ TEST_F(Countdown, ACheckerMissingOrNotStartingIsReportedAndTheClockGoesOn) {
         SwitchOn(f);
         for (int minute = 1; minute <= 60; ++minute) Tick();
         ASSERT_EQ(dialogs.boxes.size(), 1u);
-        EXPECT_EQ(dialogs.boxes[0].text,
-                  present ? "Wardell.exe could not be started." : CatalogueMessage(11).text);
+        EXPECT_EQ(dialogs.boxes[0].text, present
+                                             ? std::string(kCheckerFile) + " could not be started."
+                                             : CatalogueMessage(11).text);
         EXPECT_TRUE(f.TimerEnabled());
         Tick();
         EXPECT_EQ(f.TimeLeft(), "59 minutes left");
