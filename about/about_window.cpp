@@ -15,7 +15,9 @@
 #include "about_style.h"
 #include "catalogue.h"
 #include "credits.h"
+#include "program_files.h"
 #include "settings.h"
+#include "suite_icon.h"
 #include "suite_program.h"
 #include "task_bar.h"
 
@@ -36,6 +38,8 @@ constexpr int kPanelLeft = 240;
 constexpr int kPanelTop = 1080;
 constexpr int kPanelWidth = 4215;
 constexpr int kPanelHeight = 1935;
+// The panel keeps the margin of its left side on its right and below it as well.
+constexpr int kPanelMargin = kPanelLeft;
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QFont& font, int left, int top) {
     auto* label = new QLabel(text, parent);
@@ -60,6 +64,8 @@ About::About(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setModal(true);
+    // The suite's own icon, also where the calling program has set none (the editor).
+    setWindowIcon(tray::SuiteIcon());
     PaintBackground(this, Qt::white);
 
     Label1[0] =
@@ -99,11 +105,13 @@ QSize About::OuterSize() {
 }
 
 // The outer size was laid out for a slim caption. Under a taller one the window grows rather
-// than cut off the foot of the panel and the rights notice on it.
+// than cut off the panel's margin, the foot of the panel or the rights notice on it. The
+// frame comes in the screen's pixels, so at a higher scale it takes fewer of the window's:
+// the margin must not hang on what is left of it.
 QSize About::InnerSize(QSize frame) {
     const QSize inner = OuterSize() - frame;
-    return {std::max(inner.width(), Px(kPanelLeft + kPanelWidth)),
-            std::max(inner.height(), Px(kPanelTop + kPanelHeight))};
+    return {std::max(inner.width(), Px(kPanelLeft + kPanelWidth + kPanelMargin)),
+            std::max(inner.height(), Px(kPanelTop + kPanelHeight + kPanelMargin))};
 }
 
 bool About::event(QEvent* event) {
@@ -146,9 +154,9 @@ AboutBoxShown OpenAboutBox(SettingsStore& settings, FileSystem& files, Launcher&
         box.exec();
         return AboutBoxShown::Plain;
     }
-    const std::string program = files.CurrentDirectory() + "/" + kAnimatedAboutBox;
+    const std::string program = files.CurrentDirectory() + "/" + kAnimatedAboutFile;
     if (!FileFound(files, program)) {
-        ShowCatalogMessage(dialogs, 25);
+        ShowCatalogMessage(dialogs, catalogue::kRequiredFilesMissing);
         return AboutBoxShown::Missing;
     }
     // Present but not runnable is no missing file: the box says what went wrong, as every

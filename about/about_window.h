@@ -54,7 +54,6 @@ class About : public QDialog {
 };
 
 // The file the animated about box is started from, relative to the home directory.
-inline constexpr const char* kAnimatedAboutBox = "Structure/Skelder.016";
 
 enum class AboutBoxShown {
     Animated,    // the animated about box was started

@@ -11,6 +11,7 @@
 
 #include "cartoon.h"
 #include "cartoon_window.h"
+#include "immediate_shortcuts.h"
 #include "lock_file_instance_guard.h"
 #include "mm_player.h"
 #include "program_directory.h"
@@ -43,6 +44,7 @@ int main(int, char** argv) {
     // The box takes no arguments; none is handed to Qt either.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    PressButtonsAtOnce(app);
     QApplication::setApplicationName(QStringLiteral("Skelder"));
     app.setQuitOnLastWindowClosed(false);
 

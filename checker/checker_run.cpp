@@ -6,35 +6,21 @@
 #include "calendar.h"
 #include "catalogue.h"
 #include "preview_line.h"
+#include "program_files.h"
 #include "settings.h"
 #include "time_frame.h"
+#include "utf8.h"
 
 namespace tarnwick::checker {
 
 namespace {
 
-constexpr int kNoMessagesForLogin = 23;
-constexpr int kCustomSoundMissing = 24;
+using catalogue::kCustomSoundMissing;
+using catalogue::kNoMessagesForLogin;
 constexpr const char* kBodyIndent = "     ";
 
-bool IsUtf8(const std::string& text) {
-    for (std::size_t i = 0; i < text.size();) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80                   ? 1
-                             : lead >= 0xC2 && lead < 0xE0 ? 2
-                             : lead >= 0xE0 && lead < 0xF0 ? 3
-                             : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                           : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        i += length;
-    }
-    return true;
-}
-
 std::string AsUtf8(const std::string& field) {
-    return IsUtf8(field) ? field : Cp1252ToUtf8(field);
+    return utf8::IsWellFormed(field) ? field : Cp1252ToUtf8(field);
 }
 
 }  // namespace
@@ -91,7 +77,7 @@ int IconCode(int selectedIcon) {
 }
 
 std::string EndSoundPath(const std::string& appDirectory) {
-    return appDirectory + "/Structure/Skelder.017";
+    return appDirectory + "/" + kCheckerEndSound;
 }
 
 CheckerRun::CheckerRun(const CheckerServices& services, MessageDatabase& database)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "checker_run.h"
+#include "immediate_shortcuts.h"
 #include "lock_file_instance_guard.h"
 #include "mm_player.h"
 #include "program_directory.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    PressButtonsAtOnce(app);
     // The program's own title reaches the desktop as the class of its windows. It is not the
     // display name, which Qt would add to every box's title bar, and every box is titled
     // "Tarnwick" alone.

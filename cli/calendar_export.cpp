@@ -1,9 +1,12 @@
-// The messages as an iCalendar file: one all-day event for every day on which a check shows
-// a message, so that a calendar program can show the reminders beside the suite.
+// The messages as an iCalendar file, so that a calendar program shows the reminders beside
+// the suite: one event per message, whose days are those a daily check shows it.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <map>
+#include <optional>
 
 #include "commands.h"
 #include "occurrences.h"
@@ -67,6 +70,148 @@ std::string CompactDate(const Date& date) {
     return text;
 }
 
+// A precise time frame as minutes after midnight: the start, and the end when it has one.
+struct Timing {
+    int start = 0;
+    std::optional<int> end;
+};
+
+int Minutes(const std::string& time) {
+    const int hour = std::stoi(time.substr(0, 2)) % 12;
+    const bool pm = time[6] == 'P' || time[6] == 'p';
+    return (hour + (pm ? 12 : 0)) * 60 + std::stoi(time.substr(3, 2));
+}
+
+// Only a time the editor could have stored gives a timed event; any other stays all-day,
+// its time frame still in the description.
+std::optional<Timing> TimingOf(const MessageRecord& message) {
+    if (message.Checkmarks[5] != 1 || !IsValidTimeOfDay(message.StartTime)) return std::nullopt;
+    Timing timing{Minutes(message.StartTime), std::nullopt};
+    if (message.Checkmarks[3] == 0 && IsValidTimeOfDay(message.EndTime))
+        timing.end = Minutes(message.EndTime);
+    return timing;
+}
+
+// The value of a day in the event's own type: a date, or a local time of that day. Local
+// times carry no zone: the suite shows a message by the clock of the desktop it runs on, and
+// a calendar on that desktop shows them at the same hour, summer time or not.
+std::string Moment(const Date& day, const std::optional<Timing>& timing) {
+    if (!timing) return CompactDate(day);
+    char text[16];
+    std::snprintf(text, sizeof text, "T%02d%02d00", timing->start / 60, timing->start % 60);
+    return CompactDate(day) + text;
+}
+
+// The sets of months, days of the month and weekdays that a rule names, and the days
+// first..last it gives: all of them, or those that are not in days.
+struct RuleSets {
+    std::uint32_t months = 0;     // bit m - 1
+    std::uint32_t monthDays = 0;  // bit d - 1
+    unsigned weekdays = 0;        // bit w - 1, 1 = Sunday
+};
+
+std::vector<Date> RuleDays(const RuleSets& sets, const Date& first, const Date& last) {
+    std::vector<Date> days;
+    for (Date month{first.year, first.month, 1}; month <= last;) {
+        if (sets.months >> (month.month - 1) & 1) {
+            int weekday = WeekdayNumber(month) - 1;
+            for (int d = 1; d <= DaysInMonth(month.year, month.month); ++d) {
+                const Date day{month.year, month.month, d};
+                if (first <= day && day <= last && (sets.monthDays >> (d - 1) & 1) &&
+                    (sets.weekdays >> weekday & 1))
+                    days.push_back(day);
+                weekday = (weekday + 1) % 7;
+            }
+        }
+        month =
+            month.month == 12 ? Date{month.year + 1, 1, 1} : Date{month.year, month.month + 1, 1};
+    }
+    return days;
+}
+
+std::string Names(std::uint32_t bits, int from, int to) {
+    std::string text;
+    for (int i = from; i <= to; ++i) {
+        if (bits >> (i - 1) & 1) text += (text.empty() ? "" : ",") + std::to_string(i);
+    }
+    return text;
+}
+
+std::string WeekdayNames(unsigned weekdays) {
+    static constexpr const char* kNames[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+    std::string text;
+    for (int w = 0; w < 7; ++w) {
+        if (weekdays >> w & 1) text += (text.empty() ? "" : ",") + std::string(kNames[w]);
+    }
+    return text;
+}
+
+// How the event gives its days: a rule (with the days it gives that must be taken out), or,
+// when no rule comes close, the list of the days after the first.
+struct Recurrence {
+    std::string rule;
+    std::vector<Date> excluded;
+    std::vector<Date> listed;
+};
+
+// Candidate rules, the plainest first: every day; the message's weekdays; the days of the
+// month seen on those weekdays; the same in the months seen. Each names every day shown, so
+// a rule is exact when it gives no more days than they are.
+Recurrence RecurrenceOf(const std::vector<Date>& days, unsigned weekdays,
+                        const std::string& until) {
+    if (days.size() == 1) return {};
+    RuleSets seen;
+    seen.weekdays = weekdays;
+    for (const Date& day : days) {
+        seen.months |= 1u << (day.month - 1);
+        seen.monthDays |= 1u << (day.day - 1);
+    }
+    const std::uint32_t allMonths = 0xFFF, allDays = 0x7FFFFFFF;
+    const unsigned allWeekdays = 0x7F;
+    const std::string byDay =
+        seen.weekdays == allWeekdays ? "" : ";BYDAY=" + WeekdayNames(seen.weekdays);
+    const struct {
+        RuleSets sets;
+        std::string rule;
+        bool differs;  // from the candidate before it
+    } candidates[] = {
+        {{allMonths, allDays, allWeekdays}, "FREQ=DAILY", true},
+        {{allMonths, allDays, seen.weekdays}, "FREQ=WEEKLY" + byDay, seen.weekdays != allWeekdays},
+        {{allMonths, seen.monthDays, seen.weekdays},
+         "FREQ=MONTHLY;BYMONTHDAY=" + Names(seen.monthDays, 1, 31) + byDay,
+         seen.monthDays != allDays},
+        {seen,
+         "FREQ=YEARLY;BYMONTH=" + Names(seen.months, 1, 12) +
+             ";BYMONTHDAY=" + Names(seen.monthDays, 1, 31) + byDay,
+         seen.months != allMonths},
+    };
+    Recurrence closest;
+    std::size_t fewestExtra = SIZE_MAX;
+    for (const auto& candidate : candidates) {
+        if (!candidate.differs) continue;
+        const std::vector<Date> given = RuleDays(candidate.sets, days.front(), days.back());
+        const std::size_t extra = given.size() - days.size();
+        if (extra >= fewestExtra) continue;
+        fewestExtra = extra;
+        closest = Recurrence{candidate.rule + ";UNTIL=" + until, {}, {}};
+        if (extra == 0) return closest;
+        std::set_difference(given.begin(), given.end(), days.begin(), days.end(),
+                            std::back_inserter(closest.excluded));
+    }
+    // A rule with a few exceptions reads better than a long list; past that, the list.
+    if (closest.excluded.size() * 4 <= days.size()) return closest;
+    return Recurrence{"", {}, std::vector<Date>(days.begin() + 1, days.end())};
+}
+
+void WriteDateList(std::ostream& out, const std::string& name, const std::vector<Date>& days,
+                   const std::optional<Timing>& timing) {
+    if (days.empty()) return;
+    std::string line = name + (timing ? ":" : ";VALUE=DATE:");
+    for (std::size_t i = 0; i < days.size(); ++i)
+        line += (i == 0 ? "" : ",") + Moment(days[i], timing);
+    WriteFolded(out, line);
+}
+
 // A name for a message that stays while the message does: its stored fields, hashed
 // (64-bit FNV-1a over the block as the file holds it). Delete moves the last message into
 // the deleted one's place, so its number is no name. The suspension is left out: a check
@@ -92,8 +237,7 @@ std::string MessageKey(const MessageRecord& message) {
 
 void WriteCalendar(const std::vector<MessageRecord>& messages, const Date& from, int days,
                    const std::tm& stamp, std::ostream& out) {
-    Date last = from;
-    for (int i = 1; i < days; ++i) last = NextDay(last);
+    const Date last = LastOfDays(from, days);
     char dtstamp[32];
     std::strftime(dtstamp, sizeof dtstamp, "%Y%m%dT%H%M%SZ", &stamp);
 
@@ -101,27 +245,59 @@ void WriteCalendar(const std::vector<MessageRecord>& messages, const Date& from,
     WriteFolded(out, "VERSION:2.0");
     WriteFolded(out, "PRODID:-//Tarnwick//Tarnwick " TARNWICK_VERSION "//EN");
     WriteFolded(out, "CALSCALE:GREGORIAN");
+    WriteFolded(out, "X-WR-CALNAME:Tarnwick");
     // Two messages alike in every stored field would share their names; the second and
     // later ones are told apart by their place among their twins.
     std::map<std::string, int> twins;
     for (const MessageRecord& message : messages) {
         std::string key = MessageKey(message);
         if (const int seen = twins[key]++; seen > 0) key += "-" + std::to_string(seen + 1);
+        const std::vector<Date> shown = Occurrences(message, from, last);
+        if (shown.empty()) continue;
+        const std::optional<Timing> timing = TimingOf(message);
         const std::string addressees = message.ToWhom.empty() ? "everybody" : message.ToWhom;
         std::string description = "For: " + addressees;
         if (const std::string frame = TimeHandler(message); !frame.empty())
             description += "\n" + frame;
-        for (const Date& day : Occurrences(message, from, last)) {
-            WriteFolded(out, "BEGIN:VEVENT");
-            WriteFolded(out, "UID:" + key + "-" + CompactDate(day) + "@tarnwick");
-            WriteFolded(out, std::string("DTSTAMP:") + dtstamp);
-            WriteFolded(out, "DTSTART;VALUE=DATE:" + CompactDate(day));
-            WriteFolded(out, "DTEND;VALUE=DATE:" + CompactDate(NextDay(day)));
-            WriteFolded(out, "SUMMARY:" + CalendarText(OneLine(message.Body)));
-            WriteFolded(out, "DESCRIPTION:" + CalendarText(description));
-            WriteFolded(out, "TRANSP:TRANSPARENT");
-            WriteFolded(out, "END:VEVENT");
+        const std::string summary = CalendarText(OneLine(message.Body));
+        unsigned weekdays = 0;
+        for (int w = 1; w <= 7; ++w) {
+            if (message.DayOfWeek[8] == 1 || message.DayOfWeek[w] == 1) weekdays |= 1u << (w - 1);
         }
+        const Recurrence recurrence = RecurrenceOf(shown, weekdays, Moment(shown.back(), timing));
+
+        WriteFolded(out, "BEGIN:VEVENT");
+        WriteFolded(out, "UID:" + key + "@tarnwick");
+        WriteFolded(out, std::string("DTSTAMP:") + dtstamp);
+        if (timing) {
+            WriteFolded(out, "DTSTART:" + Moment(shown.front(), timing));
+            // A range that ends at or before its start goes on past midnight.
+            if (timing->end) {
+                const int minutes = (*timing->end - timing->start + 24 * 60) % (24 * 60);
+                if (minutes > 0) WriteFolded(out, "DURATION:PT" + std::to_string(minutes) + "M");
+            }
+        } else {
+            WriteFolded(out, "DTSTART;VALUE=DATE:" + CompactDate(shown.front()));
+            // The day after the last four-digit year has no date to end on.
+            if (shown.front() < kLastCalendarDay)
+                WriteFolded(out, "DTEND;VALUE=DATE:" + CompactDate(NextDay(shown.front())));
+            else
+                WriteFolded(out, "DURATION:P1D");
+        }
+        if (!recurrence.rule.empty()) WriteFolded(out, "RRULE:" + recurrence.rule);
+        WriteDateList(out, "EXDATE", recurrence.excluded, timing);
+        WriteDateList(out, "RDATE", recurrence.listed, timing);
+        WriteFolded(out, "SUMMARY:" + summary);
+        WriteFolded(out, "DESCRIPTION:" + CalendarText(description));
+        WriteFolded(out, timing ? "TRANSP:OPAQUE" : "TRANSP:TRANSPARENT");
+        if (timing) {
+            WriteFolded(out, "BEGIN:VALARM");
+            WriteFolded(out, "ACTION:DISPLAY");
+            WriteFolded(out, "DESCRIPTION:" + summary);
+            WriteFolded(out, "TRIGGER:PT0S");
+            WriteFolded(out, "END:VALARM");
+        }
+        WriteFolded(out, "END:VEVENT");
     }
     WriteFolded(out, "END:VCALENDAR");
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <regex>
+#include <tuple>
 
 #include "activity.h"
 #include "occurrences.h"
@@ -12,24 +13,27 @@ namespace tarnwick::cli {
 namespace {
 
 constexpr const char* kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr const char* kMonths[] = {"January",   "February", "March",    "April",
+                                   "May",       "June",     "July",     "August",
+                                   "September", "October",  "November", "December"};
 
-bool ActiveOn(const MessageRecord& message, const Date& day) {
-    return !Occurrences(message, day, day, 1).empty();
-}
-
-void WriteLine(std::ostream& out, int number, const MessageRecord& message,
+void WriteLine(std::ostream& out, std::size_t index, const MessageRecord& message,
                const std::string& last) {
-    out << number << '\t' << OneLine(message.ToWhom) << '\t' << OneLine(message.Body) << '\t'
+    out << index + 1 << '\t' << ShownText(message.ToWhom) << '\t' << ShownText(message.Body) << '\t'
         << last << '\n';
 }
 
 // The last day of the ten years that begin on from.
 Date TenYearsOn(const Date& from) {
     const int year = from.year + 10;
+    Date last;
     if (from.day > 1)
-        return Date{year, from.month, std::min(from.day - 1, DaysInMonth(year, from.month))};
-    if (from.month > 1) return Date{year, from.month - 1, DaysInMonth(year, from.month - 1)};
-    return Date{year - 1, 12, 31};
+        last = Date{year, from.month, std::min(from.day - 1, DaysInMonth(year, from.month))};
+    else if (from.month > 1)
+        last = Date{year, from.month - 1, DaysInMonth(year, from.month - 1)};
+    else
+        last = Date{year - 1, 12, 31};
+    return std::min(last, kLastCalendarDay);
 }
 
 }  // namespace
@@ -43,10 +47,20 @@ std::optional<Date> ParseIsoDate(const std::string& text) {
     return date;
 }
 
+std::optional<Date> ParseIsoMonth(const std::string& text) {
+    return ParseIsoDate(text + "-01");
+}
+
 std::string IsoDate(const Date& date) {
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
     return text;
+}
+
+Date LastOfDays(const Date& first, int days) {
+    Date last = first;
+    for (int i = 1; i < days && last < kLastCalendarDay; ++i) last = NextDay(last);
+    return last;
 }
 
 std::string OneLine(const std::string& text) {
@@ -60,27 +74,61 @@ std::string OneLine(const std::string& text) {
     return out;
 }
 
-int WriteActiveList(const std::vector<MessageRecord>& messages, const Date& day,
-                    const std::string& login, std::ostream& out) {
+std::string ShownText(const std::string& text) {
+    const std::string line = OneLine(text);
+    std::string out;
+    out.reserve(line.size());
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c < 0x20 || c == 0x7F) {
+            out += '^';
+            out += static_cast<char>(c ^ 0x40);
+        } else if (c == 0xC2 && i + 1 < line.size() &&
+                   static_cast<unsigned char>(line[i + 1]) < 0xA0) {
+            // U+0080..U+009F: some terminals take these as the start of a sequence too.
+            out += ' ';
+            ++i;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::vector<std::size_t> CheckerOrder(const std::vector<MessageRecord>& messages,
+                                      const std::string& login) {
     const std::string name = UpperCase(login);
-    int shown = 0;
+    std::vector<std::size_t> order;
     for (const bool personal : {false, true}) {
         for (std::size_t i = 0; i < messages.size(); ++i) {
-            const MessageRecord& message = messages[i];
-            const bool addressed =
-                personal ? NameMatches(name, message.ToWhom) : message.ToWhom.empty();
-            if (!addressed || !ActiveOn(message, day)) continue;
-            WriteLine(out, static_cast<int>(i + 1), message, TimeHandler(message));
-            ++shown;
+            const std::string& toWhom = messages[i].ToWhom;
+            if (personal ? NameMatches(name, toWhom) : toWhom.empty()) order.push_back(i);
         }
+    }
+    return order;
+}
+
+int WriteActiveList(const std::vector<MessageRecord>& messages, const Date& day,
+                    const std::string& login, std::ostream& out) {
+    int shown = 0;
+    for (const std::size_t i : CheckerOrder(messages, login)) {
+        if (Occurrences(messages[i], day, day, 1).empty()) continue;
+        WriteLine(out, i, messages[i], ShownText(TimeHandler(messages[i])));
+        ++shown;
     }
     return shown;
 }
 
-void WriteNextDates(const std::vector<MessageRecord>& messages, const Date& from, int count,
-                    std::ostream& out) {
+int WriteNextDates(const std::vector<MessageRecord>& messages, const Date& from, int count,
+                   const std::optional<std::string>& login, std::ostream& out) {
+    std::vector<std::size_t> order;
+    if (login) {
+        order = CheckerOrder(messages, *login);
+    } else {
+        for (std::size_t i = 0; i < messages.size(); ++i) order.push_back(i);
+    }
     const Date last = TenYearsOn(from);
-    for (std::size_t i = 0; i < messages.size(); ++i) {
+    for (const std::size_t i : order) {
         const MessageRecord& message = messages[i];
         std::string dates;
         for (const Date& day : Occurrences(message, from, last, count)) {
@@ -92,8 +140,68 @@ void WriteNextDates(const std::vector<MessageRecord>& messages, const Date& from
         // every day.
         if (message.Checkmarks[4] == 1)
             dates += "\t(suspended; the dates assume a check every day)";
-        WriteLine(out, static_cast<int>(i + 1), message, dates);
+        WriteLine(out, i, message, dates);
     }
+    return static_cast<int>(order.size());
+}
+
+int WriteAgenda(const std::vector<MessageRecord>& messages, const Date& from, int days,
+                const std::string& login, std::ostream& out) {
+    const Date last = LastOfDays(from, days);
+    const std::vector<std::size_t> order = CheckerOrder(messages, login);
+    // (day, place in the checker's order)
+    std::vector<std::tuple<Date, std::size_t>> lines;
+    for (std::size_t rank = 0; rank < order.size(); ++rank) {
+        for (const Date& day : Occurrences(messages[order[rank]], from, last))
+            lines.emplace_back(day, rank);
+    }
+    std::sort(lines.begin(), lines.end());
+    for (const auto& [day, rank] : lines) {
+        const MessageRecord& message = messages[order[rank]];
+        out << IsoDate(day) << '\t';
+        WriteLine(out, order[rank], message, ShownText(TimeHandler(message)));
+    }
+    return static_cast<int>(lines.size());
+}
+
+int WriteMonth(const std::vector<MessageRecord>& messages, const Date& month,
+               const std::string& login, std::ostream& out) {
+    const int length = DaysInMonth(month.year, month.month);
+    const Date first{month.year, month.month, 1};
+    const Date last{month.year, month.month, length};
+    std::vector<bool> marked(static_cast<std::size_t>(length) + 1, false);
+    std::vector<std::pair<std::size_t, std::string>> shown;
+    for (const std::size_t i : CheckerOrder(messages, login)) {
+        std::string days;
+        for (const Date& day : Occurrences(messages[i], first, last)) {
+            marked[static_cast<std::size_t>(day.day)] = true;
+            days += (days.empty() ? "" : ", ") + std::to_string(day.day);
+        }
+        if (!days.empty()) shown.emplace_back(i, days);
+    }
+
+    // A grid of the familiar width: each day two columns wide, the column after it holds
+    // the mark.
+    const std::string title =
+        std::string(kMonths[month.month - 1]) + " " + std::to_string(month.year);
+    out << std::string((20 - std::min<std::size_t>(title.size(), 20)) / 2, ' ') << title << '\n'
+        << "Su Mo Tu We Th Fr Sa\n";
+    std::string row(static_cast<std::size_t>(3 * (WeekdayNumber(first) - 1)), ' ');
+    for (int day = 1; day <= length; ++day) {
+        char cell[16];
+        std::snprintf(cell, sizeof cell, "%2d%c", day,
+                      marked[static_cast<std::size_t>(day)] ? '*' : ' ');
+        row += cell;
+        if (WeekdayNumber(Date{month.year, month.month, day}) == 7 || day == length) {
+            row.erase(row.find_last_not_of(' ') + 1);
+            out << row << '\n';
+            row.clear();
+        }
+    }
+    if (!shown.empty()) out << '\n';
+    for (const auto& [i, days] : shown)
+        WriteLine(out, i, messages[i], ShownText(TimeHandler(messages[i])) + '\t' + days);
+    return static_cast<int>(shown.size());
 }
 
 }  // namespace tarnwick::cli

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "commands.h"
+#include "occurrences.h"
 #include "time_frame.h"
 
 namespace tarnwick::cli {
@@ -19,7 +20,71 @@ Json Numbers(const OneBased<T, N>& values) {
     return list;
 }
 
+// Texts come from the file's code page and are always whole UTF-8; a stray byte would still
+// be replaced rather than end the output.
+std::string Dump(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::vector<std::size_t> ActiveOn(const std::vector<MessageRecord>& messages, const Date& day,
+                                  const std::string& login) {
+    std::vector<std::size_t> active;
+    for (const std::size_t i : CheckerOrder(messages, login)) {
+        if (!Occurrences(messages[i], day, day, 1).empty()) active.push_back(i);
+    }
+    return active;
+}
+
+// Status bars read the tooltip as markup.
+std::string Markup(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
+    }
+    return out;
+}
+
 }  // namespace
+
+int WriteActiveJson(const std::vector<MessageRecord>& messages, const Date& day,
+                    const std::string& login, std::ostream& out) {
+    Json list = Json::array();
+    const std::vector<std::size_t> active = ActiveOn(messages, day, login);
+    for (const std::size_t i : active) {
+        list.push_back({{"number", i + 1},
+                        {"addressees", messages[i].ToWhom},
+                        {"text", messages[i].Body},
+                        {"timeFrame", TimeHandler(messages[i])}});
+    }
+    const Json document = {{"date", IsoDate(day)}, {"login", UpperCase(login)}, {"messages", list}};
+    out << Dump(document) << '\n';
+    return static_cast<int>(active.size());
+}
+
+int WriteStatusBarLine(const std::vector<MessageRecord>& messages, const Date& day,
+                       const std::string& login, std::ostream& out) {
+    const std::vector<std::size_t> active = ActiveOn(messages, day, login);
+    std::string tooltip;
+    for (const std::size_t i : active) {
+        std::string line = ShownText(messages[i].Body);
+        if (const std::string frame = ShownText(TimeHandler(messages[i])); !frame.empty())
+            line += " (" + frame + ")";
+        if (!messages[i].ToWhom.empty()) line = ShownText(messages[i].ToWhom) + ": " + line;
+        tooltip += (tooltip.empty() ? "" : "\n") + Markup(line);
+    }
+    const Json line = {{"text", std::to_string(active.size())},
+                       {"tooltip", tooltip},
+                       {"class", active.empty() ? "none" : "active"}};
+    out << Dump(line) << '\n';
+    return static_cast<int>(active.size());
+}
 
 void WriteJson(const std::vector<MessageRecord>& messages, std::ostream& out) {
     // One message a line: a backup diffs and greps line by line, and it is still one JSON
@@ -43,10 +108,7 @@ void WriteJson(const std::vector<MessageRecord>& messages, std::ostream& out) {
             // export that do not know the rule.
             {"timeFrame", TimeHandler(m)},
         };
-        // Texts come from the file's code page and are always whole UTF-8; a stray byte
-        // would still be replaced rather than end the export.
-        out << (i == 0 ? "\n    " : ",\n    ")
-            << message.dump(-1, ' ', false, Json::error_handler_t::replace);
+        out << (i == 0 ? "\n    " : ",\n    ") << Dump(message);
     }
     out << (messages.empty() ? "]\n}\n" : "\n  ]\n}\n");
 }

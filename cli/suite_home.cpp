@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "file_access.h"
+#include "record_file.h"
+
 namespace tarnwick::cli {
 namespace {
 
@@ -41,10 +44,25 @@ std::string InstalledHome(const Environment& env) {
     return data + "/tarnwick";
 }
 
-std::string SuiteHome(const std::string& appDirectory, const Environment& env) {
+std::string ProgramFolder() {
     std::error_code error;
-    if (!appDirectory.empty() && std::filesystem::is_directory(appDirectory, error))
-        return appDirectory;
+    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
+    return error ? std::string() : program.parent_path().string();
+}
+
+std::string SuiteHome(const std::string& appDirectory, const Environment& env,
+                      const std::string& programFolder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!appDirectory.empty() && fs::is_directory(appDirectory, error)) return appDirectory;
+    if (auto home = env("TARNWICK_HOME"); home && !home->empty()) return *home;
+    if (!programFolder.empty()) {
+        for (const char* name : {"Wardell.EXE", kDatabaseFileName}) {
+            if (fs::is_regular_file(ExistingSpelling((fs::path(programFolder) / name).string()),
+                                    error))
+                return programFolder;
+        }
+    }
     return InstalledHome(env);
 }
 

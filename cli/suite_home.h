@@ -18,7 +18,13 @@ std::string SettingsFilePath(const Environment& env);
 // ${TARNWICK_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/tarnwick}
 std::string InstalledHome(const Environment& env);
 
+// The folder of the running program file, links followed; empty when it cannot be told.
+std::string ProgramFolder();
+
 // appDirectory is the stored Settings/AppDirectory; it counts only while it names a folder.
-std::string SuiteHome(const std::string& appDirectory, const Environment& env);
+// Without it: $TARNWICK_HOME, then programFolder when the suite's programs lie there (the
+// companion started through a link to the copy in its home), then the installed folder.
+std::string SuiteHome(const std::string& appDirectory, const Environment& env,
+                      const std::string& programFolder = "");
 
 }  // namespace tarnwick::cli

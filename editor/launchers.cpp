@@ -11,10 +11,10 @@ namespace tarnwick::editor {
 
 namespace {
 
-constexpr int kPrintMissing = 1;
-constexpr int kCheckerMissing = 11;
-constexpr int kHelpMissing = 13;
-constexpr int kCalendarWarning = 26;
+using catalogue::kCalendarWarning;
+using catalogue::kCheckerMissing;
+using catalogue::kHelpMissing;
+using catalogue::kPrintMissing;
 
 }  // namespace
 

@@ -8,15 +8,11 @@
 
 #include "editor_services.h"
 #include "launcher.h"
+#include "program_files.h"
 
 class QWidget;
 
 namespace tarnwick::editor {
-
-// The program files the editor starts.
-inline constexpr const char* kCheckerFile = "Wardell.EXE";
-inline constexpr const char* kHelpFile = "Lorvane.hlp";
-inline constexpr const char* kPrintFile = "Pressel.exe";
 
 // Starts file with the arguments and does not wait. When the file is missing the catalogue
 // message missingMessage says so; when it is there but cannot be started, a box says that.

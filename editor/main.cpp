@@ -5,6 +5,7 @@
 
 #include "desktop_folders.h"
 #include "editor_services.h"
+#include "immediate_shortcuts.h"
 #include "lock_file_instance_guard.h"
 #include "main_window.h"
 #include "process_launcher.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     (void)argc;
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    PressButtonsAtOnce(app);
     EnterProgramDirectory();
 
     // The boxes sound their alerts, as a desktop's boxes do.
@@ -56,7 +58,7 @@ int main(int argc, char** argv) {
     SuiteFileSystem files;
     ProcessLauncher launcher;
     // One editor per message file, whichever session starts it.
-    LockFileInstanceGuard instanceGuard(GuardScope::MessageFile);
+    LockFileInstanceGuard instanceGuard(GuardScope::MessageFile, &dialogs);
     MessageDatabase database;
     const editor::DateTimeToolFinder findDateTimeTool = []() -> std::optional<editor::ToolCommand> {
         std::optional<DateTimeTool> tool = FindDateTimeSettingsTool();

@@ -268,7 +268,7 @@ void Main::Add_Click() {
         return;
     }
     AddItem();
-    ShowCatalogMessage(services_.dialogs, 7);
+    ShowCatalogMessage(services_.dialogs, catalogue::kMessageAdded);
     form_->towhom()->setFocus();
 }
 
@@ -277,7 +277,9 @@ void Main::Change_Click() {
     FinishAddressees();
     if (form_->CheckMsg() == 1) return;
     Changed = false;
-    if (ShowCatalogMessage(services_.dialogs, 8, CurrentMessage) != box::AnswerYes) return;
+    if (ShowCatalogMessage(services_.dialogs, catalogue::kSaveChanges, CurrentMessage) !=
+        box::AnswerYes)
+        return;
     WrapItUp(CurrentMessage);
     DatabaseOk(db_.WriteMessage(CurrentMessage));
     ChangeItem();
@@ -287,7 +289,9 @@ void Main::Change_Click() {
 
 void Main::Delete_Click() {
     if (CurrentMessage < 1) return;
-    if (ShowCatalogMessage(services_.dialogs, 9, CurrentMessage) != box::AnswerYes) return;
+    if (ShowCatalogMessage(services_.dialogs, catalogue::kConfirmDelete, CurrentMessage) !=
+        box::AnswerYes)
+        return;
     Changed = false;
     if (!MoveLastInto(CurrentMessage)) return;
     DeleteItem();

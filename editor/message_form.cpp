@@ -328,7 +328,7 @@ std::int16_t MessageForm::CheckMsg() {
     // Only spaces count as saying nothing; a line break is text like any other.
     const QString text = body_->toPlainText();
     if (text.count(' ') == text.size()) {
-        ShowCatalogMessage(dialogs_, 2);
+        ShowCatalogMessage(dialogs_, catalogue::kNothingToSay);
         body_->setFocus();
         return 1;
     }
@@ -337,7 +337,8 @@ std::int16_t MessageForm::CheckMsg() {
         const std::optional<std::string> earliest =
             wildDates_.PastDate(dates_[i]->text().toStdString());
         if (!earliest || !IsValidDate(*earliest)) {
-            ShowCatalogMessage(dialogs_, 2 + i);
+            ShowCatalogMessage(dialogs_,
+                               i == 1 ? catalogue::kBadStartDate : catalogue::kBadEndDate);
             SendBackTo(dates_[i]);
             return 1;
         }
@@ -347,7 +348,8 @@ std::int16_t MessageForm::CheckMsg() {
     const int lastTime = checkmarks_[3]->isChecked() ? 1 : 2;
     for (int j = 1; j <= lastTime; ++j) {
         if (!IsValidTimeOfDay(times_[j]->text().toStdString())) {
-            ShowCatalogMessage(dialogs_, 4 + j);
+            ShowCatalogMessage(dialogs_,
+                               j == 1 ? catalogue::kBadStartTime : catalogue::kBadEndTime);
             SendBackTo(times_[j]);
             return 1;
         }

@@ -13,7 +13,7 @@ namespace tarnwick::editor {
 
 namespace {
 
-constexpr int kNoMoreInstances = 12;
+using catalogue::kNoMoreInstances;
 
 // Upper case letter by letter, so that every character keeps its place: a whole-text upper
 // case turns "ß" into "SS" and would shift every position after it.

@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "help_form.h"
+#include "immediate_shortcuts.h"
 
 // Callers pass the topic as arguments; the title is the text after the program name, words
 // joined by one space, however the caller split it. Qt is given none of the words: a topic
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     const QString topic = CommandLineTopic(argc, argv);
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    tarnwick::PressButtonsAtOnce(app);
     Lorvane form(topic);
     form.show();
     return app.exec();

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include "immediate_shortcuts.h"
 #include "lock_file_instance_guard.h"
 #include "print_form.h"
 #include "process_launcher.h"
@@ -15,12 +16,14 @@
 #include "record_file.h"
 #include "suite_file_system.h"
 #include "system_clock.h"
+#include "title_date.h"
 
 int main(int, char** argv) {
     using namespace tarnwick;
     // The program reads no command line; Qt is given none of it either.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    PressButtonsAtOnce(app);
     EnterProgramDirectory();
 
     QtDialogs dialogs;
@@ -29,7 +32,7 @@ int main(int, char** argv) {
     SuiteFileSystem files;
     ProcessLauncher launcher;
     // One printing program per message file, whichever session starts it.
-    LockFileInstanceGuard instanceGuard(GuardScope::MessageFile);
+    LockFileInstanceGuard instanceGuard(GuardScope::MessageFile, &dialogs);
     MessageDatabase database;
     // Without a printer the copies are kept in the suite's home directory, named by the
     // minute the run started.
@@ -40,9 +43,7 @@ int main(int, char** argv) {
     QtPrintTarget target(files.CurrentDirectory(), stamp.toStdString());
 
     const auto shortDate = [](const Date& date) {
-        return QLocale::system()
-            .toString(QDate(date.year, date.month, date.day), QLocale::ShortFormat)
-            .toStdString();
+        return print::TitleDate(QLocale::system(), QDate(date.year, date.month, date.day));
     };
     const auto endProgram = [](int code) { QCoreApplication::exit(code); };
 

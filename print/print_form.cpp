@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QFontInfo>
 #include <QFrame>
 #include <QGuiApplication>
@@ -20,6 +19,7 @@
 #include <QScreen>
 
 #include "catalogue.h"
+#include "program_files.h"
 #include "qt_printer_device.h"
 #include "settings.h"
 #include "suite_program.h"
@@ -28,11 +28,10 @@ namespace tarnwick::print {
 
 namespace {
 
-constexpr int kNoMessages = 10;
-constexpr int kHelpMissing = 13;
-constexpr int kNameMissing = 14;
-constexpr int kNameUnknown = 15;
-constexpr const char* kHelpViewer = "Lorvane.hlp";
+using catalogue::kHelpMissing;
+using catalogue::kNameMissing;
+using catalogue::kNameUnknown;
+using catalogue::kNoMessages;
 
 // The frame a window manager usually draws at the sides.
 constexpr int kNominalFrameWidth = 6;
@@ -93,6 +92,18 @@ const ButtonLayout kButtons[3] = {
 
 // Three buttons 1440 twips apart; the third must end inside the window's right edge.
 constexpr int kButtonWidthTwips = 1140;
+
+// 32767 as "32,767".
+std::string Grouped(long long n) {
+    std::string digits = std::to_string(n < 0 ? -n : n);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
+    return n < 0 ? "-" + digits : digits;
+}
+
+std::string Counted(long long n, const char* one, const char* many) {
+    return Grouped(n) + " " + (n == 1 ? one : many);
+}
 
 const char* const kNamedHint = "Specified name to be printed";
 const char* const kCopiesHint = "Number of copies that will be printed";
@@ -192,9 +203,8 @@ void Main::CreateControls() {
     Status->setAttribute(Qt::WA_TranslucentBackground);
     Status->setGeometry(Place(0, 5400, 4335, 255));
 
-    cmd = new QFontDialog(this);
+    cmd = new PrintFontDialog(this);
     cmd->setObjectName("cmd");
-    cmd->setWindowTitle("Font");
 
     for (QWidget* control : std::initializer_list<QWidget*>{Named, copies, Labels[0], Labels[1]})
         control->installEventFilter(this);
@@ -342,8 +352,12 @@ DeviceFont Main::StoredFont() const {
     font.name = text(keys::FontName, now.name);
     font.bold = ParseBool(text(keys::FontBold, BoolText(now.bold))).value_or(now.bold);
     font.italic = ParseBool(text(keys::FontItalic, BoolText(now.italic))).value_or(now.italic);
-    font.size = ParseDecimal(text(keys::FontSize, SingleText(static_cast<float>(now.size))))
-                    .value_or(now.size);
+    // A size no dialog offers (a hand-edited -1 or 99999) would print specks or a black
+    // smear.
+    const std::optional<double> size =
+        ParseDecimal(text(keys::FontSize, SingleText(static_cast<float>(now.size))));
+    const bool offered = size && *size >= kSmallestFontSize && *size <= kLargestFontSize;
+    font.size = offered ? *size : now.size;
     return font;
 }
 
@@ -414,28 +428,35 @@ void Main::Print_Click() {
         return;
     }
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const Date today = services_.clock.Today();
     const std::string shortDate =
         services_.shortDate ? services_.shortDate(today) : FormatDate(today);
+    const bool toFiles = choice.readiness == PrinterReadiness::PdfFallback;
     PrintRun run(db_, selection, font, today, shortDate, services_.target.Device(), dialogs);
+    run.SetPagePrompts(!toFiles);
+    if (count > kListedCopies && !ManyCopiesConfirmed(run, count)) {
+        copies->setFocus();
+        return;
+    }
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         try {
             run.PrintHandler(count);
         } catch (const PrintCancelled&) {
             // The pages sent so far stay printed. A file, unlike a print queue, holds the
             // pages of the copy that was stopped only once its document is ended.
-            if (choice.readiness == PrinterReadiness::PdfFallback)
-                services_.target.Device().EndDoc();
+            if (toFiles) services_.target.Device().EndDoc();
         }
     } catch (const PrinterFailure& failure) {
         QApplication::restoreOverrideCursor();
-        dialogs.MessageBox(failure.what(), box::Critical | box::Ok, kSuiteTitle);
+        dialogs.MessageBox(FailureText(failure, run.CopiesSent, count, toFiles),
+                           box::Critical | box::Ok, kSuiteTitle);
         EndProgram(1);
         return;
     }
     QApplication::restoreOverrideCursor();
-    if (choice.readiness == PrinterReadiness::PdfFallback) {
+    if (toFiles) {
         const std::vector<std::string> files = services_.target.WrittenFiles();
         if (!files.empty()) {
             std::string text =
@@ -446,6 +467,33 @@ void Main::Print_Click() {
         }
     }
     EndProgram(0);
+}
+
+bool Main::ManyCopiesConfirmed(PrintRun& run, long long count) {
+    const long long pages = run.PagesOfACopy();
+    const std::string text = Counted(count, "copy", "copies") + " of " +
+                             Counted(pages, "page", "pages") + " make " +
+                             Counted(count * pages, "page", "pages") +
+                             ".\nDo you want to print all " + Grouped(count) + " copies?";
+    return services_.dialogs.MessageBox(text, box::Question | box::YesNo, kSuiteTitle) ==
+           box::AnswerYes;
+}
+
+std::string Main::FailureText(const PrinterFailure& failure, long long sent, long long count,
+                              bool toFiles) const {
+    std::string text = failure.what();
+    const std::string done = toFiles ? "saved" : "sent to the printer";
+    if (count > 1) {
+        text += "\n" + Grouped(sent) + " of the " + Grouped(count) + " copies " +
+                (sent == 1 ? "was " : "were ") + done + " before that.";
+    }
+    const std::vector<std::string> files = services_.target.WrittenFiles();
+    if (!files.empty()) {
+        text += toFiles ? "\nThe copies saved are in" : "\nThe pages that were ready are saved as";
+        text += files.size() == 1 ? " a PDF file:" : " PDF files:";
+        for (const std::string& file : files) text += "\n" + file;
+    }
+    return text;
 }
 
 void Main::EndProgram(int code) {
@@ -524,8 +572,8 @@ void Main::keyPressEvent(QKeyEvent* event) {
 void Main::StartHelp(const std::string& topic) {
     std::vector<std::string> arguments;
     if (!topic.empty()) arguments.push_back(topic);
-    StartSuiteProgram(services_.files, services_.launcher, services_.dialogs, kHelpViewer,
-                      arguments, WindowStyle::Normal, kHelpMissing);
+    StartSuiteProgram(services_.files, services_.launcher, services_.dialogs, kHelpFile, arguments,
+                      WindowStyle::Normal, kHelpMissing);
 }
 
 void Main::MenuHelp_Click() {

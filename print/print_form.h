@@ -14,6 +14,7 @@
 #include "files.h"
 #include "launcher.h"
 #include "one_based.h"
+#include "print_font_dialog.h"
 #include "print_run.h"
 #include "printer_device.h"
 #include "record_file.h"
@@ -23,7 +24,6 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QFontDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -93,7 +93,7 @@ class Main : public QMainWindow {
     OneBased<QPushButton*, 3> buttons;
     QLabel* Status = nullptr;
     std::array<QFrame*, 4> Line{};
-    QFontDialog* cmd = nullptr;
+    PrintFontDialog* cmd = nullptr;
     QAction* MenuHelp = nullptr;
     QMenu* WhatsThisPopup = nullptr;
     QAction* WhatsThis = nullptr;
@@ -110,6 +110,11 @@ class Main : public QMainWindow {
     void Uncheck(int index);
     void FontAttributes_Click();
     void Print_Click();
+    // More copies than the list offers are asked for once, with the pages they make.
+    bool ManyCopiesConfirmed(PrintRun& run, long long count);
+    // What failed, how many copies were out before, and where the pages that were ready are.
+    std::string FailureText(const PrinterFailure& failure, long long sent, long long count,
+                            bool toFiles) const;
     void ShowHint(const QString& hint);
     void StartHelp(const std::string& topic);
     // The four font keys of the settings, each defaulting to the font dialog's value.

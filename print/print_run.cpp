@@ -87,12 +87,28 @@ PrintRun::PrintRun(const MessageDatabase& db, const Selection& selection, PrintF
 
 void PrintRun::PrintHandler(long long copies) {
     for (long long copy = 1; copy <= copies; ++copy) {
-        printer_.PrintText("", font_, true, false, false, false);
-        if (selection_.AllChecked == 1) PrintAll();
-        if (selection_.GeneralChecked == 1) PrintGeneral();
-        if (selection_.PersonalChecked == 1) PrintPersonal();
+        PrintCopy();
         device_.EndDoc();
+        ++CopiesSent;
     }
+}
+
+void PrintRun::PrintCopy() {
+    printer_.PrintText("", font_, true, false, false, false);
+    if (selection_.AllChecked == 1) PrintAll();
+    if (selection_.GeneralChecked == 1) PrintGeneral();
+    if (selection_.PersonalChecked == 1) PrintPersonal();
+}
+
+int PrintRun::PagesOfACopy() {
+    const int number = MessageNumber;
+    printer_.SetPagePrompts(false);
+    device_.BeginCounting();
+    PrintCopy();
+    const int pages = device_.EndCounting();
+    printer_.SetPagePrompts(pagePrompts_);
+    MessageNumber = number;
+    return pages;
 }
 
 template <typename Qualifies>

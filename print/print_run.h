@@ -20,6 +20,13 @@ inline constexpr const char* kProgramName = "Pressel";
 inline constexpr const char* kGeneralName = "General Messages";
 // The copies count is a signed 16-bit number.
 inline constexpr long long kMostCopies = 32767;
+// The copies list goes up to this; more copies are printed only once the user confirms them.
+inline constexpr long long kListedCopies = 100;
+
+// The sizes the font dialog offers, in points; a stored size outside them prints as the
+// default size.
+inline constexpr double kSmallestFontSize = 4;
+inline constexpr double kLargestFontSize = 144;
 
 // The print form's choices. The six flags are 0 or 1, as the boxes are.
 struct Selection {
@@ -57,8 +64,15 @@ class PrintRun {
 
     // Every copy, each a document of its own. A count of 0 or less prints nothing. Throws
     // PrintCancelled when the user ends the run at a page prompt, PrinterFailure when the
-    // printer fails.
+    // printer fails; CopiesSent then says how many copies were out before.
     void PrintHandler(long long copies);
+    // The pages one copy takes on the device, laid out without printing anything.
+    int PagesOfACopy();
+    // Pages going to files are not prompted for.
+    void SetPagePrompts(bool on) {
+        pagePrompts_ = on;
+        printer_.SetPagePrompts(on);
+    }
     void PrintAll();
     void PrintGeneral();
     void PrintPersonal();
@@ -73,8 +87,11 @@ class PrintRun {
     std::string CurrentName;
     int CurrentIndex = 0;
     int MessageNumber = 0;  // runs on across sections and copies
+    long long CopiesSent = 0;
 
   private:
+    // The first page, the sections; the caller ends the document.
+    void PrintCopy();
     // One section: the banner before the first message that qualifies, then each of them.
     template <typename Qualifies>
     void PrintSection(Qualifies qualifies);
@@ -86,6 +103,7 @@ class PrintRun {
     std::string shortDate_;
     PrinterDevice& device_;
     PrinterCls printer_;
+    bool pagePrompts_ = true;
     WildDates wild_;
 };
 

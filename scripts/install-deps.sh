@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages for building and running the suite; with "test", also those
-# the tests need. Uses sudo when not run as root.
+# the tests need, with "package" those that making the Debian package needs. Uses sudo when
+# not run as root.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/packages.sh"
 packages="$BUILD_PACKAGES $RUN_PACKAGES"
 [ "${1:-}" = "test" ] && packages="$packages $TEST_PACKAGES"
+[ "${1:-}" = "package" ] && packages="$packages $PACKAGE_PACKAGES"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

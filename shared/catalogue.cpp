@@ -53,7 +53,7 @@ constexpr Entry kCatalogue[] = {
 };
 
 constexpr int kCatalogueSize = static_cast<int>(std::size(kCatalogue));
-static_assert(kCatalogueSize == 27);
+static_assert(kCatalogueSize == catalogue::kRestartNeeded);
 
 }  // namespace
 
@@ -73,6 +73,14 @@ int ShowCatalogMessage(Dialogs& dialogs, int number, const std::string& detail) 
 
 int ShowCatalogMessage(Dialogs& dialogs, int number, long long detail) {
     return ShowCatalogMessage(dialogs, number, std::to_string(detail));
+}
+
+std::string DamagedFileText(const std::string& path, int storedCount, int wholeBlocks) {
+    return "The message file " + path + " is damaged: it gives its number of messages as " +
+           std::to_string(storedCount) + " but holds " + std::to_string(wholeBlocks) +
+           (wholeBlocks == 1 ? " whole message block." : " whole message blocks.") +
+           "\nThe messages of the whole blocks are used; the editor (Scribbet) can recover them "
+           "into the file.";
 }
 
 }  // namespace tarnwick

@@ -36,8 +36,10 @@ void PrinterCls::DoNewPage(int ejectPage, const PrintFont& font, bool Initialize
         } else {
             device_.NewPage();
         }
-        const int answer = ShowCatalogMessage(dialogs_, kTurnPageMessage);
-        if (answer == box::AnswerCancel && TurnPage) throw PrintCancelled{};
+        if (pagePrompts_) {
+            const int answer = ShowCatalogMessage(dialogs_, catalogue::kTurnPage);
+            if (answer == box::AnswerCancel && TurnPage) throw PrintCancelled{};
+        }
     }
 
     // The title is placed in whatever unit and font the device has when the page starts:

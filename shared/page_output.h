@@ -15,7 +15,6 @@ namespace tarnwick {
 inline constexpr double kPageMargin = 0.5;
 
 // The catalogue's page prompt between two pages.
-inline constexpr int kTurnPageMessage = 16;
 
 struct PrintFont {
     std::string name;
@@ -51,6 +50,10 @@ class PrinterCls {
     // printable area is set in a smaller size of the current face until it fits.
     void FitOnLine(const std::string& text);
 
+    // The prompt at each page eject is for paper. Pages that go to files need no turning
+    // over and no fresh sheet, so there is nobody to ask and nothing to cancel.
+    void SetPagePrompts(bool on) { pagePrompts_ = on; }
+
   private:
     void NextTabStop();
     // A word that would not fit even a line of its own, broken at the right margin.
@@ -60,6 +63,7 @@ class PrinterCls {
     PrinterDevice& device_;
     Dialogs& dialogs_;
     std::function<std::string()> pageTitle_;
+    bool pagePrompts_ = true;
 };
 
 }  // namespace tarnwick

@@ -36,7 +36,7 @@ void PrinterDevice::SetFontItalic(bool italic) {
 
 void PrinterDevice::Print(const std::string& text) {
     if (text.empty()) return;
-    DrawText(x_, y_, text);
+    if (!counting_) DrawText(x_, y_, text);
     x_ += Measure(text).width;
 }
 
@@ -46,18 +46,44 @@ void PrinterDevice::EndLine() {
 }
 
 void PrinterDevice::NewPage() {
-    EjectPage();
+    if (counting_) {
+        ++counting_->pages;
+    } else {
+        EjectPage();
+    }
     x_ = y_ = 0;
 }
 
 void PrinterDevice::SubmitPage() {
-    SendPage();
+    if (counting_) {
+        ++counting_->pages;
+    } else {
+        SendPage();
+    }
     x_ = y_ = 0;
 }
 
 void PrinterDevice::EndDoc() {
-    SendDocument();
+    if (!counting_) SendDocument();
     x_ = y_ = 0;
+}
+
+void PrinterDevice::BeginCounting() {
+    counting_ = Counting{x_, y_, scaleMode_, font_, 1};
+}
+
+int PrinterDevice::EndCounting() {
+    if (!counting_) return 0;
+    const Counting saved = *counting_;
+    counting_.reset();
+    x_ = saved.x;
+    y_ = saved.y;
+    scaleMode_ = saved.scaleMode;
+    const bool fontChanged = font_.name != saved.font.name || font_.size != saved.font.size ||
+                             font_.bold != saved.font.bold || font_.italic != saved.font.italic;
+    font_ = saved.font;
+    if (fontChanged) FontChanged();
+    return saved.pages;
 }
 
 }  // namespace tarnwick

@@ -5,6 +5,7 @@
 // printer and the recording one in the tests place every line by the same rules; a device
 // only measures, draws and sends pages.
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -87,6 +88,13 @@ class PrinterDevice {
     // Ends the document, the print job. Unit and font stay for the next document.
     void EndDoc();
 
+    // Between these two, text is laid out and measured as ever but nothing reaches the
+    // printer: how many pages a printout takes, before any of it is printed. EndCounting
+    // gives the pages of the document laid out since BeginCounting and puts position, unit
+    // and font back as they were.
+    void BeginCounting();
+    int EndCounting();
+
   protected:
     const DeviceFont& Font() const { return font_; }
 
@@ -109,6 +117,14 @@ class PrinterDevice {
     double y_ = 0;
     int scaleMode_ = scale::Twips;
     DeviceFont font_;
+
+    struct Counting {
+        double x, y;
+        int scaleMode;
+        DeviceFont font;
+        int pages;
+    };
+    std::optional<Counting> counting_;
 };
 
 }  // namespace tarnwick
@@ -136,7 +152,8 @@ class PrintTarget {
     virtual PrinterChoice Prepare() = 0;
     // The device of the run; valid once Prepare said Printer or PdfFallback.
     virtual PrinterDevice& Device() = 0;
-    // The PDF files written so far, in order, when there was no printer.
+    // The PDF files written so far, in order: the copies when there is no printer, the
+    // pages of a job the printer did not take.
     virtual std::vector<std::string> WrittenFiles() const = 0;
 };
 

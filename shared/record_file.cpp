@@ -1,8 +1,10 @@
 #include "record_file.h"
 
 #include "file_access.h"
+#include "utf8.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <stdexcept>
 #include <string_view>
@@ -31,67 +34,16 @@ constexpr char32_t kHighTable[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98..9F
 };
 
-constexpr char32_t kInvalid = 0xFFFFFFFF;
+constexpr char32_t kInvalid = utf8::kInvalid;
 
-// Decodes one UTF-8 sequence at text[i] and moves i past it; an ill-formed sequence gives
-// kInvalid and moves past one byte only.
 char32_t NextCodePoint(const std::string& text, std::size_t& i) {
-    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-    const unsigned char lead = byte(i);
-    int length = 0;
-    char32_t cp = 0;
-    char32_t least = 0;
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2, cp = lead & 0x1F, least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, cp = lead & 0x0F, least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, cp = lead & 0x07, least = 0x10000;
-    } else {
-        ++i;
-        return kInvalid;
-    }
-    if (i + length > text.size()) {
-        ++i;
-        return kInvalid;
-    }
-    for (int n = 1; n < length; ++n) {
-        const unsigned char next = byte(i + n);
-        if ((next & 0xC0) != 0x80) {
-            ++i;
-            return kInvalid;
-        }
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return kInvalid;
-    }
-    i += length;
-    return cp;
+    return utf8::Next(text, i);
 }
 
 }  // namespace
 
 void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    utf8::Append(out, cp);
 }
 
 namespace {
@@ -395,47 +347,161 @@ RecordStatus MessageDatabase::fail(RecordStatus status, const std::string& what)
     return status;
 }
 
-RecordStatus MessageDatabase::RecordFile(int mode) {
-    if (mode == -1) {
-        Close();
-        MessageCount = 0;
-        countAsRead_ = countInFile_ = 0;
-        const std::string path = ExistingSpelling(path_);
-        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+namespace {
+
+// What lies behind a name that is not a file, in the words of a box.
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+std::string GroupName(gid_t gid) {
+    std::vector<char> buffer(16384);
+    struct group entry {};
+    struct group* found = nullptr;
+    if (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return "";
+    return found->gr_name;
+}
+
+// The group whose members may use the file: the file's own, or, where this account cannot
+// even look at it, its folder's.
+std::string GroupOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) return GroupName(info.st_gid);
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (::stat(folder.empty() ? "." : folder.c_str(), &info) == 0) return GroupName(info.st_gid);
+    return "";
+}
+
+// Where a chain of links ends, whether or not a file is there.
+std::string LinkTarget(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path at(path);
+    std::error_code error;
+    for (int hops = 0; hops < 40 && fs::is_symlink(at, error); ++hops) {
+        const fs::path target = fs::read_symlink(at, error);
+        if (error) break;
+        at = target.is_absolute() ? target : at.parent_path() / target;
+    }
+    return at.string();
+}
+
+std::string Absolute(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
+}  // namespace
+
+std::string NoAccessText(const std::string& path, bool toWrite, const std::string& group) {
+    std::string text = std::string("You have no right to ") + (toWrite ? "change " : "read ") +
+                       path + ": ask your administrator to ";
+    text +=
+        group.empty() ? std::string("give you that right.") : "add you to the group " + group + ".";
+    return text + "\nNothing was read or written.";
+}
+
+OpenStatus MessageDatabase::openFailed(OpenStatus status, const std::string& what) {
+    lastError_ = what;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    readOnly_ = false;
+    return status;
+}
+
+OpenStatus MessageDatabase::open(bool toLook) {
+    Close();
+    MessageCount = 0;
+    countAsRead_ = countInFile_ = 0;
+    const std::string path = ExistingSpelling(path_);
+    const std::string shown = Absolute(path);
+    const auto noAccess = [&](bool toWrite) {
+        return openFailed(OpenStatus::NoAccess, NoAccessText(shown, toWrite, GroupOf(path)));
+    };
+    const auto notAFile = [&](mode_t mode) {
+        return openFailed(OpenStatus::NotARegularFile,
+                          "The message file " + shown + " is " + KindOf(mode) +
+                              ", not a file: no messages can be kept in it. Nothing was written.");
+    };
+    struct stat info {};
+    const bool seen = ::stat(path.c_str(), &info) == 0;
+    if (seen && !S_ISREG(info.st_mode)) return notAFile(info.st_mode);
+    if (!seen && errno == EACCES) return noAccess(false);
+    // O_NONBLOCK: a pipe put in the file's place since the look above must not hang us.
+    const int flags = O_CLOEXEC | O_NONBLOCK;
+    if (toLook) {
+        fd_ = ::open(path.c_str(), O_RDONLY | flags);
+        if (fd_ < 0 && errno == ENOENT)
+            return openFailed(OpenStatus::Missing, "There is no message file " + shown + ".");
+        readOnly_ = fd_ >= 0;
+    } else {
+        fd_ = ::open(path.c_str(), O_RDWR | flags);
+        // A link whose file is not there yet makes it where the link points.
+        if (fd_ < 0 && errno == ENOENT) fd_ = CreateShared(LinkTarget(path), O_RDWR | flags);
+        // Created meanwhile by another program.
+        if (fd_ < 0 && errno == EEXIST) fd_ = ::open(path.c_str(), O_RDWR | flags);
         if (fd_ < 0 && readOnlyFallback_ && (errno == EACCES || errno == EROFS || errno == EPERM)) {
             const int why = errno;
-            fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            fd_ = ::open(path.c_str(), O_RDONLY | flags);
             readOnly_ = fd_ >= 0;
             if (fd_ < 0) errno = why;
         }
-        if (fd_ < 0) {
-            return fail(RecordStatus::CannotOpen,
-                        "The message file \"" + path + "\" cannot be opened: " + ErrnoText());
-        }
-        std::uint8_t count[2] = {0, 0};
-        ssize_t n;
-        {
-            const FileLock lock(fd_, F_RDLCK, batchCovers(false));
-            n = ReadAt(fd_, count, sizeof count, 0);
-        }
-        if (n < 0) {
-            const std::string reason = ErrnoText();
-            Close();
-            return fail(RecordStatus::ReadFailed,
-                        "The message file \"" + path + "\" cannot be read: " + reason);
-        }
-        countAsRead_ = static_cast<std::int16_t>(GetUInt16(count));
-        // A nonsense count stands for no messages; it stays in the file unless changed.
-        MessageCount = countInFile_ = std::max<std::int16_t>(countAsRead_, 0);
-        return RecordStatus::Ok;
     }
-    if (mode == 0) {
-        if (!IsOpen()) return fail(RecordStatus::NotOpen, "The message file is not open.");
-        RecordStatus status = RecordStatus::Ok;
-        if (MessageCount != countInFile_) status = WriteCount();
-        Close();
-        return status;
+    if (fd_ < 0) {
+        if (errno == EACCES || errno == EPERM)
+            return noAccess(!toLook && ::access(path.c_str(), R_OK) == 0);
+        return openFailed(OpenStatus::CannotOpen,
+                          "The message file \"" + path + "\" cannot be opened: " + ErrnoText());
     }
+    if (::fstat(fd_, &info) == 0 && !S_ISREG(info.st_mode)) return notAFile(info.st_mode);
+    std::uint8_t count[2] = {0, 0};
+    ssize_t n;
+    {
+        const FileLock lock(fd_, F_RDLCK, batchCovers(false));
+        n = ReadAt(fd_, count, sizeof count, 0);
+    }
+    if (n < 0) {
+        return openFailed(OpenStatus::ReadFailed,
+                          "The message file \"" + path + "\" cannot be read: " + ErrnoText());
+    }
+    countAsRead_ = static_cast<std::int16_t>(GetUInt16(count));
+    // A nonsense count stands for no messages; it stays in the file unless changed.
+    MessageCount = countInFile_ = std::max<std::int16_t>(countAsRead_, 0);
+    return OpenStatus::Ok;
+}
+
+OpenStatus MessageDatabase::Open() {
+    return open(false);
+}
+
+OpenStatus MessageDatabase::OpenToLook() {
+    return open(true);
+}
+
+RecordStatus MessageDatabase::Commit() {
+    if (!IsOpen()) return fail(RecordStatus::NotOpen, "The message file is not open.");
+    RecordStatus status = flushBatch();
+    if (status == RecordStatus::Ok && MessageCount != countInFile_) status = WriteCount();
+    Close();
+    return status;
+}
+
+RecordStatus MessageDatabase::RecordFile(int mode) {
+    if (mode == -1) {
+        switch (Open()) {
+            case OpenStatus::Ok:
+                return RecordStatus::Ok;
+            case OpenStatus::ReadFailed:
+                return RecordStatus::ReadFailed;
+            default:
+                return RecordStatus::CannotOpen;
+        }
+    }
+    if (mode == 0) return Commit();
     return RecordStatus::Ok;
 }
 
@@ -462,6 +528,33 @@ RecordStatus MessageDatabase::readBlock(int k, MessageRecord& message) {
     return RecordStatus::Ok;
 }
 
+RecordStatus MessageDatabase::put(const void* bytes, std::size_t length, off_t offset,
+                                  const std::string& what) {
+    if (observer_) {
+        const auto* first = static_cast<const std::uint8_t*>(bytes);
+        observer_({DiskEvent::Kind::Write, offset, {first, first + length}});
+    }
+    if (!WriteAt(fd_, bytes, length, offset)) {
+        return fail(RecordStatus::WriteFailed,
+                    what + " cannot be written to \"" + path_ + "\": " + ErrnoText());
+    }
+    return RecordStatus::Ok;
+}
+
+RecordStatus MessageDatabase::barrier() {
+    if (observer_) observer_({DiskEvent::Kind::Barrier, 0, {}});
+    int result;
+    do {
+        result = ::fdatasync(fd_);
+    } while (result < 0 && errno == EINTR);
+    // A file system that has no such thing to do (a pipe is refused at opening) says EINVAL.
+    if (result < 0 && errno != EINVAL) {
+        return fail(RecordStatus::WriteFailed,
+                    "The message file \"" + path_ + "\" cannot be put on the disk: " + ErrnoText());
+    }
+    return RecordStatus::Ok;
+}
+
 RecordStatus MessageDatabase::writeBlock(int k) {
     MessageRecord& message = Messages(k);
     // The fixed fields in memory take the form they have on disk.
@@ -470,23 +563,30 @@ RecordStatus MessageDatabase::writeBlock(int k) {
         *field = Fixed8(*field);
     }
     const std::vector<std::uint8_t> block = EncodeBlock(message);
-    if (!WriteAt(fd_, block.data(), block.size(), BlockOffset(k))) {
-        return fail(RecordStatus::WriteFailed, "Message " + std::to_string(k) +
-                                                   " cannot be written to \"" + path_ +
-                                                   "\": " + ErrnoText());
-    }
-    return RecordStatus::Ok;
+    return put(block.data(), block.size(), BlockOffset(k), "Message " + std::to_string(k));
 }
 
 RecordStatus MessageDatabase::writeCount() {
     std::uint8_t count[2];
     PutInt16(count, MessageCount);
-    if (!WriteAt(fd_, count, sizeof count, 0)) {
-        return fail(RecordStatus::WriteFailed,
-                    "The message count cannot be written to \"" + path_ + "\": " + ErrnoText());
+    if (RecordStatus status = put(count, sizeof count, 0, "The message count");
+        status != RecordStatus::Ok) {
+        return status;
     }
     countInFile_ = MessageCount;
     return RecordStatus::Ok;
+}
+
+// The blocks written so far reach the disk before the count that covers them, and the count
+// before anybody is told.
+RecordStatus MessageDatabase::flushBatch() {
+    if (!countPending_) return RecordStatus::Ok;
+    countPending_ = false;
+    pendingMoves_ = 0;
+    RecordStatus status = barrier();
+    if (status == RecordStatus::Ok) status = writeCount();
+    if (status == RecordStatus::Ok) status = barrier();
+    return status;
 }
 
 RecordStatus MessageDatabase::ReadMessage(int k) {
@@ -500,13 +600,26 @@ RecordStatus MessageDatabase::WriteMessage(int k) {
     Messages(k);
     if (RecordStatus status = writable(); status != RecordStatus::Ok) return status;
     const FileLock lock(fd_, F_WRLCK, batchCovers(true));
-    return writeBlock(k);
+    RecordStatus status = writeBlock(k);
+    // A batch's blocks reach the disk together, before its count.
+    if (status == RecordStatus::Ok && !writingBatch()) status = barrier();
+    return status;
 }
 
 RecordStatus MessageDatabase::WriteCount() {
     if (RecordStatus status = writable(); status != RecordStatus::Ok) return status;
+    if (writingBatch()) {
+        // Written to the page cache now, the count could reach the disk before the blocks it
+        // covers; it waits for the batch's next barrier. Until then the file keeps the count
+        // it had, which covers every message, one moved message at worst twice.
+        countPending_ = true;
+        if (++pendingMoves_ < kMovesPerBarrier) return RecordStatus::Ok;
+        return flushBatch();
+    }
     const FileLock lock(fd_, F_WRLCK, batchCovers(true));
-    return writeCount();
+    RecordStatus status = writeCount();
+    if (status == RecordStatus::Ok) status = barrier();
+    return status;
 }
 
 RecordStatus MessageDatabase::RewriteSuspension(int k, const MessageRecord& asRead) {
@@ -529,16 +642,14 @@ RecordStatus MessageDatabase::RewriteSuspension(int k, const MessageRecord& asRe
     const off_t at = BlockOffset(k);
     const std::uint8_t suspendCount = message.SuspendCount;
     const std::uint8_t suspend = message.Checkmarks[4];
-    if (!WriteAt(fd_, &suspendCount, 1, at + (kSuspendCount - 1) * RecordLength) ||
-        !WriteAt(fd_, &suspend, 1, at + (kCheckmarks + 3 - 1) * RecordLength)) {
-        return fail(RecordStatus::WriteFailed, "Message " + std::to_string(k) +
-                                                   " cannot be written to \"" + path_ +
-                                                   "\": " + ErrnoText());
-    }
-    return RecordStatus::Ok;
+    const std::string what = "Message " + std::to_string(k);
+    RecordStatus status = put(&suspendCount, 1, at + (kSuspendCount - 1) * RecordLength, what);
+    if (status == RecordStatus::Ok)
+        status = put(&suspend, 1, at + (kCheckmarks + 3 - 1) * RecordLength, what);
+    return status;
 }
 
-RecordStatus MessageDatabase::ReadAll() {
+RecordStatus MessageDatabase::ReadAll(Blocks which) {
     if (!IsOpen()) return fail(RecordStatus::NotOpen, "The message file is not open.");
     // One lock over the whole read, so that no block is caught half way through a move.
     const FileLock lock(fd_, F_RDLCK, batchCovers(false));
@@ -550,6 +661,20 @@ RecordStatus MessageDatabase::ReadAll() {
         if (ReadAt(fd_, count, sizeof count, 0) == static_cast<ssize_t>(sizeof count)) {
             countAsRead_ = static_cast<std::int16_t>(GetUInt16(count));
             MessageCount = countInFile_ = std::max<std::int16_t>(countAsRead_, 0);
+        }
+    }
+    if (which == Blocks::WholeOnly) {
+        const Damage damage = Damaged();
+        if (damage == Damage::NegativeCount) {
+            RecordStatus status = RecordStatus::Ok;
+            messages_ = distinctWholeBlocks(status);
+            if (status != RecordStatus::Ok) return status;
+            // What was read stands for the stored count: nothing writes a count of our own.
+            MessageCount = countInFile_ = static_cast<std::int16_t>(messages_.size());
+            return RecordStatus::Ok;
+        }
+        if (damage == Damage::CountPastBlocks) {
+            MessageCount = countInFile_ = static_cast<std::int16_t>(WholeBlocks());
         }
     }
     ResizeMessages(MessageCount);
@@ -570,15 +695,20 @@ int MessageDatabase::WholeBlocks() const {
     return static_cast<int>(std::min<off_t>(blocks, std::numeric_limits<std::int16_t>::max()));
 }
 
-RecordStatus MessageDatabase::RecoverBlocks() {
-    if (RecordStatus status = writable(); status != RecordStatus::Ok) return status;
-    const FileLock lock(fd_, F_WRLCK, batchCovers(true));
+Damage MessageDatabase::Damaged() const {
+    if (countAsRead_ < 0) return Damage::NegativeCount;
+    if (countAsRead_ > WholeBlocks()) return Damage::CountPastBlocks;
+    return Damage::None;
+}
+
+std::vector<MessageRecord> MessageDatabase::distinctWholeBlocks(RecordStatus& status) {
     const int blocks = WholeBlocks();
     std::vector<MessageRecord> kept;
     std::unordered_multimap<std::size_t, int> seen;
     for (int k = 1; k <= blocks; ++k) {
         MessageRecord message;
-        if (RecordStatus status = readBlock(k, message); status != RecordStatus::Ok) return status;
+        status = readBlock(k, message);
+        if (status != RecordStatus::Ok) return {};
         // Looked up by a hash of the block as it would be written, then compared whole.
         const std::vector<std::uint8_t> image = EncodeBlock(message);
         const std::size_t hash = std::hash<std::string_view>{}(
@@ -591,24 +721,43 @@ RecordStatus MessageDatabase::RecoverBlocks() {
         seen.emplace(hash, static_cast<int>(kept.size()));
         kept.push_back(std::move(message));
     }
+    return kept;
+}
+
+RecordStatus MessageDatabase::RecoverBlocks() {
+    if (RecordStatus status = writable(); status != RecordStatus::Ok) return status;
+    const FileLock lock(fd_, F_WRLCK, batchCovers(true));
+    RecordStatus status = RecordStatus::Ok;
+    std::vector<MessageRecord> kept = distinctWholeBlocks(status);
+    if (status != RecordStatus::Ok) return status;
     const int count = static_cast<int>(kept.size());
     messages_ = std::move(kept);
     // Blocks move only forward to an earlier place, so a block is written over only once
     // its own message has been taken.
     for (int k = 1; k <= count; ++k) {
-        if (RecordStatus status = writeBlock(k); status != RecordStatus::Ok) return status;
+        if (status = writeBlock(k); status != RecordStatus::Ok) return status;
     }
     MessageCount = static_cast<std::int16_t>(count);
-    return writeCount();
+    countAsRead_ = MessageCount;
+    if (status = barrier(); status != RecordStatus::Ok) return status;
+    if (status = writeCount(); status != RecordStatus::Ok) return status;
+    return barrier();
 }
 
 void MessageDatabase::BeginBatch(Batch kind) {
-    if (!IsOpen() || batchLocked_) return;
+    if (!IsOpen() || inBatch_) return;
+    inBatch_ = true;
     batchLocked_ = LockWholeFile(fd_, kind == Batch::Writing ? F_WRLCK : F_RDLCK);
     batchWrites_ = kind == Batch::Writing;
+    countPending_ = false;
+    pendingMoves_ = 0;
 }
 
 void MessageDatabase::EndBatch() {
+    if (!inBatch_) return;
+    // A failure here has already been told through LastError(); the count waits no longer.
+    flushBatch();
+    inBatch_ = false;
     if (!batchLocked_) return;
     batchLocked_ = false;
     UnlockWholeFile(fd_);

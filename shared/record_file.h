@@ -5,9 +5,18 @@
 // write takes a short record lock on the file (an open-file-description lock, so a second
 // handle of the same file in the process cannot drop it by closing) and lets go before it
 // returns: no program holds the file locked while it waits for the user.
+//
+// What a write outside a batch reports as done is on the disk: the block, and after it the
+// count that covers it, each followed by a barrier (fdatasync), so that neither a power cut
+// nor a disk that reorders its writes leaves a count covering a block it never got. A batch
+// of writes puts its blocks and then its count down in groups, one barrier each.
+
+#include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "one_based.h"
@@ -55,6 +64,35 @@ MessageRecord DecodeWholeBlock(const std::uint8_t* block);          // BlockLeng
 // The same into a record whose every field it sets.
 void DecodeWholeBlock(const std::uint8_t* block, MessageRecord& record);
 
+// Why opening the file did or did not work, for the box a program shows.
+enum class OpenStatus {
+    Ok,
+    Missing,          // looked for to read only, and there is none
+    NotARegularFile,  // a folder, a device, a pipe...: nothing is read from it or written to it
+    NoAccess,         // this account may not read it (or, to write, change it)
+    CannotOpen,       // any other reason
+    ReadFailed,       // opened, but its count could not be read
+};
+
+// A count that the blocks of the file do not bear out.
+enum class Damage {
+    None,
+    NegativeCount,    // the count reads below zero
+    CountPastBlocks,  // the count reaches past the whole blocks the file holds
+};
+
+// The reason for a box about a file this account may not use: the file, what it may not do,
+// and the group that would let it, when the file (or its folder) names one (empty if not).
+std::string NoAccessText(const std::string& path, bool toWrite, const std::string& group);
+
+// One write or barrier on its way to the disk, for a listener that replays what a power cut
+// could leave.
+struct DiskEvent {
+    enum class Kind { Write, Barrier } kind = Kind::Write;
+    off_t offset = 0;
+    std::vector<std::uint8_t> bytes;
+};
+
 enum class RecordStatus {
     Ok,
     CannotOpen,
@@ -81,7 +119,16 @@ class MessageDatabase {
     // Mode 0 writes the count only when MessageCount differs from what the file was last
     // known to hold (read at opening or written since): a program that changed nothing
     // leaves a count that another program has written meanwhile.
+    // -1 is Open() and 0 is Commit(); the named forms are what the programs call.
     RecordStatus RecordFile(int mode);
+    // Opens for reading and writing (creating an empty file, its mode set for the folder it
+    // lies in: group-writable where the folder is) and reads MessageCount. Anything behind
+    // the name but a regular file (after links) is refused and nothing is written to it.
+    OpenStatus Open();
+    // Looking only: opens for reading, never creates, never writes. Missing without a file.
+    OpenStatus OpenToLook();
+    // Writes MessageCount when it changed, puts it on the disk, and closes.
+    RecordStatus Commit();
     RecordStatus ReadMessage(int k);   // block k into Messages(k); Messages must hold k
     RecordStatus WriteMessage(int k);  // Messages(k) into block k; leaves the count alone
     // MessageCount into slot 1 now. Run after every write that changes which blocks hold
@@ -94,7 +141,12 @@ class MessageDatabase {
     // keeps what another program put there.
     RecordStatus RewriteSuspension(int k, const MessageRecord& asRead);
     // Sizes Messages to MessageCount and reads every message, as the programs do at start.
-    RecordStatus ReadAll();
+    // AsCounted reads what the count covers, blocks missing from a short file as zeros.
+    // WholeOnly never makes up a message: a count past the whole blocks reads those blocks,
+    // a negative count every distinct whole block (as RecoverBlocks takes them); MessageCount
+    // then says how many were read, and Commit() leaves the stored count as it is.
+    enum class Blocks { AsCounted, WholeOnly };
+    RecordStatus ReadAll(Blocks which = Blocks::AsCounted);
     // Holds the lock on the whole file from BeginBatch to EndBatch (or Close), for thousands
     // of reads or writes in a row, as the editor's start and exit sweep make them: they do not
     // take it each anew, and another program finds the file as it was before them all or
@@ -117,6 +169,8 @@ class MessageDatabase {
     std::int16_t StoredCount() const { return countAsRead_; }
     // How many message blocks the open file holds whole, up to the last field's bytes.
     int WholeBlocks() const;
+    // Whether the stored count is borne out by the blocks of the open file.
+    Damage Damaged() const;
     // Rebuilds a damaged count: takes the whole blocks in order, leaves out every block
     // that is identical to an earlier one, packs the rest into blocks 1.., writes them and
     // their count, and leaves them in Messages.
@@ -135,25 +189,44 @@ class MessageDatabase {
     // Plain-English reason of the last failure, for the box the program shows.
     const std::string& LastError() const { return lastError_; }
 
+    // Hears every write and barrier of this handle as it is made.
+    void SetDiskObserver(std::function<void(const DiskEvent&)> observer) {
+        observer_ = std::move(observer);
+    }
+    // Moves of a writing batch whose count waits for the next barrier.
+    static constexpr int kMovesPerBarrier = 64;
+
   private:
     RecordStatus fail(RecordStatus status, const std::string& what);
     RecordStatus readBlock(int k, MessageRecord& message);
     RecordStatus writeBlock(int k);
     RecordStatus writeCount();
     RecordStatus writable();
+    OpenStatus open(bool toLook);
+    OpenStatus openFailed(OpenStatus status, const std::string& what);
+    RecordStatus put(const void* bytes, std::size_t length, off_t offset, const std::string& what);
+    RecordStatus barrier();
+    RecordStatus flushBatch();
+    std::vector<MessageRecord> distinctWholeBlocks(RecordStatus& status);
 
     std::string path_;
     int fd_ = -1;
     bool readOnlyFallback_ = false;
     bool readOnly_ = false;
+    bool inBatch_ = false;
     bool batchLocked_ = false;
     bool batchWrites_ = false;
+    bool writingBatch() const { return inBatch_ && batchWrites_; }
     bool batchCovers(bool writing) const { return batchLocked_ && (batchWrites_ || !writing); }
     std::int16_t countAsRead_ = 0;
     // The MessageCount that the file's count stands for: as read at opening, or as written.
     std::int16_t countInFile_ = 0;
     std::vector<MessageRecord> messages_;
     std::string lastError_;
+    std::function<void(const DiskEvent&)> observer_;
+    // A writing batch's count not yet written, and how many moves it stands for.
+    bool countPending_ = false;
+    int pendingMoves_ = 0;
 };
 
 }  // namespace tarnwick

@@ -102,8 +102,13 @@ void AutoClock::Form_Load() {
     const std::optional<std::string> stored =
         settings_.Value(keys::ClockInterval.section, keys::ClockInterval.key);
     if (!stored || !ParseDecimal(*stored)) WriteText(settings_, keys::ClockInterval, "1");
-    HourInterval->setEditText(QString::fromStdString(
-        ReadSetting(settings_, keys::ClockInterval.section, keys::ClockInterval.key, "1")));
+    {
+        // Showing the stored interval is not the user changing it: a look at the window
+        // must not restart the countdown.
+        const QSignalBlocker quiet(HourInterval);
+        HourInterval->setEditText(QString::fromStdString(
+            ReadSetting(settings_, keys::ClockInterval.section, keys::ClockInterval.key, "1")));
+    }
     if (!tray_.TimerEnabled()) IntervalChanged = true;
     if (ReadBool(settings_, keys::ClockEnabled))
         ActivityBtn->setText(QString::fromLatin1(kEnabled));
@@ -114,10 +119,14 @@ void AutoClock::HourInterval_Change() {
 }
 
 void AutoClock::HourInterval_LostFocus() {
-    std::string text = HourInterval->currentText().toStdString();
+    const std::string before = HourInterval->currentText().toStdString();
+    std::string text = before;
     if (!ParseDecimal(text)) text = "1";
     if (*ParseDecimal(text) < 1) text = "1";
     if (*ParseDecimal(text) > 24) text = "24";
+    // The field has the focus when the window opens, so every look ends with a focus loss;
+    // only one that had to mend the text changes the interval. Typing has already told.
+    if (text == before) return;
     HourInterval->setEditText(QString::fromStdString(text));
     IntervalChanged = true;
 }

@@ -11,7 +11,7 @@ namespace tarnwick::tray {
 double CountdownHours(const std::optional<std::string>& stored) {
     const std::optional<double> hours = stored ? ParseDecimal(*stored) : std::optional<double>(1.0);
     if (!hours || *hours < 1) return 1;
-    if (*hours > 596) return 24;
+    if (*hours > 24) return 24;
     return *hours;
 }
 

@@ -13,8 +13,8 @@ inline constexpr std::int32_t kTimerInterval = 60000;
 inline constexpr std::int64_t kMinute = 60000;
 
 // The hours of one countdown from the stored interval. A text that is no number, or a number
-// below 1, would start the checker at every tick and reads as 1; one whose milliseconds do
-// not fit the countdown's 32 bits (above 596 hours) reads as 24.
+// below 1, would start the checker at every tick and reads as 1; a number above 24 reads as
+// 24, as the window's own field keeps it, whether or not it would fit the countdown's 32 bits.
 double CountdownHours(const std::optional<std::string>& stored);
 
 // What one tick adds, from the time that really passed since the previous tick: whole

@@ -5,6 +5,8 @@
 #include <QTimer>
 
 #include "boot_time_clock.h"
+#include "catalogue.h"
+#include "immediate_shortcuts.h"
 #include "kernel_version_query.h"
 #include "lock_file_instance_guard.h"
 #include "perchet_form.h"
@@ -34,6 +36,7 @@ int main(int, char** argv) {
     using namespace tarnwick;
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    PressButtonsAtOnce(app);
     // The program lives in the notification area; closing a box or the auto-clock window
     // must not end it.
     app.setQuitOnLastWindowClosed(false);
@@ -73,6 +76,11 @@ int main(int, char** argv) {
 
     tray::Perchet form(services);
     form.setWindowIcon(icon);
+    // Window rules and the tests know the program's windows by their X11 class, which Qt
+    // takes from the program file's name with the first window it makes and keeps. Trays that
+    // list their items by title show the application's name: the suite's, from here on.
+    form.winId();
+    QApplication::setApplicationName(QString::fromUtf8(kSuiteTitle));
     shell.SetMenu(form.main);
     QObject::connect(&form, &tray::Perchet::Unloaded, &app, &QApplication::quit,
                      Qt::QueuedConnection);

@@ -102,7 +102,7 @@ LoadResult Perchet::Load() {
     Dialogs& dialogs = services_.dialogs;
     SettingsStore& settings = services_.settings;
     if (!services_.instanceGuard.TryAcquire("Perchet")) {
-        ShowCatalogMessage(dialogs, 19);
+        ShowCatalogMessage(dialogs, catalogue::kAlreadyRunning);
         return LoadResult::AlreadyRunning;
     }
     // The suite learns its home directory here: the tray program runs from it.
@@ -113,18 +113,18 @@ LoadResult Perchet::Load() {
         const std::int64_t release =
             std::int64_t{version.dwMajorVersion} * 100 + version.dwMinorVersion;
         if (release <= 350) {
-            ShowCatalogMessage(dialogs, 20);
+            ShowCatalogMessage(dialogs, catalogue::kSystemTooOld);
             Unload();
             return LoadResult::Refused;
         }
     } else if (version.dwPlatformId != platform_id::Windows95Family) {
-        ShowCatalogMessage(dialogs, 21);
+        ShowCatalogMessage(dialogs, catalogue::kSystemUnsupported);
         Unload();
         return LoadResult::Refused;
     }
 
     if (!WaitForTaskbar()) {
-        ShowCatalogMessage(dialogs, 22);
+        ShowCatalogMessage(dialogs, catalogue::kNoTaskbar);
         Unload();
         return LoadResult::Refused;
     }
@@ -147,7 +147,8 @@ LoadResult Perchet::Load() {
         SetTimerEnabled(true);
         FirstClockRun(true);
     }
-    if (CheckOnStartup->isChecked()) Launch("Wardell.exe", WindowStyle::Normal, 11);
+    if (CheckOnStartup->isChecked())
+        Launch(kCheckerFile, WindowStyle::Normal, catalogue::kCheckerMissing);
     return LoadResult::Running;
 }
 
@@ -177,7 +178,7 @@ void Perchet::UpdateStartupLink() {
     if (ReadBool(settings, keys::LoadOnStartup)) {
         const std::string home = services_.files.CurrentDirectory();
         const std::string target =
-            services_.files.Resolve(kTrayProgramFile).value_or(home + "/" + kTrayProgramFile);
+            services_.files.Resolve(kTrayFile).value_or(home + "/" + kTrayFile);
         result = services_.links.CreateShellLink(kStartupFolder, kStartupLinkName, target, "");
         WriteBool(settings, keys::LoadOnStartup, true);
         failed = "could not be written";
@@ -198,9 +199,14 @@ void Perchet::UpdateStartupLink() {
 void Perchet::Msghook1_Message(const WindowMessage& message) {
     switch (message.lParam) {
         case shell::LeftButtonDoubleClick:
-            Launch("Wardell.EXE", WindowStyle::Normal, 11);
+            Launch(kCheckerFile, WindowStyle::Normal, catalogue::kCheckerMissing);
             break;
         case shell::RightButtonDown:
+            // The program has no window of its own for the menu to hang from. Where the
+            // desktop cannot open a menu without one (a Wayland compositor, asked through a
+            // status-notifier tray) it becomes a window of its own, which a tiling compositor
+            // would stretch over the whole screen; held at its own size it floats as a menu.
+            main->setFixedSize(main->sizeHint());
             main->popup(QCursor::pos());
             break;
         default:
@@ -209,7 +215,7 @@ void Perchet::Msghook1_Message(const WindowMessage& message) {
 }
 
 void Perchet::Exit_Click() {
-    if (ShowCatalogMessage(services_.dialogs, 17) == box::AnswerYes) Unload();
+    if (ShowCatalogMessage(services_.dialogs, catalogue::kConfirmQuit) == box::AnswerYes) Unload();
 }
 
 void Perchet::AboutBox_Click() {
@@ -219,13 +225,13 @@ void Perchet::AboutBox_Click() {
 }
 
 void Perchet::Help_Click() {
-    Launch("Lorvane.hlp", WindowStyle::Normal, 13);
+    Launch(kHelpFile, WindowStyle::Normal, catalogue::kHelpMissing);
 }
 
 void Perchet::LoadTarnwick_Click() {
     // The item has already turned its check mark over.
     const bool on = LoadTarnwick->isChecked();
-    if (on) ShowCatalogMessage(services_.dialogs, 27);
+    if (on) ShowCatalogMessage(services_.dialogs, catalogue::kRestartNeeded);
     WriteBool(services_.settings, keys::LoadOnStartup, on);
     UpdateStartupLink();
 }
@@ -247,7 +253,7 @@ void Perchet::AboutMode_Click(int) {
 void Perchet::NewLogin_Click() {
     const std::string name = UpperCase(services_.dialogs.InputBox(kLoginPrompt, kSuiteTitle));
     if (!name.empty()) WriteText(services_.settings, keys::Login, name);
-    Launch("Wardell.EXE", WindowStyle::Normal, 11);
+    Launch(kCheckerFile, WindowStyle::Normal, catalogue::kCheckerMissing);
 }
 
 void Perchet::MenuClock_Click() {
@@ -256,15 +262,15 @@ void Perchet::MenuClock_Click() {
 }
 
 void Perchet::Print_Click() {
-    Launch("PRESSEL.EXE", WindowStyle::Normal, 1);
+    Launch(kPrintFile, WindowStyle::Normal, catalogue::kPrintMissing);
 }
 
 void Perchet::Editor_Click() {
-    Launch("Scribbet.EXE", WindowStyle::Normal, 18);
+    Launch(kEditorFile, WindowStyle::Normal, catalogue::kEditorMissing);
 }
 
 void Perchet::CheckMsg_Click() {
-    Launch("Wardell.EXE", WindowStyle::Normal, 11);
+    Launch(kCheckerFile, WindowStyle::Normal, catalogue::kCheckerMissing);
 }
 
 bool Perchet::FirstClockRun(std::optional<bool> setting) {
@@ -297,7 +303,7 @@ void Perchet::ClockStep(bool newSetting, std::int64_t step) {
     // The next countdown starts before the checker does: a missing checker's box waits for
     // the user while the timer goes on, and the ticks meanwhile must not end it again.
     Clock.ClockElapsed = 0;
-    Launch("Wardell.exe", WindowStyle::Normal, 11);
+    Launch(kCheckerFile, WindowStyle::Normal, catalogue::kCheckerMissing);
 }
 
 void Perchet::SetTimerEnabled(bool enabled) {

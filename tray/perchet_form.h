@@ -13,6 +13,7 @@
 #include "clock_countdown.h"
 #include "cls_task_bar.h"
 #include "one_based.h"
+#include "program_files.h"
 #include "tarnwick/version.h"
 #include "tray_services.h"
 
@@ -27,7 +28,6 @@ class AutoClock;
 
 inline constexpr const char* kTrayTip = kDisplayName;
 inline constexpr const char* kStartupLinkName = kDisplayName;
-inline constexpr const char* kTrayProgramFile = "Perchet.exe";
 inline constexpr std::uint32_t kTrayIconId = 1;
 
 enum class LoadResult {

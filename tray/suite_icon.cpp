@@ -6,10 +6,7 @@
 
 namespace tarnwick::tray {
 
-QImage DrawSuiteIcon(int size) {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
+void PaintSuiteIcon(QPainter& p, int size) {
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 64.0, size / 64.0);
 
@@ -37,6 +34,13 @@ QImage DrawSuiteIcon(int size) {
     p.setBrush(QColor(0xf2, 0xb8, 0x1b));
     p.drawPath(bell);
     p.drawEllipse(QPointF(49, 59), 3, 3);
+}
+
+QImage DrawSuiteIcon(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    PaintSuiteIcon(p, size);
     p.end();
     return image;
 }

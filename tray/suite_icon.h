@@ -5,8 +5,13 @@
 #include <QIcon>
 #include <QImage>
 
+class QPainter;
+
 namespace tarnwick::tray {
 
+// Paints the icon into a square of size units from the painter's origin, on any device: a
+// picture, or a vector file for desktops that scale it themselves.
+void PaintSuiteIcon(QPainter& painter, int size);
 QImage DrawSuiteIcon(int size);
 // The icon at the sizes a tray and a menu ask for.
 QIcon SuiteIcon();

@@ -50,6 +50,7 @@ class RecordingPrinterDevice : public PrinterDevice {
     int document = 1;
     int page = 1;
     bool failOnEndDoc = false;
+    int endDocsBeforeFailure = 0;  // with failOnEndDoc, the documents that still go out
 
   protected:
     Extent PrintableArea() const override { return {8 * 1440.0, 10 * 1440.0}; }
@@ -72,10 +73,14 @@ class RecordingPrinterDevice : public PrinterDevice {
     }
     void SendDocument() override {
         events.push_back("enddoc");
-        if (failOnEndDoc) throw PrinterFailure("The printer \"Office\" failed: out of paper");
+        if (failOnEndDoc && endDocs_++ >= endDocsBeforeFailure)
+            throw PrinterFailure("The printer \"Office\" failed: out of paper");
         ++document;
         page = 1;
     }
+
+  private:
+    int endDocs_ = 0;
 };
 
 // A print target with a scripted answer to Prepare and the recording device behind it.

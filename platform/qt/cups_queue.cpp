@@ -73,6 +73,14 @@ QueueCheck CheckDefaultQueue() {
     return check;
 }
 
+bool PrintServerRunning() {
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                5000, nullptr);
+    if (!http) return false;
+    httpClose(http);
+    return true;
+}
+
 std::optional<int> SubmitToQueue(const std::string& printer, const std::string& file,
                                  const std::string& title, std::string& error) {
     const int job =

@@ -20,6 +20,9 @@ struct QueueCheck {
 
 QueueCheck CheckDefaultQueue();
 
+// Whether the print server answers at all.
+bool PrintServerRunning();
+
 // Sends the file to the queue as one job titled title. The job's id, or empty with the
 // reason in error.
 std::optional<int> SubmitToQueue(const std::string& printer, const std::string& file,

@@ -4,17 +4,24 @@
 // longer runs.
 //
 // The editor and the printing program keep their lock beside the message file, in the home
-// directory: one copy per message file, whichever login, display or remote session starts
-// it. The checker and the tray program serve the person logged in, so their lock lives in
-// that user's runtime folder. Where the home
-// directory takes no lock file (the user may only read it), or holds one left behind by
-// another user's copy that has ended, the program's own file there is locked instead; every
-// copy that takes a lock file locks that file too.
+// directory, and hold a lock on the message file itself as well, so that one copy runs per
+// message file however it is reached: through a link from another home, a hard link, any
+// login, display or remote session. The checker and the tray program serve the person logged
+// in, so their lock lives in that user's runtime folder. Where the home directory takes no
+// lock file (the user may only read it), or holds one left behind by another user's copy that
+// has ended, the program's own file there is locked instead; every copy that takes a lock file
+// locks that file too.
+//
+// A file system without working locks (a network mount without its lock service) still has
+// the lock file and the process it names: a lock file whose process is gone from this machine
+// is taken over. One the program cannot judge (written on another machine, or unreadable) is
+// named in a box rather than keeping the program away in silence.
 
 #include <map>
 #include <memory>
 #include <string>
 
+#include "dialogs.h"
 #include "launcher.h"
 
 class QLockFile;
@@ -28,12 +35,14 @@ enum class GuardScope {
 
 class LockFileInstanceGuard : public InstanceGuard {
   public:
-    explicit LockFileInstanceGuard(GuardScope scope = GuardScope::Session);
+    // doubts, when given, shows the box about a lock file that cannot be judged.
+    explicit LockFileInstanceGuard(GuardScope scope = GuardScope::Session,
+                                   Dialogs* doubts = nullptr);
     ~LockFileInstanceGuard() override;
 
-    // False only when another running process holds the lock. When no lock file can be
-    // made at all, the program may run: a broken folder must not keep the user out of the
-    // suite.
+    // False when another running process holds the lock, or when a lock file cannot be
+    // judged (after its box). When no lock file can be made at all, the program may run: a
+    // broken folder must not keep the user out of the suite.
     bool TryAcquire(const std::string& programName) override;
 
     // Session: "tarnwick-<programName>.lock" in the user's runtime folder (the temporary
@@ -43,12 +52,18 @@ class LockFileInstanceGuard : public InstanceGuard {
                                     GuardScope scope = GuardScope::Session);
 
   private:
+    enum class Holder { Running, Gone, Unknown };
+    bool acquireBeside(const std::string& programName, std::unique_ptr<QLockFile> lock);
     bool LockProgramFile(const std::string& programName);
-    static bool LeftByAnEndedProcess(QLockFile& lock);
+    bool LockMessageFile(const std::string& programName);
+    static Holder WhoHolds(QLockFile& lock);
+    void keep(const std::string& programName, std::unique_ptr<QLockFile> lock);
 
     GuardScope scope_;
+    Dialogs* doubts_;
     std::map<std::string, std::unique_ptr<QLockFile>> held_;
-    std::map<std::string, int> heldFiles_;  // descriptors of program files locked instead
+    std::map<std::string, int> heldFiles_;         // descriptors of program files locked instead
+    std::map<std::string, int> heldMessageFiles_;  // descriptors of the message file
 };
 
 }  // namespace tarnwick

@@ -9,13 +9,23 @@
 
 namespace tarnwick {
 
-std::string PdfFileName(const std::string& folder, const std::string& stamp, int copy) {
-    const std::string stem =
-        folder + "/Tarnwick messages " + stamp + " copy " + std::to_string(copy);
+namespace {
+
+std::string FreePdfName(const std::string& stem) {
     std::string name = stem + ".pdf";
     for (int n = 2; QFileInfo::exists(QString::fromStdString(name)); ++n)
         name = stem + " (" + std::to_string(n) + ").pdf";
     return name;
+}
+
+}  // namespace
+
+std::string PdfFileName(const std::string& folder, const std::string& stamp, int copy) {
+    return FreePdfName(folder + "/Tarnwick messages " + stamp + " copy " + std::to_string(copy));
+}
+
+std::string UnprintedFileName(const std::string& folder, const std::string& stamp) {
+    return FreePdfName(folder + "/Tarnwick messages " + stamp + " not printed");
 }
 
 QPageLayout FallbackPageLayout() {
@@ -78,9 +88,22 @@ void QtPrintTarget::Finished(const std::string& file) {
     }
     std::string error;
     const std::optional<int> job = SubmitToQueue(printer_, file, "Tarnwick messages", error);
-    QFile::remove(QString::fromStdString(file));
-    if (!job)
-        throw PrinterFailure("The printer \"" + printer_ + "\" did not take the job: " + error);
+    if (job) {
+        QFile::remove(QString::fromStdString(file));
+        return;
+    }
+    // The pages are done; losing them with the job would make the user compose them again
+    // once the printer is back. They are kept where a run without a printer keeps its files.
+    const std::string kept = UnprintedFileName(pdfFolder_, stamp_);
+    if (QFile::rename(QString::fromStdString(file), QString::fromStdString(kept))) {
+        written_.push_back(kept);
+    } else {
+        QFile::remove(QString::fromStdString(file));
+    }
+    if (!PrintServerRunning())
+        throw PrinterFailure("The print server is not running, so the printer \"" + printer_ +
+                             "\" cannot take the job.");
+    throw PrinterFailure("The printer \"" + printer_ + "\" did not take the job: " + error + ".");
 }
 
 }  // namespace tarnwick

@@ -17,6 +17,10 @@ namespace tarnwick {
 // before the extension when that name is taken.
 std::string PdfFileName(const std::string& folder, const std::string& stamp, int copy);
 
+// "Tarnwick messages 2026-12-21 10-00 not printed.pdf" in folder, likewise never taken: the
+// pages of a job the print queue did not take.
+std::string UnprintedFileName(const std::string& folder, const std::string& stamp);
+
 // The page the messages are laid out on when there is no printer to ask: the locale's paper
 // (Letter where the locale measures in inches, else A4) with a quarter-inch border.
 QPageLayout FallbackPageLayout();

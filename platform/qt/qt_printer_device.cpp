@@ -111,7 +111,13 @@ void QtPrinterDevice::Flush() {
 }
 
 void QtPrinterDevice::Begin() {
-    if (painter_.isActive()) return;
+    if (painter_.isActive()) {
+        if (pageEjected_) {
+            pageEjected_ = false;
+            printer_->newPage();
+        }
+        return;
+    }
     file_ = sink_.NextFile();
     printer_->setOutputFileName(QString::fromStdString(file_));
     if (!painter_.begin(printer_.get()))
@@ -121,6 +127,8 @@ void QtPrinterDevice::Begin() {
 }
 
 void QtPrinterDevice::Finish() {
+    // A page ejected last holds nothing yet: the document ends without it.
+    pageEjected_ = false;
     Begin();  // an empty document is still a document
     Flush();
     painter_.end();
@@ -144,7 +152,9 @@ void QtPrinterDevice::DrawText(double x, double y, const std::string& text) {
 void QtPrinterDevice::EjectPage() {
     Begin();
     Flush();
-    printer_->newPage();
+    // The next page is begun by what is drawn on it. A run that ends at a page eject (Cancel
+    // at the turn-over prompt) would otherwise leave an empty last page.
+    pageEjected_ = true;
 }
 
 void QtPrinterDevice::SendPage() {

@@ -81,6 +81,7 @@ class QtPrinterDevice : public PrinterDevice {
     double pendingX_ = 0;          // twips
     double pendingY_ = 0;
     double pendingEnd_ = 0;
+    bool pageEjected_ = false;  // the page is ended, the next not yet begun
     std::string file_;
     Extent area_;
     double resolution_ = 1200;

@@ -3,7 +3,9 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QStyleHints>
 #include <QSystemTrayIcon>
 
 #include "task_bar.h"
@@ -49,7 +51,9 @@ bool StatusNotifierHostPresent() {
 
 }  // namespace
 
-TrayIconShell::TrayIconShell() = default;
+TrayIconShell::TrayIconShell() : TrayIconShell(StatusNotifierHostPresent) {}
+TrayIconShell::TrayIconShell(std::function<bool()> hostPresent)
+    : hostPresent_(std::move(hostPresent)) {}
 TrayIconShell::~TrayIconShell() = default;
 
 void TrayIconShell::SetMenu(QMenu* menu) {
@@ -68,19 +72,14 @@ void TrayIconShell::ShellNotifyIcon(std::uint32_t message, const NotifyIconData&
     switch (message) {
         case shell::NimAdd: {
             if (found != icons_.end()) return;  // the identifier is taken
-            if (!trayChosen_) ChooseTray(StatusNotifierHostPresent());
+            if (!trayChosen_) ChooseTray(hostPresent_());
             Entry& entry = icons_[key];
             entry.icon = std::make_unique<QSystemTrayIcon>();
             // Queued, as the shell posts it: the program acts once the tray's own mouse
             // handling is done, so a box or menu it opens does not run inside it.
             connect(
                 entry.icon.get(), &QSystemTrayIcon::activated, this,
-                [this, key](QSystemTrayIcon::ActivationReason reason) {
-                    auto it = icons_.find(key);
-                    if (it == icons_.end() || !receiver_) return;
-                    receiver_({key.first, it->second.callbackMessage, key.second,
-                               MouseMessage(reason, statusNotifier_)});
-                },
+                [this, key](QSystemTrayIcon::ActivationReason reason) { Activated(key, reason); },
                 Qt::QueuedConnection);
             if (statusNotifier_ && menu_) entry.icon->setContextMenu(menu_);
             Apply(entry, data);
@@ -101,6 +100,22 @@ void TrayIconShell::ShellNotifyIcon(std::uint32_t message, const NotifyIconData&
     }
 }
 
+void TrayIconShell::Activated(const Key& key, QSystemTrayIcon::ActivationReason reason) {
+    auto it = icons_.find(key);
+    if (it == icons_.end() || !receiver_) return;
+    Entry& entry = it->second;
+    if (statusNotifier_ && reason == QSystemTrayIcon::Trigger) {
+        // A panel that reports each click of a double click as an activation would start
+        // the icon's default action twice; what comes within the desktop's double-click
+        // interval of the one passed on is the same gesture.
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        if (entry.lastActivation.isValid() && entry.lastActivation.elapsed() < interval) return;
+        entry.lastActivation.start();
+    }
+    receiver_(
+        {key.first, entry.callbackMessage, key.second, MouseMessage(reason, statusNotifier_)});
+}
+
 void TrayIconShell::Apply(Entry& entry, const NotifyIconData& data) {
     if (data.uFlags & shell::NifMessage) entry.callbackMessage = data.uCallbackMessage;
     if (data.uFlags & shell::NifIcon) {
@@ -118,7 +133,7 @@ std::uint32_t TrayIconShell::AppBarMessage(std::uint32_t message, AppBarData&) {
         // and keeps that answer for good: asked at logon before the desktop's panel has come
         // up, it would never see the host that registers a moment later. So it is asked only
         // once one of the two is there.
-        const bool statusNotifier = StatusNotifierHostPresent();
+        const bool statusNotifier = hostPresent_();
         if (!statusNotifier && !X11TrayPresent()) return 0;
         ChooseTray(statusNotifier);
     }

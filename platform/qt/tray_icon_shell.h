@@ -8,9 +8,12 @@
 //
 // Not to be confused with task_bar.h, which keeps a window off the desktop's task bar.
 
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QObject>
+#include <QSystemTrayIcon>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -18,7 +21,6 @@
 #include "notify_shell.h"
 
 class QMenu;
-class QSystemTrayIcon;
 
 namespace tarnwick {
 
@@ -27,6 +29,8 @@ class TrayIconShell : public QObject, public NotifyShell {
 
   public:
     TrayIconShell();
+    // hostPresent answers whether the session has a status-notifier host; tests stand in.
+    explicit TrayIconShell(std::function<bool()> hostPresent);
     ~TrayIconShell() override;
 
     // Makes an icon known to the shell; the handle goes into the records' hIcon.
@@ -49,15 +53,19 @@ class TrayIconShell : public QObject, public NotifyShell {
     struct Entry {
         std::unique_ptr<QSystemTrayIcon> icon;
         std::uint32_t callbackMessage = 0;
+        // When the activation that was passed on last came (a status-notifier host).
+        QElapsedTimer lastActivation;
     };
     using Key = std::pair<std::uint32_t, std::uint32_t>;  // window, identifier
 
     void Apply(Entry& entry, const NotifyIconData& data);
+    void Activated(const Key& key, QSystemTrayIcon::ActivationReason reason);
     // Qt's choice of tray is made now: with a status-notifier host, or an X11 tray.
     void ChooseTray(bool statusNotifier);
 
     std::map<Key, Entry> icons_;
     std::map<std::uint32_t, QIcon> handles_;
+    std::function<bool()> hostPresent_;
     std::function<void(const WindowMessage&)> receiver_;
     QMenu* menu_ = nullptr;
     bool trayChosen_ = false;

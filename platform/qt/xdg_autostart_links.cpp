@@ -63,8 +63,10 @@ std::string DesktopEntryText(const DesktopEntry& entry) {
     if (!entry.comment.empty()) text += "Comment=" + DesktopEntryString(entry.comment) + "\n";
     text += "Exec=" + exec + "\n";
     text += "Path=" + DesktopEntryString(folder) + "\n";
-    if (!entry.iconFile.empty()) text += "Icon=" + DesktopEntryString(entry.iconFile) + "\n";
+    if (!entry.icon.empty()) text += "Icon=" + DesktopEntryString(entry.icon) + "\n";
     text += "Terminal=false\n";
+    if (!entry.startupWMClass.empty())
+        text += "StartupWMClass=" + DesktopEntryString(entry.startupWMClass) + "\n";
     if (!entry.categories.empty()) text += "Categories=" + entry.categories + "\n";
     if (entry.autostart) text += "X-GNOME-Autostart-enabled=true\n";
     return text;
@@ -106,7 +108,7 @@ LinkResult XdgAutostartLinks::CreateShellLink(const std::string& folder,
     entry.comment = "Starts the Tarnwick reminders in the notification area";
     entry.target = target;
     entry.arguments = arguments;
-    entry.iconFile = QFileInfo(icon).isFile() ? icon.toStdString() : "";
+    entry.icon = QFileInfo(icon).isFile() ? icon.toStdString() : "";
     entry.autostart = true;
     const std::string reason = WriteDesktopFile(file, DesktopEntryText(entry));
     if (!reason.empty()) return {false, file, reason};

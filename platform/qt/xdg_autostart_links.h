@@ -28,8 +28,11 @@ struct DesktopEntry {
     std::string comment;
     std::string target;      // the program file; it runs in its own folder
     std::string arguments;   // one argument, or none when empty
-    std::string iconFile;    // may be empty
+    std::string icon;        // an icon theme's name or a picture file; may be empty
     std::string categories;  // for the menus, e.g. "Office;Calendar;"
+    // The window class the program's windows carry, so that docks and task bars group them
+    // under the entry that started them; may be empty.
+    std::string startupWMClass;
     bool autostart = false;
 };
 

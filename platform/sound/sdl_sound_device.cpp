@@ -82,6 +82,9 @@ std::vector<std::uint8_t> fallbackTone() {
 // played before a box, and a box must not wait for a file to load.
 constexpr std::uintmax_t kLoadWholeLimit = 16 * 1024 * 1024;
 constexpr std::size_t kReadPiece = 16 * 1024;
+// A wave is read through for silence only up to this many bytes of samples (a few seconds at
+// the richest forms): enough for any end sound, little enough not to delay one.
+constexpr std::uint64_t kSilenceScanLimit = 2 * 1024 * 1024;
 
 SDL_AudioFormat sdlFormat(WaveLayout::Sample sample) {
     switch (sample) {
@@ -118,7 +121,8 @@ class WaveStream {
             std::fclose(file);
             return nullptr;
         }
-        return std::unique_ptr<WaveStream>(new WaveStream(file, *layout, convert, repeat));
+        const bool silent = HoldsOnlySilence(file, *layout, kSilenceScanLimit);
+        return std::unique_ptr<WaveStream>(new WaveStream(file, *layout, convert, repeat, silent));
     }
 
     ~WaveStream() {
@@ -130,6 +134,8 @@ class WaveStream {
 
     // True once a wave that does not repeat has been heard to its end.
     bool Finished() const { return finished_; }
+    // True when nothing in the wave can be heard.
+    bool Silent() const { return silent_; }
     Uint32 LengthMs() const {
         const double bytesPerSecond = static_cast<double>(layout_.rate) * layout_.FrameBytes();
         return static_cast<Uint32>(1000.0 * static_cast<double>(layout_.dataLength) /
@@ -143,8 +149,9 @@ class WaveStream {
     static void Done(int, void*) {}
 
   private:
-    WaveStream(std::FILE* file, const WaveLayout& layout, SDL_AudioStream* convert, bool repeat)
-        : file_(file), layout_(layout), convert_(convert), repeat_(repeat) {}
+    WaveStream(std::FILE* file, const WaveLayout& layout, SDL_AudioStream* convert, bool repeat,
+               bool silent)
+        : file_(file), layout_(layout), convert_(convert), repeat_(repeat), silent_(silent) {}
 
     void fill(Uint8* out, int length) {
         int filled = 0;
@@ -199,9 +206,35 @@ class WaveStream {
     WaveLayout layout_;
     SDL_AudioStream* convert_;
     bool repeat_;
+    bool silent_;
     std::uint64_t position_ = 0;
     bool flushed_ = false;
     std::atomic<bool> finished_{false};
+};
+
+// SDL connects to the desktop bus whenever one of its parts starts, and when the environment
+// names no bus, the bus library tries to start one (dbus-launch, searched along the whole
+// PATH), which nothing in playing a sound needs and which cost a check a good part of its
+// run. While SDL starts, the bus is named as one that is not there; the environment is then
+// put back as it was, for whatever else in the program looks for a bus.
+class NoBusLaunch {
+  public:
+    NoBusLaunch() : unnamed_(!hasBus()) {
+        if (unnamed_) setenv(kVariable, "disabled:", 1);
+    }
+    ~NoBusLaunch() {
+        if (unnamed_) unsetenv(kVariable);
+    }
+    NoBusLaunch(const NoBusLaunch&) = delete;
+    NoBusLaunch& operator=(const NoBusLaunch&) = delete;
+
+  private:
+    static constexpr const char* kVariable = "DBUS_SESSION_BUS_ADDRESS";
+    static bool hasBus() {
+        const char* address = std::getenv(kVariable);
+        return address && *address;
+    }
+    bool unnamed_;
 };
 
 }  // namespace
@@ -217,8 +250,9 @@ class SdlSoundDevice::Impl : private SequencerBackend {
         if (!audioOpen_) return;
         // A program often ends right after its last sound (the checker's end sound, or the
         // default sound standing in for a missing one). Let a sound that ends by itself finish,
-        // as the desktop would; a repeat has no end and stops here.
-        if (!repeating_ && wavePlaying()) waitForWave();
+        // as the desktop would; a repeat has no end and stops here, and a wave of silence
+        // (the shipped end sound) has nothing to be heard: the program need not wait for it.
+        if (!repeating_ && !waveSilent() && wavePlaying()) waitForWave();
         Mix_HaltChannel(-1);
         freeWave();
         if (silence_) Mix_FreeChunk(silence_);
@@ -298,6 +332,7 @@ class SdlSoundDevice::Impl : private SequencerBackend {
     }
 
     static bool openAudio() {
+        const NoBusLaunch noBus;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kChunkFrames) == 0) return true;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -325,6 +360,16 @@ class SdlSoundDevice::Impl : private SequencerBackend {
         }
         stopWave();
         return false;
+    }
+
+    bool waveSilent() const {
+        if (stream_) return stream_->Silent();
+        if (!wave_) return false;
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        return Mix_QuerySpec(&frequency, &format, &channels) && format == AUDIO_S16SYS &&
+               HoldsOnlySilence(reinterpret_cast<const std::int16_t*>(wave_->abuf),
+                                wave_->alen / sizeof(std::int16_t));
     }
 
     bool wavePlaying() const {

@@ -3,6 +3,8 @@
 #include <sys/types.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace tarnwick {
@@ -129,6 +131,56 @@ std::optional<WaveLayout> ReadWaveLayout(std::FILE* file) {
         at = body + length + (length & 1);
     }
     return std::nullopt;
+}
+
+namespace {
+
+// Quieter than this (about -72 dB of full scale) is silence: the last bit or two of dither
+// that a sound editor may leave in a "silent" file is never heard.
+constexpr double kLoudestSilence = 1.0 / 4096;
+
+bool quiet(const unsigned char* at, WaveLayout::Sample sample) {
+    switch (sample) {
+        case WaveLayout::Sample::U8:
+            return std::abs(static_cast<int>(at[0]) - 128) <= 128 * kLoudestSilence;
+        case WaveLayout::Sample::S16:
+            return std::abs(static_cast<std::int16_t>(le(at, 2))) <= 32768 * kLoudestSilence;
+        case WaveLayout::Sample::S32:
+            return std::abs(static_cast<double>(static_cast<std::int32_t>(le(at, 4)))) <=
+                   2147483648.0 * kLoudestSilence;
+        case WaveLayout::Sample::F32: {
+            const std::uint32_t bits = le(at, 4);
+            float value = 0;
+            std::memcpy(&value, &bits, sizeof value);
+            // Not a number is no silence a file would hold on purpose.
+            return std::fabs(value) <= kLoudestSilence;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool HoldsOnlySilence(std::FILE* file, const WaveLayout& layout, std::uint64_t mostBytes) {
+    if (!file || layout.dataLength > mostBytes) return false;
+    const int width = layout.FrameBytes() / layout.channels;
+    std::vector<unsigned char> piece(64 * 1024 - (64 * 1024) % layout.FrameBytes());
+    for (std::uint64_t at = 0; at < layout.dataLength;) {
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), layout.dataLength - at));
+        if (!readAt(file, layout.dataOffset + at, piece.data(), want)) return false;
+        for (std::size_t i = 0; i + width <= want; i += width) {
+            if (!quiet(piece.data() + i, layout.sample)) return false;
+        }
+        at += want;
+    }
+    return true;
+}
+
+bool HoldsOnlySilence(const std::int16_t* samples, std::size_t count) {
+    return std::all_of(samples, samples + count, [](std::int16_t s) {
+        return std::abs(static_cast<int>(s)) <= 32768 * kLoudestSilence;
+    });
 }
 
 }  // namespace tarnwick

@@ -31,4 +31,12 @@ struct WaveLayout {
 // form other than 8-, 16- or 32-bit integers or 32-bit floats. Reads only the headers.
 std::optional<WaveLayout> ReadWaveLayout(std::FILE* file);
 
+// True when every sample of the wave is too quiet to hear, read from the file as laid out.
+// A wave with more than mostBytes of samples counts as audible without being read to its end:
+// the answer only lets a program skip waiting for a sound, and a long one is worth the wait.
+bool HoldsOnlySilence(std::FILE* file, const WaveLayout& layout, std::uint64_t mostBytes);
+
+// The same for samples already in memory, 16-bit in the machine's own byte order.
+bool HoldsOnlySilence(const std::int16_t* samples, std::size_t count);
+
 }  // namespace tarnwick

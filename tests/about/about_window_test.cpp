@@ -13,6 +13,7 @@
 #include "about_window.h"
 #include "catalogue.h"
 #include "settings.h"
+#include "suite_icon.h"
 #include "test_doubles.h"
 
 namespace tarnwick {
@@ -72,32 +73,48 @@ TEST(AboutWindow, SitsCentredAcrossAndAQuarterOfItsHeightAboveTheMiddle) {
     box.close();
 }
 
-// Window managers frame the window differently; whatever the caption's height, the panel and
-// every line on it stay whole inside the window.
-TEST(AboutWindow, ThePanelStaysWholeUnderAnyWindowManagersFrame) {
+// Window managers frame the window differently, and the frame is in the screen's pixels, so
+// at scale 2 the same frame takes half as many of the window's. Whatever the caption, the
+// panel and every line on it stay whole inside the window, with the margin of the panel's
+// left side below it and on its right.
+TEST(AboutWindow, ThePanelKeepsItsMarginUnderAnyFrameAtAnyScale) {
     About box;
     struct Case {
         const char* frame;
-        QSize margins;  // the frame's total width and height
+        QSize margins;  // the frame's total width and height, in the window's pixels
         QSize inner;
     };
     const Case cases[] = {
         {"none", {0, 0}, {318, 223}},
-        {"a thin frame with a small caption", {6, 20}, {312, 203}},
-        {"icewm's", {10, 29}, {308, 201}},
-        {"a tall caption", {2, 40}, {316, 201}},
+        {"a thin frame with a small caption", {6, 20}, {313, 217}},
+        {"icewm's at scale 1", {10, 29}, {313, 217}},
+        {"icewm's at scale 2", {5, 15}, {313, 217}},
+        {"a tall caption", {2, 40}, {316, 217}},
     };
+    const QRect panel = box.Picture->geometry();
+    EXPECT_EQ(panel.left(), 16);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frame);
         const QSize inner = About::InnerSize(c.margins);
         EXPECT_EQ(inner, c.inner);
         const QRect area(QPoint(), inner);
-        EXPECT_TRUE(area.contains(box.Picture->geometry()));
+        EXPECT_GE(inner.height() - 1 - panel.bottom(), panel.left());
+        EXPECT_GE(inner.width() - 1 - panel.right(), panel.left());
         for (QLabel* label : box.Label1) {
             const QRect onWindow(label->mapTo(&box, QPoint()), label->size());
             EXPECT_TRUE(area.contains(onWindow)) << label->text().toStdString();
         }
     }
+}
+
+// The editor sets no icon of its own; the window carries the suite's from either program.
+TEST(AboutWindow, CarriesTheSuitesIcon) {
+    ASSERT_TRUE(QApplication::windowIcon().isNull() ||
+                QApplication::windowIcon().pixmap(32).toImage() != tray::DrawSuiteIcon(32));
+    About box;
+    const QImage shown =
+        box.windowIcon().pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(shown, tray::DrawSuiteIcon(32));
 }
 
 class AboutCommand : public ::testing::Test {

@@ -14,6 +14,7 @@ import tempfile
 import unittest
 
 import icalendar
+from dateutil import rrule
 
 CLI = os.environ["TARNWICK_CLI"]
 WRITER = os.environ["CLI_FIXTURE_WRITER"]
@@ -78,6 +79,36 @@ def lines(result):
     return [line.split("\t") for line in result.stdout.splitlines()]
 
 
+lines_of = lines
+
+
+def next_days(column):
+    """The dates of next's dates column."""
+    return [] if column == "never" else [
+        datetime.date.fromisoformat(d.split()[1]) for d in column.split(", ")]
+
+
+def event_days(event):
+    """The days an event falls on: its start, its rule's days, its listed days, less the
+    excluded ones, expanded with dateutil as calendar programs do."""
+    start = event.decoded("DTSTART")
+    first = start if isinstance(start, datetime.datetime) else datetime.datetime.combine(
+        start, datetime.time())
+    days = {first.date()}
+    if "RRULE" in event:
+        rule = rrule.rrulestr(event["RRULE"].to_ical().decode(), dtstart=first)
+        days |= {d.date() for d in rule}
+
+    def listed(name):
+        value = event.get(name)
+        if value is None:
+            return set()
+        values = value if isinstance(value, list) else [value]
+        return {(d.dt.date() if isinstance(d.dt, datetime.datetime) else d.dt)
+                for v in values for d in v.dts}
+    return (days | listed("RDATE")) - listed("EXDATE")
+
+
 class ListTest(unittest.TestCase):
     MESSAGES = [
         message("Staff meeting", to="Bob, Alice", at="09:30 AM"),
@@ -134,7 +165,10 @@ class StatusTest(unittest.TestCase):
             ("no subcommand", monday_only, None, [], 2),
             ("count out of range", monday_only, None, ["next", "--count", "0"], 2),
             ("days with json", monday_only, None, ["export", "--format", "json", "--days", "3"], 2),
-            ("missing file", None, None, ["list"], 2),
+            ("no message file yet", None, None, ["list"], 1),
+            ("no message file yet, next", None, None, ["next"], 1),
+            ("unknown subcommand", monday_only, None, ["lsit"], 2),
+            ("past the last four-digit year", monday_only, None, ["next", "--from", "10000-01-01"], 2),
             ("negative count", None, b"\xff\xff" + bytes(300), ["list"], 2),
             ("count past the blocks", None, b"\x03\x00" + bytes(20000), ["next"], 2),
             ("damaged, export", None, b"\xff\xff", ["export", "--format", "json"], 2),
@@ -168,14 +202,18 @@ class StatusTest(unittest.TestCase):
     def test_home_from_the_settings_then_the_installed_folder(self):
         home = Home([message("Found at home")])
         other = Home([message("Found in the installed folder")])
+        # A copy of the program outside any home, which would otherwise be its own.
+        os.makedirs(os.path.join(home._dir.name, "bin"))
+        program = shutil.copy(CLI, os.path.join(home._dir.name, "bin"))
         with open(os.path.join(home.config, "Tarnwick", "Tarnwick.ini"), "w") as ini:
             ini.write("[Settings]\nAppDirectory=%s\n" % home.path)
-        self.assertIn("Found at home", home.run("list", home=False).stdout)
+        self.assertIn("Found at home", home.run("list", home=False, user=[program]).stdout)
         # A recorded home that is gone: the installed one.
         os.rename(other.path, os.path.join(home._dir.name, "tarnwick"))
         with open(os.path.join(home.config, "Tarnwick", "Tarnwick.ini"), "w") as ini:
             ini.write("[Settings]\nAppDirectory=/nonexistent/folder\n")
-        self.assertIn("Found in the installed folder", home.run("list", home=False).stdout)
+        self.assertIn("Found in the installed folder",
+                      home.run("list", home=False, user=[program]).stdout)
         home.close()
         other.close()
 
@@ -305,9 +343,9 @@ class ExportTest(unittest.TestCase):
         home.close()
         return result.stdout.decode("utf-8"), lines(nexts)
 
-    def events(self, messages):
+    def events(self, messages, days=14):
         text, nexts = self.export(messages, "--format", "ics", "--from", "2025-03-01",
-                                  "--days", "14")
+                                  "--days", str(days))
         content = unfold(text)
         self.assertEqual(content[0], "BEGIN:VCALENDAR")
         self.assertIn("VERSION:2.0", content)
@@ -315,34 +353,88 @@ class ExportTest(unittest.TestCase):
         calendar = icalendar.Calendar.from_ical(text)
         return calendar.walk("VEVENT"), nexts
 
-    def test_ics_parses_back_with_an_event_for_each_day_shown(self):
+    def test_ics_has_one_event_per_message_with_the_days_next_gives(self):
         events, nexts = self.events(self.MESSAGES)
-        got = {}
+        by_summary = {}
         for event in events:
-            start = event.decoded("DTSTART")
-            self.assertIsInstance(start, datetime.date)
-            self.assertNotIsInstance(start, datetime.datetime)
-            self.assertEqual(event.decoded("DTEND"), start + datetime.timedelta(days=1))
             self.assertIn("DTSTAMP", event)
-            got.setdefault(str(event["SUMMARY"]), []).append(
-                (start, str(event["DESCRIPTION"]), str(event["UID"])))
-        # The same days as "next" gives, within the 14 days.
+            by_summary.setdefault(str(event["SUMMARY"]), []).append(event)
         last = datetime.date(2025, 3, 14)
         for number, _, body, dates, *_ in nexts:
-            expected = [] if dates == "never" else [
-                datetime.date.fromisoformat(d.split()[1]) for d in dates.split(", ")]
-            expected = [d for d in expected if d <= last]
-            body_events = got.get(body, [])
-            if body == "Twin":
-                expected = expected * 2
-            self.assertEqual(sorted(e[0] for e in body_events), sorted(expected), body)
-        rent = got["Pay rent; bring the \\ receipt, please"]
-        self.assertEqual([e[0].day for e in rent], [1, 2, 3])
-        self.assertEqual(rent[0][1], "For: everybody")
-        cafe = got["Café – déjà vu € " * 6]
-        self.assertEqual(cafe[0][1], "For: BOB, ALICE\nAt 09:30 AM")
+            expected = sorted(d for d in next_days(dates) if d <= last)
+            got = [sorted(event_days(e)) for e in by_summary.get(body, [])]
+            self.assertEqual(got, [expected] * (2 if body == "Twin" else 1), body)
+        [rent] = by_summary["Pay rent; bring the \\ receipt, please"]
+        self.assertEqual(rent["DESCRIPTION"], "For: everybody")
+        self.assertEqual(rent["RRULE"].to_ical(), b"FREQ=DAILY;UNTIL=20250303")
+        [cafe] = by_summary["Café – déjà vu € " * 6]
+        self.assertEqual(cafe["DESCRIPTION"], "For: BOB, ALICE\nAt 09:30 AM")
         uids = [str(e["UID"]) for e in events]
         self.assertEqual(len(uids), len(set(uids)), "UIDs repeat")
+
+    def test_ics_rules_timed_events_and_alarms(self):
+        cases = [
+            # name, message, the event's lines that must be there
+            ("every day", message("Daily"),
+             ["DTSTART;VALUE=DATE:20250301", "DTEND;VALUE=DATE:20250302",
+              "RRULE:FREQ=DAILY;UNTIL=20250529"]),
+            ("weekdays", message("Work", days=(MON, TUE, WED, THU, FRI)),
+             ["DTSTART;VALUE=DATE:20250303", "RRULE:FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR;UNTIL=20250529"]),
+            ("a fixed day of each month", message("Rent", "**/05/**", single=True),
+             ["DTSTART;VALUE=DATE:20250305", "RRULE:FREQ=MONTHLY;BYMONTHDAY=5;UNTIL=20250505"]),
+            ("the first Monday", message("Early", "**/01/**", "**/07/**", days=(MON,)),
+             ["DTSTART;VALUE=DATE:20250303",
+              "RRULE:FREQ=MONTHLY;BYMONTHDAY=3,5,7;BYDAY=MO;UNTIL=20250505"]),
+            ("a precise time", message("Call", days=(TUE,), at="02:15 PM"),
+             ["DTSTART:20250304T141500", "RRULE:FREQ=WEEKLY;BYDAY=TU;UNTIL=20250527T141500",
+              "BEGIN:VALARM", "ACTION:DISPLAY", "TRIGGER:PT0S", "DESCRIPTION:Call"]),
+            ("a range past midnight",
+             dict(message("Night shift", single=True, start="03/07/25"),
+                  Checkmarks=[0, 1, 0, 0, 1], StartTime="10:00 PM", EndTime="02:30 AM"),
+             ["DTSTART:20250307T220000", "DURATION:PT270M", "BEGIN:VALARM"]),
+            ("a general time frame", message("Morning", time_of_day=(1, 5), single=True,
+                                             start="03/10/25"),
+             ["DTSTART;VALUE=DATE:20250310", "DESCRIPTION:For: everybody\\nBefore the morning"]),
+            # The 3rd to the 25th, from 2026 on: each month's first two days are too many.
+            ("a rule with exceptions", message("Mid-month", "**/03/*6", "**/25/2*"),
+             ["DTSTART;VALUE=DATE:20260103", "RRULE:FREQ=MONTHLY;BYMONTHDAY=1,2,3,",
+              "EXDATE;VALUE=DATE:20260201,20260202,20260301,"]),
+            # The 9th and 19th of 2025's months, then every day to the 19th: no rule comes
+            # close, the days are listed.
+            ("a list", message("Ninths", "**/*9/25", "0*/1*/**"),
+             ["DTSTART;VALUE=DATE:20250309", "RDATE;VALUE=DATE:20250319,20250409,"]),
+        ]
+        for name, m, wanted in cases:
+            with self.subTest(name):
+                days = 731 if name in ("a rule with exceptions", "a list") else 90
+                text, nexts = self.export([m], "--format", "ics", "--from", "2025-03-01",
+                                          "--days", str(days))
+                lines = unfold(text)
+                for line in wanted:
+                    self.assertTrue(any(have.startswith(line) for have in lines), line)
+                self.assertEqual(lines.count("BEGIN:VEVENT"), 1)
+                [event] = icalendar.Calendar.from_ical(text).walk("VEVENT")
+                # next gives at most 100 days here.
+                last = datetime.date(2025, 3, 1) + datetime.timedelta(days=days - 1)
+                self.assertEqual(sorted(event_days(event))[:100],
+                                 [d for d in next_days(nexts[0][3]) if d <= last])
+
+    def test_no_date_past_9999(self):
+        home = Home([message("Last day")])
+        result = home.run("export", "--format", "ics", "--from", "9999-12-30", "--days", "10")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        lines = unfold(result.stdout.replace("\n", "\r\n"))
+        self.assertIn("DTSTART;VALUE=DATE:99991230", lines)
+        self.assertIn("RRULE:FREQ=DAILY;UNTIL=99991231", lines)
+        self.assertNotIn("10000", result.stdout)
+        nexts = home.run("next", "--from", "9999-12-30")
+        self.assertEqual(lines_of(nexts)[0][3], "Thu 9999-12-30, Fri 9999-12-31")
+        single = Home([message("Only the last", "12/31/99", single=True)])
+        result = single.run("export", "--format", "ics", "--from", "9999-12-31", "--days", "3")
+        self.assertIn("DURATION:P1D", result.stdout.splitlines())
+        self.assertNotIn("10000", result.stdout)
+        home.close()
+        single.close()
 
     def test_uids_follow_the_message_not_its_number(self):
         def uid_of(events):

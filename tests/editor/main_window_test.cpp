@@ -208,8 +208,9 @@ TEST_F(MainWindowTest, ExitSweepKeepsRecurringMessagesWhateverTheYear) {
 }
 
 TEST_F(MainWindowTest, EachSweepStepLeavesAFileWhoseCountCoversItsMessages) {
-    // Every expired message goes with its own move and count, so the file as it stands after
-    // any single write holds each kept message once, at most one of them twice.
+    // Expired messages go with their own moves, and the count follows at the batch's barrier,
+    // so the file as it stands after any single write holds each kept message, none of them
+    // more than twice.
     std::vector<MessageRecord> six;
     for (int k = 1; k <= 6; ++k) {
         const std::string body = std::to_string(k);
@@ -220,15 +221,13 @@ TEST_F(MainWindowTest, EachSweepStepLeavesAFileWhoseCountCoversItsMessages) {
     g_afterWrite = [&] { seen.push_back(BodiesOnDisk(path)); };
     window->ShutDown();
     g_afterWrite = nullptr;
-    ASSERT_GE(seen.size(), 6u);  // three moves, three counts
+    ASSERT_GE(seen.size(), 4u);  // three moves, then their count at the batch's barrier
     for (const std::vector<std::string>& bodies : seen) {
         SCOPED_TRACE(::testing::PrintToString(bodies));
         for (const char* kept : {"2", "4", "6"})
             EXPECT_GE(std::count(bodies.begin(), bodies.end(), kept), 1) << kept;
-        std::vector<std::string> sorted = bodies;
-        std::sort(sorted.begin(), sorted.end());
-        const auto distinct = std::unique(sorted.begin(), sorted.end()) - sorted.begin();
-        EXPECT_LE(bodies.size() - static_cast<std::size_t>(distinct), 1u);
+        for (const std::string& body : bodies)
+            EXPECT_LE(std::count(bodies.begin(), bodies.end(), body), 2) << body;
     }
     EXPECT_EQ(seen.back(), (std::vector<std::string>{"6", "2", "4"}));
 }
@@ -432,7 +431,7 @@ TEST_F(MainWindowTest, WriteChangesCommitsRereadsAndResets) {
 }
 
 TEST_F(MainWindowTest, ADatabaseThatCannotBeOpenedIsReportedAndNothingShows) {
-    path = dir.path().toStdString();  // a folder, not a file
+    path = dir.filePath("gone/Tarnwick.Rec").toStdString();  // in a folder that is not there
     database = std::make_unique<MessageDatabase>(path);
     window = std::make_unique<Main>(
         EditorServices{dialogs, settings, clock, files, launcher, guard, nullptr, *database});
@@ -444,10 +443,11 @@ TEST_F(MainWindowTest, ADatabaseThatCannotBeOpenedIsReportedAndNothingShows) {
 }
 
 TEST_F(MainWindowTest, AFailedWriteIsReportedAndTheMessageIsNotCounted) {
-    path = "/dev/full";  // reads as zeros, refuses every write
     Start();
     TypeBody("lost");
+    g_failWrites = 1;  // the disk refuses the message's block
     window->Button(Command::Add)->click();
+    g_failWrites = 0;
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_NE(dialogs.boxes[0].text.find("cannot be written"), std::string::npos);
     EXPECT_EQ(database->MessageCount, 0);

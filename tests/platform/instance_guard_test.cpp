@@ -2,6 +2,7 @@
 // was killed does not.
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -16,6 +17,7 @@
 
 #include "helper_process.h"
 #include "lock_file_instance_guard.h"
+#include "test_doubles.h"
 
 namespace tarnwick::testing {
 namespace {
@@ -177,6 +179,118 @@ TEST_F(InstanceGuardTest, AnotherUsersLeftOverLockFileDoesNotKeepTheEditorOut) {
     // The first user, back, takes over the lock file, but the second user's copy runs.
     EXPECT_EQ(holdAs(12345), nullptr);
     QDir::setCurrent(saved);
+}
+
+// Stands in the folder for the test's length and goes back to where it was.
+class InFolder {
+  public:
+    explicit InFolder(const QString& folder) : saved_(QDir::currentPath()) {
+        QDir::setCurrent(folder);
+    }
+    ~InFolder() { QDir::setCurrent(saved_); }
+
+  private:
+    QString saved_;
+};
+
+TEST_F(InstanceGuardTest, OneEditorPerMessageFileHoweverItIsReached) {
+    const std::vector<std::pair<const char*, std::function<bool(const QString&, const QString&)>>>
+        ways = {
+            {"symbolic link",
+             [](const QString& file, const QString& link) { return QFile::link(file, link); }},
+            {"hard link",
+             [](const QString& file, const QString& link) {
+                 return ::link(QFile::encodeName(file), QFile::encodeName(link)) == 0;
+             }},
+        };
+    for (const auto& [name, makeLink] : ways) {
+        SCOPED_TRACE(name);
+        QTemporaryDir homeA, homeB;
+        ASSERT_TRUE(homeA.isValid() && homeB.isValid());
+        QProcess* editorA = nullptr;
+        {
+            const InFolder inA(homeA.path());
+            editorA = Hold(QStringLiteral("Scribbet"), GuardScope::MessageFile);
+            ASSERT_NE(editorA, nullptr);
+        }
+        // The first editor has made the message file; the second home reaches it by a link.
+        const QString file = homeA.filePath(QStringLiteral("Tarnwick.Rec"));
+        ASSERT_TRUE(QFileInfo::exists(file));
+        ASSERT_TRUE(makeLink(file, homeB.filePath(QStringLiteral("Tarnwick.Rec"))));
+        const InFolder inB(homeB.path());
+        LockFileInstanceGuard editorB(GuardScope::MessageFile);
+        EXPECT_FALSE(editorB.TryAcquire("Scribbet"));
+        // The printing program is another program of the same file.
+        LockFileInstanceGuard printB(GuardScope::MessageFile);
+        EXPECT_TRUE(printB.TryAcquire("Pressel"));
+        EXPECT_EQ(Hold(QStringLiteral("Pressel"), GuardScope::MessageFile), nullptr);
+        // Once the first editor has gone, an editor through the link runs.
+        ::kill(static_cast<pid_t>(editorA->processId()), SIGKILL);
+        ASSERT_TRUE(editorA->waitForFinished(10000));
+        EXPECT_TRUE(editorB.TryAcquire("Scribbet"));
+    }
+}
+
+TEST_F(InstanceGuardTest, WithoutLocksAKilledCopysLockIsTakenOverAndARunningOneKeepsOut) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const InFolder inHome(home.path());
+    QProcessEnvironment noLocks = QProcessEnvironment::systemEnvironment();
+    noLocks.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(NO_LOCKS_LIBRARY));
+    for (const QString& program : {QStringLiteral("Scribbet"), QStringLiteral("Pressel")}) {
+        SCOPED_TRACE(program.toStdString());
+        QProcess* first = Hold(program, GuardScope::MessageFile, noLocks);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(Hold(program, GuardScope::MessageFile, noLocks), nullptr);
+        ::kill(static_cast<pid_t>(first->processId()), SIGKILL);
+        ASSERT_TRUE(first->waitForFinished(10000));
+        ASSERT_TRUE(
+            QFileInfo::exists(home.filePath(QStringLiteral(".tarnwick-%1.lock").arg(program))));
+        EXPECT_NE(Hold(program, GuardScope::MessageFile, noLocks), nullptr);
+    }
+}
+
+TEST_F(InstanceGuardTest, ALockFileThatCannotBeJudgedIsNamedInABox) {
+    const std::vector<std::pair<const char*, QByteArray>> cases = {
+        {"written on another computer", "4242\nScribbet.EXE\nanother-computer.example\n"},
+        {"unreadable", "not a lock file"},
+    };
+    for (const auto& [name, content] : cases) {
+        SCOPED_TRACE(name);
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        const InFolder inHome(home.path());
+        const QString lockPath = home.filePath(QStringLiteral(".tarnwick-Scribbet.lock"));
+        QFile lockFile(lockPath);
+        ASSERT_TRUE(lockFile.open(QIODevice::WriteOnly));
+        lockFile.write(content);
+        lockFile.close();
+
+        ScriptedDialogs dialogs;
+        LockFileInstanceGuard guard(GuardScope::MessageFile, &dialogs);
+        EXPECT_FALSE(guard.TryAcquire("Scribbet"));
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_NE(dialogs.boxes[0].text.find(lockPath.toStdString()), std::string::npos)
+            << dialogs.boxes[0].text;
+        EXPECT_TRUE(QFileInfo::exists(lockPath));  // not the program's to remove
+    }
+}
+
+TEST_F(InstanceGuardTest, FilesMadeBesideTheMessageFileAreSharedWithTheFoldersGroup) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(home.path()), 02770), 0);
+    const InFolder inHome(home.path());
+    const mode_t saved = ::umask(077);
+    LockFileInstanceGuard guard(GuardScope::MessageFile);
+    ASSERT_TRUE(guard.TryAcquire("Scribbet"));
+    ::umask(saved);
+    for (const char* name : {".tarnwick-Scribbet.lock", "Tarnwick.Rec"}) {
+        SCOPED_TRACE(name);
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(home.filePath(QString::fromLatin1(name))), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0660u);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A user prints every message in two copies on a real print queue: a private print server
 # with a queue on the cups-pdf device, the machine's default. Two jobs reach the queue and
-# come out as two PDF files whose text reads in order; a page is kept as a picture.
+# come out as two PDF files whose text reads in order; a page is kept as a picture. A print
+# server that goes away in the middle of a run loses none of the pages already made.
 source "$E2E_LIB"
 if [ "$(id -u)" -ne 0 ]; then
     echo "SKIPPED: a print server with the cups-pdf device can only be started as root"
@@ -173,4 +174,43 @@ expect_refusal "paper jam" stopped-box
 cupsenable TarnwickPDF && cupsreject -r "out of toner" TarnwickPDF ||
     e2e_fail "cannot make the queue refuse jobs"
 expect_refusal "out of toner" refused-box
+
+# The print server ends while the user turns the first page over: the second page cannot be
+# handed to it, so it is kept as a PDF file in the home directory, and the box says why and
+# where. Nothing already there is overwritten.
+cupsaccept TarnwickPDF || e2e_fail "cannot make the queue take jobs again"
+kept="$E2E_HOME/Tarnwick messages 2026-12-21 10-00 not printed"
+echo "an earlier file" >"$kept.pdf"
+"${PRINT_FIXTURE_WRITER:?}" "$E2E_HOME" 70 || e2e_fail "cannot write the long database"
+: >"$TARNWICK_DIALOG_LOG"
+e2e_start --faketime "$FAKE" "$PRINTER_PROGRAM"
+FORM=$(e2e_wait_window '^Tarnwick - Print$') || exit 1
+sleep 0.5
+e2e_click "$FORM" $(point_of 240 960)   # General Messages
+e2e_click "$FORM" $(point_of 240 2040)  # Both Types
+e2e_click "$FORM" $(point_of 240 4200)  # Paper Saver
+e2e_key "$FORM" Return
+e2e_wait_log_count '^BOX' 1
+wait_jobs 5
+for p in "${E2E_SERVER_PIDS[@]}"; do
+    [ "$(cat /proc/"$p"/comm 2>/dev/null)" = cupsd ] && kill "$p"
+done
+for i in $(seq 1 50); do
+    [ "$(lpstat -r 2>&1)" = "scheduler is not running" ] && break
+    sleep 0.1
+done
+[ "$(lpstat -r 2>&1)" = "scheduler is not running" ] || e2e_fail "the print server did not stop"
+e2e_answer_box 1 Return
+e2e_wait_log_count '^BOX' 2
+box=$(grep '^BOX' "$TARNWICK_DIALOG_LOG" | sed -n 2p)
+expected="BOX	Tarnwick	16	The print server is not running, so the printer \"TarnwickPDF\" cannot take the job.\\nThe pages that were ready are saved as a PDF file:\\n$kept (2).pdf"
+[ "$box" = "$expected" ] || e2e_fail "lost-server box was [$box]"
+e2e_answer_box 2 Return lost-server-box
+e2e_wait_exit "$E2E_PID" 10
+[ "$(cat "$kept.pdf")" = "an earlier file" ] || e2e_fail "the earlier file was overwritten"
+second_page=$(pdftotext -layout "$kept (2).pdf" -) || e2e_fail "the kept pages cannot be read"
+first_kept=$(grep -o '^[0-9]*\.)' <<<"$second_page" | head -1 | tr -d '.)')
+[ "$first_kept" = "$first_second" ] || e2e_fail "the kept page does not hold page 2: $second_page"
+[ "$(pdfinfo "$kept (2).pdf" | awk '/^Pages:/ { print $2 }')" = 1 ] ||
+    e2e_fail "the kept file holds more than the one page that was ready"
 e2e_log "ok"

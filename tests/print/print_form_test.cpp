@@ -7,7 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QFontDialog>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,6 +24,7 @@
 #include "recording_printer.h"
 #include "temp_folder.h"
 #include "test_doubles.h"
+#include "title_date.h"
 
 namespace tarnwick::print {
 namespace {
@@ -57,6 +58,14 @@ class PrintFormTest : public ::testing::Test {
 
     void Click(int box) { QTest::mouseClick(form->check[box], Qt::LeftButton); }
     bool Checked(int box) const { return form->check[box]->isChecked(); }
+
+    // Whom (a box of 1 to 3) with Both Types, in the copies given, and Print.
+    void PrintCopies(int whom, const char* copiesText) {
+        Click(whom);
+        Click(4);
+        form->copies->setEditText(copiesText);
+        QTest::mouseClick(form->buttons[2], Qt::LeftButton);
+    }
 
     // Runs action once the next modal dialog is up.
     void WhenModal(std::function<void(QWidget*)> action) {
@@ -277,21 +286,92 @@ TEST_F(PrintFormTest, WithoutAPrinterTheBoxSaysWhereThePdfWent) {
     EXPECT_EQ(exitCodes, std::vector<int>{0});
 }
 
-TEST_F(PrintFormTest, CancelAtAPagePromptStillFinishesAndNamesThePdf) {
+TEST_F(PrintFormTest, PdfOutputShowsNoPagePromptAndNamesTheFile) {
     Write(std::vector<MessageRecord>(30, fixtures::Active("Something to remember")));
     target.choice = {PrinterReadiness::PdfFallback, "", ""};
     target.files = {"/home/user/Tarnwick messages 2026-12-21 10-00 copy 1.pdf"};
-    dialogs.answers = {box::AnswerCancel};
+    for (bool paperSaver : {false, true}) {
+        dialogs.boxes.clear();
+        target.device.events.clear();
+        ASSERT_TRUE(Open());
+        Click(2);
+        Click(4);
+        if (paperSaver) Click(7);
+        QTest::mouseClick(form->buttons[2], Qt::LeftButton);
+        const std::string eject = paperSaver ? "submit" : "page";
+        EXPECT_EQ(target.device.events, (std::vector<std::string>{eject, "enddoc"}));
+        ASSERT_EQ(dialogs.boxes.size(), 1u) << "only the box naming the file";
+        EXPECT_EQ(dialogs.boxes[0].code, 64);
+        EXPECT_NE(dialogs.boxes[0].text.find("copy 1.pdf"), std::string::npos);
+    }
+    EXPECT_EQ(exitCodes, (std::vector<int>{0, 0}));
+}
+
+TEST_F(PrintFormTest, ManyCopiesAreAskedForOnceNamingCopiesAndPages) {
+    // 100 copies, the list's last entry, go without a question.
     ASSERT_TRUE(Open());
-    Click(2);
-    Click(4);
-    Click(7);
-    QTest::mouseClick(form->buttons[2], Qt::LeftButton);
-    EXPECT_EQ(target.device.events, (std::vector<std::string>{"submit", "enddoc"}));
-    ASSERT_EQ(dialogs.boxes.size(), 2u);
-    EXPECT_EQ(dialogs.boxes[0].code, 17);
-    EXPECT_NE(dialogs.boxes[1].text.find("copy 1.pdf"), std::string::npos);
-    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    PrintCopies(1, "100");
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(target.device.events.size(), 100u);
+
+    Write(std::vector<MessageRecord>(30, fixtures::Active("Something to remember")));
+    for (int answer : {box::AnswerNo, box::AnswerYes}) {
+        dialogs.boxes.clear();
+        exitCodes.clear();
+        target.device.events.clear();
+        target.device.printed.clear();
+        dialogs.answers = {answer};
+        ASSERT_TRUE(Open());
+        QApplication::setActiveWindow(form.get());
+        PrintCopies(2, "150");
+        ASSERT_GE(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].text,
+                  "150 copies of 2 pages make 300 pages.\nDo you want to print all 150 copies?");
+        EXPECT_EQ(dialogs.boxes[0].code, box::Question | box::YesNo);
+        if (answer == box::AnswerNo) {
+            EXPECT_EQ(dialogs.boxes.size(), 1u);
+            EXPECT_TRUE(target.device.printed.empty());
+            EXPECT_TRUE(target.device.events.empty());
+            EXPECT_FALSE(form->Ended());
+            EXPECT_TRUE(exitCodes.empty());
+            EXPECT_TRUE(form->copies->hasFocus());
+        } else {
+            EXPECT_EQ(dialogs.boxes.size(), 1u + 150) << "the page prompt of every copy";
+            EXPECT_EQ(target.device.events.size(), 2u * 150);
+            EXPECT_EQ(exitCodes, std::vector<int>{0});
+        }
+    }
+}
+
+TEST_F(PrintFormTest, FailureLaterInTheRunSaysWhatWentAndWhereThePagesAre) {
+    target.device.failOnEndDoc = true;
+    target.device.endDocsBeforeFailure = 2;
+    target.files = {"/home/user/Tarnwick messages 2026-12-21 10-00 not printed.pdf"};
+    ASSERT_TRUE(Open());
+    PrintCopies(1, "5");
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text,
+              "The printer \"Office\" failed: out of paper\n2 of the 5 copies were sent to the "
+              "printer before that.\nThe pages that were ready are saved as a PDF "
+              "file:\n/home/user/Tarnwick messages 2026-12-21 10-00 not printed.pdf");
+    EXPECT_EQ(dialogs.boxes[0].code, 16);
+    EXPECT_EQ(exitCodes, std::vector<int>{1});
+}
+
+TEST_F(PrintFormTest, StoredFontSizesNoDialogOffersPrintAtTheDefaultSize) {
+    const struct {
+        const char* stored;
+        double printed;
+    } cases[] = {{"-1", 16},    {"0.4", 16}, {"32767", 16}, {"99999", 16}, {"3.9", 16},
+                 {"144.5", 16}, {"4", 4},    {"144", 144},  {"10.5", 10}};
+    for (const auto& c : cases) {
+        Printer("Font Size") = c.stored;
+        target.device.printed.clear();
+        ASSERT_TRUE(Open());
+        PrintCopies(1, "1");
+        ASSERT_FALSE(target.device.printed.empty());
+        EXPECT_EQ(target.device.printed.back().font.size, c.printed) << c.stored;
+    }
 }
 
 TEST_F(PrintFormTest, FontDialogIsPresetFromTheSettingsAndSavesBack) {
@@ -308,7 +388,7 @@ TEST_F(PrintFormTest, FontDialogIsPresetFromTheSettingsAndSavesBack) {
     // it, not whatever it lists first.
     QString shown;
     WhenModal([&](QWidget* modal) {
-        auto* dialog = static_cast<QFontDialog*>(modal);
+        auto* dialog = static_cast<PrintFontDialog*>(modal);
         shown = dialog->currentFont().family();
         dialog->accept();
     });
@@ -324,7 +404,7 @@ TEST_F(PrintFormTest, FontDialogIsPresetFromTheSettingsAndSavesBack) {
     double presetSize = 0;
     bool presetItalic = false;
     WhenModal([&](QWidget* modal) {
-        auto* dialog = static_cast<QFontDialog*>(modal);
+        auto* dialog = static_cast<PrintFontDialog*>(modal);
         presetSize = dialog->currentFont().pointSizeF();
         presetItalic = dialog->currentFont().italic();
         dialog->reject();
@@ -337,7 +417,7 @@ TEST_F(PrintFormTest, FontDialogIsPresetFromTheSettingsAndSavesBack) {
 
     // OK saves what was chosen.
     WhenModal([](QWidget* modal) {
-        auto* dialog = static_cast<QFontDialog*>(modal);
+        auto* dialog = static_cast<PrintFontDialog*>(modal);
         QFont font("Liberation Sans");
         font.setPointSize(13);
         font.setBold(true);
@@ -349,6 +429,45 @@ TEST_F(PrintFormTest, FontDialogIsPresetFromTheSettingsAndSavesBack) {
     EXPECT_EQ(Printer("Font Bold"), "True");
     EXPECT_EQ(Printer("Font Italic"), "False");
     EXPECT_EQ(Printer("Font Name"), "Liberation Sans");
+}
+
+TEST_F(PrintFormTest, FontDialogOffersOnlyWhatThePrintoutKeeps) {
+    Printer("Font Size") = "99999";
+    ASSERT_TRUE(Open());
+    std::vector<std::string> boxes;
+    std::size_t lists = 0;
+    double smallest = 0, largest = 0, preset = 0;
+    WhenModal([&](QWidget* modal) {
+        auto* dialog = static_cast<PrintFontDialog*>(modal);
+        for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+            boxes.push_back(box->text().remove(QChar('&')).toStdString());
+        lists = dialog->findChildren<QComboBox*>().size();
+        smallest = dialog->size->minimum();
+        largest = dialog->size->maximum();
+        preset = dialog->currentFont().pointSizeF();
+        dialog->reject();
+    });
+    QTest::mouseClick(form->buttons[1], Qt::LeftButton);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Bold", "Italic"}));
+    EXPECT_EQ(lists, 1u) << "the faces, and no list of writing systems";
+    EXPECT_EQ(smallest, kSmallestFontSize);
+    EXPECT_EQ(largest, kLargestFontSize);
+    EXPECT_EQ(preset, 16) << "a stored size no dialog offers presets the default";
+}
+
+TEST(TitleDate, TheDesktopsShortDateWhereItIsInFiguresElseMonthDayYear) {
+    const QDate date(2026, 3, 4);
+    const struct {
+        QLocale locale;
+        const char* shown;
+    } cases[] = {
+        {QLocale::c(), "03/04/26"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "3/4/26"},
+        {QLocale(QLocale::German, QLocale::Germany), "04.03.26"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "04/03/2026"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TitleDate(c.locale, date), c.shown) << c.locale.name().toStdString();
 }
 
 TEST_F(PrintFormTest, WhatsThisAndHelpStartTheHelpViewer) {

@@ -71,6 +71,13 @@ class PrintRunTest : public ::testing::Test {
         return outline;
     }
 
+    // Fifty general messages, printed whatever their activity: three pages at 16 points.
+    void ThreePagesOfGeneralMessages() {
+        Use(std::vector<MessageRecord>(50, fixtures::Active("Something to remember")));
+        selection.GeneralChecked = 1;
+        selection.BothChecked = 1;
+    }
+
     MessageDatabase db{"/nonexistent/Tarnwick.Rec"};
     Selection selection;
     RecordingPrinterDevice device;
@@ -276,6 +283,67 @@ TEST_F(PrintRunTest, CancelAtThePromptWithPaperSaverEndsTheRun) {
     // Two pages sent as jobs of their own, the run ended before a third was started.
     EXPECT_EQ(device.events, (std::vector<std::string>{"submit", "submit"}));
     EXPECT_EQ(device.printed.back().document, 2);
+}
+
+TEST_F(PrintRunTest, PagesToFilesAreNotPromptedForWithOrWithoutPaperSaver) {
+    ThreePagesOfGeneralMessages();
+    for (bool paperSaver : {false, true}) {
+        selection.PaperSaver = paperSaver;
+        RecordingPrinterDevice paper;
+        PrintRun run(db, selection, {"Arial", 16, false, false}, kToday, "12/21/26", paper,
+                     dialogs);
+        run.SetPagePrompts(false);
+        run.PrintHandler(1);
+        EXPECT_TRUE(dialogs.boxes.empty()) << paperSaver;
+        const auto lines = LinesOf(paper);
+        EXPECT_EQ(lines[lines.size() - 2].text, "50.) Something to remember") << paperSaver;
+        EXPECT_EQ(lines.back().page + lines.back().document - 1, 3) << paperSaver;
+        const std::string eject = paperSaver ? "submit" : "page";
+        EXPECT_EQ(paper.events, (std::vector<std::string>{eject, eject, "enddoc"}));
+    }
+}
+
+TEST_F(PrintRunTest, CountingTheLeavesOfACopyPrintsNothingAndChangesNothing) {
+    ThreePagesOfGeneralMessages();
+    selection.PaperSaver = true;
+    PrintRun counted(db, selection, {"Arial", 16, false, false}, kToday, "12/21/26", device,
+                     dialogs);
+    EXPECT_EQ(counted.PagesOfACopy(), 3);
+    EXPECT_TRUE(device.printed.empty());
+    EXPECT_TRUE(device.events.empty());
+    EXPECT_TRUE(dialogs.boxes.empty()) << "no page prompt while counting";
+    EXPECT_EQ(counted.MessageNumber, 0);
+    dialogs.answers = {box::AnswerOk, box::AnswerOk};
+    counted.PrintHandler(1);
+
+    // The copy printed after counting is the copy printed without: the first title still in
+    // the device's first unit and font.
+    RecordingPrinterDevice fresh;
+    ScriptedDialogs freshDialogs;
+    PrintRun plain(db, selection, {"Arial", 16, false, false}, kToday, "12/21/26", fresh,
+                   freshDialogs);
+    plain.PrintHandler(1);
+    ASSERT_EQ(device.printed.size(), fresh.printed.size());
+    for (std::size_t i = 0; i < fresh.printed.size(); ++i) {
+        EXPECT_EQ(device.printed[i].text, fresh.printed[i].text) << i;
+        EXPECT_EQ(device.printed[i].x, fresh.printed[i].x) << i;
+        EXPECT_EQ(device.printed[i].y, fresh.printed[i].y) << i;
+        EXPECT_EQ(device.printed[i].font.size, fresh.printed[i].font.size) << i;
+        EXPECT_EQ(device.printed[i].font.name, fresh.printed[i].font.name) << i;
+    }
+    EXPECT_EQ(device.events, fresh.events);
+    EXPECT_EQ(fresh.events.size(), 3u);  // two pages submitted on their own, the third ended
+}
+
+TEST_F(PrintRunTest, CopiesSentCountsTheDocumentsOutBeforeAFailure) {
+    Use({fixtures::Active("Hello")});
+    selection.GeneralChecked = 1;
+    selection.BothChecked = 1;
+    device.failOnEndDoc = true;
+    device.endDocsBeforeFailure = 2;
+    PrintRun run(db, selection, {"Arial", 16, false, false}, kToday, "12/21/26", device, dialogs);
+    EXPECT_THROW(run.PrintHandler(5), PrinterFailure);
+    EXPECT_EQ(run.CopiesSent, 2);
 }
 
 TEST(CopiesOf, LeadingNumberRoundedHalvesToEven) {

@@ -13,9 +13,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <set>
 #include <thread>
 #include <tuple>
 
+#include "catalogue.h"
+#include "file_access.h"
 #include "temp_folder.h"
 
 // Every positioned read and write on its way to the system, while a test listens: the
@@ -753,6 +757,392 @@ TEST_F(RecordFileTest, ABatchHoldsTheWriteLockAcrossItsWrites) {
     ASSERT_EQ(reader.ReadAll(), RecordStatus::Ok);
     ASSERT_EQ(reader.MessageCount, 1);
     EXPECT_EQ(reader.Messages(1).Body, FullMessage("b").Body);
+}
+
+// --- What lies behind the name, and who may use it ---
+
+TEST_F(RecordFileTest, AnythingButARegularFileIsRefusedAndNothingIsWritten) {
+    const std::string fifo = folder.File("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.File("folder"));
+    const std::vector<std::tuple<std::string, std::string>> cases = {
+        {"/dev/null", "a device"},
+        {folder.File("folder"), "a folder"},
+        {fifo, "a pipe"},
+    };
+    for (const auto& [target, kind] : cases) {
+        SCOPED_TRACE(target);
+        std::filesystem::remove(path);
+        std::filesystem::create_symlink(target, path);
+        for (const bool toLook : {false, true}) {
+            MessageDatabase db(path);
+            EXPECT_EQ(toLook ? db.OpenToLook() : db.Open(), OpenStatus::NotARegularFile);
+            EXPECT_FALSE(db.IsOpen());
+            EXPECT_NE(db.LastError().find(path), std::string::npos) << db.LastError();
+            EXPECT_NE(db.LastError().find(kind), std::string::npos) << db.LastError();
+            db.MessageCount = 1;
+            EXPECT_NE(db.Commit(), RecordStatus::Ok);
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.File("folder")));
+}
+
+TEST_F(RecordFileTest, CreatedFileTakesItsModeFromTheFolderNotTheUmask) {
+    const mode_t saved = ::umask(077);
+    const std::vector<std::tuple<mode_t, mode_t>> cases = {
+        {02770, 0660},  // a group's shared home
+        {0775, 0664},
+        {0755, 0644},  // one account's own
+    };
+    for (const auto& [folderMode, fileMode] : cases) {
+        SCOPED_TRACE(folderMode);
+        testing::TempFolder home;
+        ::chmod(home.path().c_str(), folderMode);
+        MessageDatabase db(home.File(kDatabaseFileName));
+        ASSERT_EQ(db.Open(), OpenStatus::Ok);
+        struct stat info {};
+        ASSERT_EQ(::stat(db.Path().c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, fileMode);
+    }
+    // Reached through a link into a shared folder, the file follows the folder it lies in.
+    testing::TempFolder shared;
+    ::chmod(shared.path().c_str(), 02770);
+    std::filesystem::create_symlink(shared.File("Tarnwick.Rec"), path);
+    MessageDatabase db(path);
+    ASSERT_EQ(db.Open(), OpenStatus::Ok);
+    struct stat info {};
+    ASSERT_EQ(::stat(shared.File("Tarnwick.Rec").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0660u);
+    ::umask(saved);
+}
+
+TEST_F(RecordFileTest, LookingOnlyNeverCreatesOrWrites) {
+    MessageDatabase missing(path);
+    EXPECT_EQ(missing.OpenToLook(), OpenStatus::Missing);
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    Store({FullMessage("a")});
+    const Bytes before = ReadBytes(path);
+    MessageDatabase db(path);
+    ASSERT_EQ(db.OpenToLook(), OpenStatus::Ok);
+    ASSERT_EQ(db.ReadAll(), RecordStatus::Ok);
+    EXPECT_EQ(db.Messages(1), FullMessage("a"));
+    EXPECT_EQ(db.WriteMessage(1), RecordStatus::ReadOnly);
+    db.MessageCount = 0;
+    EXPECT_EQ(db.WriteCount(), RecordStatus::ReadOnly);
+    EXPECT_EQ(ReadBytes(path), before);
+}
+
+TEST(NoAccess, TextNamesTheFileWhatIsRefusedAndTheGroup) {
+    const std::string text = NoAccessText("/var/lib/tarnwick/Tarnwick.Rec", false, "tarnwick");
+    EXPECT_EQ(text.substr(0, text.find('\n')),
+              "You have no right to read /var/lib/tarnwick/Tarnwick.Rec: ask your administrator "
+              "to add you to the group tarnwick.");
+    EXPECT_NE(NoAccessText("/x/Tarnwick.Rec", true, "").find("no right to change /x/Tarnwick.Rec"),
+              std::string::npos);
+    EXPECT_EQ(NoAccessText("/x", false, "").find("group"), std::string::npos);
+}
+
+TEST_F(RecordFileTest, AnAccountOutsideTheGroupIsToldAndWritesNothing) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a file of another group";
+    Store({FullMessage("theirs")});
+    ::chown(path.c_str(), 0, 0);
+    const std::vector<std::tuple<std::string, mode_t, mode_t>> cases = {
+        {"file of mode 0", 0000, 0755},
+        {"folder that cannot be entered", 0660, 0700},
+    };
+    for (const auto& [name, fileMode, folderMode] : cases) {
+        SCOPED_TRACE(name);
+        ::chmod(path.c_str(), fileMode);
+        ::chmod(folder.path().c_str(), folderMode);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(10);
+            for (const bool fallback : {false, true}) {
+                MessageDatabase db(path);
+                db.SetReadOnlyFallback(fallback);
+                if (db.Open() != OpenStatus::NoAccess) ::_exit(11);
+                if (db.LastError().find("no right to read " + path) == std::string::npos)
+                    ::_exit(12);
+                if (db.LastError().find("group root") == std::string::npos) ::_exit(13);
+            }
+            MessageDatabase look(path);
+            ::_exit(look.OpenToLook() == OpenStatus::NoAccess ? 0 : 14);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    ::chmod(folder.path().c_str(), 0755);
+    ::chmod(path.c_str(), 0644);
+    EXPECT_EQ(ReadBytes(path).size(), static_cast<std::size_t>(2 * BlockLength));
+}
+
+// --- Damaged files ---
+
+TEST_F(RecordFileTest, DamageIsToldAndOnlyWholeBlocksAreReadWhenAsked) {
+    Store({FullMessage("one"), FullMessage("two"), FullMessage("one")});
+    const Bytes whole = ReadBytes(path);
+    struct Case {
+        const char* name;
+        std::int16_t count;
+        std::size_t size;
+        Damage damage;
+        std::vector<std::string> bodies;  // what a reader of whole blocks gets
+    };
+    const std::vector<Case> cases = {
+        {"sound", 3, whole.size(), Damage::None, {"one", "two", "one"}},
+        {"negative", -1, whole.size(), Damage::NegativeCount, {"one", "two"}},
+        {"past the blocks", 5, whole.size(), Damage::CountPastBlocks, {"one", "two", "one"}},
+        {"cut in a block", 3, 3 * BlockLength + 100, Damage::CountPastBlocks, {"one", "two"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes file = whole;
+        file.resize(c.size);
+        file[0] = static_cast<std::uint8_t>(c.count & 0xFF);
+        file[1] = static_cast<std::uint8_t>((c.count >> 8) & 0xFF);
+        WriteBytes(path, file);
+        MessageDatabase db(path);
+        ASSERT_EQ(db.Open(), OpenStatus::Ok);
+        EXPECT_EQ(db.Damaged(), c.damage);
+        ASSERT_EQ(db.ReadAll(MessageDatabase::Blocks::WholeOnly), RecordStatus::Ok);
+        std::vector<std::string> bodies;
+        for (int k = 1; k <= db.MessageCount; ++k) bodies.push_back(db.Messages(k).Body);
+        EXPECT_EQ(bodies, c.bodies);
+        // Reading what there is changes nothing in the file.
+        ASSERT_EQ(db.Commit(), RecordStatus::Ok);
+        EXPECT_EQ(ReadBytes(path), file);
+    }
+}
+
+TEST(DamagedFile, OneTextGivesTheFileTheCountTheBlocksAndTheRecovery) {
+    const std::string text = DamagedFileText("/home/a/Tarnwick.Rec", -1, 1);
+    for (const char* part :
+         {"/home/a/Tarnwick.Rec", "damaged", " -1 ", "1 whole message block.", "editor"}) {
+        EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+    }
+    EXPECT_NE(DamagedFileText("f", 3, 0).find("holds 0 whole message blocks"), std::string::npos);
+}
+
+// --- What reaches the disk, and in which order ---
+
+struct Recorded {
+    std::vector<DiskEvent> events;
+    std::string Kinds() const {
+        std::string kinds;
+        for (const DiskEvent& e : events) {
+            kinds += e.kind == DiskEvent::Kind::Barrier ? "|" : e.offset == 0 ? "c" : "b";
+        }
+        return kinds;
+    }
+};
+
+TEST_F(RecordFileTest, ConfirmedWritesReachTheDiskBlockFirstThenCount) {
+    Store({FullMessage("a"), FullMessage("b")});
+    MessageDatabase db(path);
+    ASSERT_EQ(db.Open(), OpenStatus::Ok);
+    ASSERT_EQ(db.ReadAll(), RecordStatus::Ok);
+    Recorded disk;
+    db.SetDiskObserver([&](const DiskEvent& e) { disk.events.push_back(e); });
+
+    // Add: the block, a barrier, the count, a barrier.
+    db.MessageCount = 3;
+    db.ResizeMessages(3);
+    db.Messages(3) = FullMessage("c");
+    ASSERT_EQ(db.WriteMessage(3), RecordStatus::Ok);
+    ASSERT_EQ(db.WriteCount(), RecordStatus::Ok);
+    EXPECT_EQ(disk.Kinds(), "b|c|");
+    // Change: the block and its barrier.
+    disk.events.clear();
+    ASSERT_EQ(db.WriteMessage(2), RecordStatus::Ok);
+    EXPECT_EQ(disk.Kinds(), "b|");
+    // A sweep: its moves, then one barrier before and one after the count, per batch.
+    disk.events.clear();
+    db.BeginBatch(MessageDatabase::Batch::Writing);
+    for (int i = 0; i < 2; ++i) {
+        db.Messages(1) = db.Messages(db.MessageCount);
+        ASSERT_EQ(db.WriteMessage(1), RecordStatus::Ok);
+        --db.MessageCount;
+        ASSERT_EQ(db.WriteCount(), RecordStatus::Ok);
+    }
+    EXPECT_EQ(disk.Kinds(), "bb");
+    db.EndBatch();
+    EXPECT_EQ(disk.Kinds(), "bb|c|");
+    EXPECT_EQ(Int16At(ReadBytes(path), 0), 1);
+}
+
+TEST_F(RecordFileTest, BatchPutsItsCountDownEveryGroupOfMoves) {
+    std::vector<MessageRecord> many(MessageDatabase::kMovesPerBarrier + 10, FullMessage("x"));
+    Store(many);
+    MessageDatabase db(path);
+    ASSERT_EQ(db.Open(), OpenStatus::Ok);
+    ASSERT_EQ(db.ReadAll(), RecordStatus::Ok);
+    int barriers = 0;
+    db.SetDiskObserver([&](const DiskEvent& e) { barriers += e.kind == DiskEvent::Kind::Barrier; });
+    db.BeginBatch(MessageDatabase::Batch::Writing);
+    for (int i = 0; i < MessageDatabase::kMovesPerBarrier; ++i) {
+        ASSERT_EQ(db.WriteMessage(1), RecordStatus::Ok);
+        --db.MessageCount;
+        ASSERT_EQ(db.WriteCount(), RecordStatus::Ok);
+    }
+    EXPECT_EQ(barriers, 2);
+    EXPECT_EQ(Int16At(ReadBytes(path), 0), 10);
+    db.EndBatch();
+    EXPECT_EQ(barriers, 2);  // nothing left waiting
+}
+
+// A power cut keeps what went down before the last barrier, and of the writes since then any
+// number in any order. Every such state must read as a sound file holding every message that
+// was confirmed by then, in the version confirmed or the one on its way.
+TEST_F(RecordFileTest, EveryStateAPowerCutCanLeaveHoldsEveryConfirmedMessage) {
+    const auto message = [](const std::string& id, const std::string& version) {
+        MessageRecord m = FullMessage(version);
+        m.ToWhom = id;
+        return m;
+    };
+    Store({message("A", "1"), message("B", "1"), message("C", "1"), message("D", "1"),
+           message("E", "1")});
+    const Bytes baseline = ReadBytes(path);
+
+    MessageDatabase db(path);
+    ASSERT_EQ(db.Open(), OpenStatus::Ok);
+    ASSERT_EQ(db.ReadAll(), RecordStatus::Ok);
+    std::vector<DiskEvent> events;
+    db.SetDiskObserver([&](const DiskEvent& e) { events.push_back(e); });
+    // After each confirmed step: how far the events had come, and id -> versions allowed.
+    using Allowed = std::map<std::string, std::set<std::string>>;
+    std::vector<std::pair<std::size_t, Allowed>> confirmed = {
+        {0, {{"A", {"1"}}, {"B", {"1"}}, {"C", {"1"}}, {"D", {"1"}}, {"E", {"1"}}}}};
+    const auto confirm = [&](Allowed allowed) { confirmed.emplace_back(events.size(), allowed); };
+    const auto deleteMessage = [&](int k) {
+        db.Messages(k) = db.Messages(db.MessageCount);
+        ASSERT_EQ(db.WriteMessage(k), RecordStatus::Ok);
+        --db.MessageCount;
+        ASSERT_EQ(db.WriteCount(), RecordStatus::Ok);
+    };
+
+    db.MessageCount = 6;  // Add F
+    db.ResizeMessages(6);
+    db.Messages(6) = message("F", "1");
+    ASSERT_EQ(db.WriteMessage(6), RecordStatus::Ok);
+    ASSERT_EQ(db.WriteCount(), RecordStatus::Ok);
+    Allowed now = confirmed.back().second;
+    now["F"] = {"1"};
+    confirm(now);
+    db.Messages(2) = message("B", "2");  // Change B
+    ASSERT_EQ(db.WriteMessage(2), RecordStatus::Ok);
+    now["B"] = {"2"};
+    confirm(now);
+    deleteMessage(1);  // Delete A: F moves into its block
+    now.erase("A");
+    confirm(now);
+    db.BeginBatch(MessageDatabase::Batch::Writing);  // a sweep takes B, D and C
+    deleteMessage(2);  // E moves into B's block
+    deleteMessage(4);
+    deleteMessage(3);
+    db.EndBatch();
+    now.erase("B");
+    now.erase("C");
+    now.erase("D");
+    confirm(now);
+
+    const auto apply = [](Bytes& disk, const DiskEvent& e) {
+        const std::size_t end = static_cast<std::size_t>(e.offset) + e.bytes.size();
+        if (disk.size() < end) disk.resize(end);
+        std::copy(e.bytes.begin(), e.bytes.end(), disk.begin() + e.offset);
+    };
+    const std::string image = folder.File("after-the-cut");
+    int states = 0;
+    const auto check = [&](const Bytes& disk, const Allowed& allowed) {
+        ++states;
+        WriteBytes(image, disk);
+        MessageDatabase reader(image);
+        ASSERT_EQ(reader.OpenToLook(), OpenStatus::Ok);
+        ASSERT_EQ(reader.ReadAll(), RecordStatus::Ok);
+        ASSERT_EQ(reader.Damaged(), Damage::None);
+        std::map<std::string, std::set<std::string>> found;
+        for (int k = 1; k <= reader.MessageCount; ++k)
+            found[reader.Messages(k).ToWhom].insert(reader.Messages(k).Body);
+        for (const auto& [id, versions] : allowed) {
+            ASSERT_TRUE(found.count(id)) << id << " lost after state " << states;
+            for (const std::string& version : found[id])
+                EXPECT_TRUE(versions.count(version)) << id << " reads as version " << version;
+        }
+    };
+
+    Bytes durable = baseline;
+    std::size_t at = 0;
+    std::size_t step = 0;
+    while (at <= events.size()) {
+        std::size_t next = at;
+        while (next < events.size() && events[next].kind == DiskEvent::Kind::Write) ++next;
+        const std::vector<DiskEvent> pending(events.begin() + static_cast<long>(at),
+                                             events.begin() + static_cast<long>(next));
+        while (step + 1 < confirmed.size() && confirmed[step + 1].first <= at) ++step;
+        // Until the next confirmation, a message on its way may already read in its new form,
+        // and one being deleted may already be gone.
+        Allowed allowed = confirmed[step].second;
+        if (step + 1 < confirmed.size()) {
+            const Allowed& coming = confirmed[step + 1].second;
+            for (auto it = allowed.begin(); it != allowed.end();) {
+                const auto found = coming.find(it->first);
+                if (found == coming.end()) {
+                    it = allowed.erase(it);
+                    continue;
+                }
+                it->second.insert(found->second.begin(), found->second.end());
+                ++it;
+            }
+        }
+        ASSERT_LE(pending.size(), 6u);
+        // Every subset of the pending writes, in every order.
+        for (unsigned subset = 0; subset < (1u << pending.size()); ++subset) {
+            std::vector<std::size_t> order;
+            for (std::size_t i = 0; i < pending.size(); ++i)
+                if (subset & (1u << i)) order.push_back(i);
+            do {
+                Bytes disk = durable;
+                for (std::size_t i : order) apply(disk, pending[i]);
+                check(disk, allowed);
+            } while (std::next_permutation(order.begin(), order.end()));
+        }
+        for (const DiskEvent& e : pending) apply(durable, e);
+        if (next == events.size()) break;
+        at = next + 1;  // past the barrier
+    }
+    EXPECT_GT(states, 20);
+    EXPECT_EQ(durable, ReadBytes(path));
+}
+
+// --- The locks ---
+
+TEST_F(RecordFileTest, AProgramsLockOnTheFileLetsEveryReadAndWriteThrough) {
+    Store({FullMessage("a")});
+    const int holder = ::open(path.c_str(), O_RDWR);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(LockProgramRange(holder, 0), ProgramLock::Held);
+    // Another copy of the same program, by any path, finds it; another program does not.
+    const std::string link = folder.File("link.Rec");
+    ASSERT_EQ(::link(path.c_str(), link.c_str()), 0);
+    const int other = ::open(link.c_str(), O_RDONLY);
+    ASSERT_GE(other, 0);
+    EXPECT_EQ(LockProgramRange(other, 0), ProgramLock::Busy);
+    EXPECT_EQ(LockProgramRange(other, 1), ProgramLock::Held);
+    // The short locks of reads and writes never meet it, nor a batch's.
+    MessageDatabase db(link);
+    ASSERT_EQ(db.Open(), OpenStatus::Ok);
+    db.BeginBatch(MessageDatabase::Batch::Writing);
+    ASSERT_EQ(db.ReadAll(), RecordStatus::Ok);
+    ASSERT_EQ(db.WriteMessage(1), RecordStatus::Ok);
+    ASSERT_EQ(db.WriteCount(), RecordStatus::Ok);
+    db.EndBatch();
+    EXPECT_EQ(db.Commit(), RecordStatus::Ok);
+    ::close(holder);
+    EXPECT_EQ(LockProgramRange(other, 0), ProgramLock::Held);
+    ::close(other);
 }
 
 }  // namespace

@@ -61,12 +61,28 @@ class SoundOutput : public ::testing::Test {
         for (std::size_t i = 0; i < s.size(); ++i) {
             s[i] = 0.5 * std::sin(2 * M_PI * freq * static_cast<double>(i) / rate);
         }
+        return write(name, s, rate);
+    }
+
+    static std::string write(const std::string& name, const std::vector<double>& s, int rate) {
         const auto bytes = EncodeWave(ToPcm16(s), rate);
         const fs::path path = dir_ / name;
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
         return path.string();
+    }
+
+    // Seconds of silence, then, when toneAtTheEnd, a tenth of a second of 1000 Hz.
+    static std::string silence(const std::string& name, double seconds, bool toneAtTheEnd) {
+        constexpr int rate = 22050;
+        std::vector<double> s(static_cast<std::size_t>(seconds * rate));
+        if (toneAtTheEnd) {
+            for (std::size_t i = s.size() - rate / 10; i < s.size(); ++i) {
+                s[i] = 0.5 * std::sin(2 * M_PI * 1000 * static_cast<double>(i) / rate);
+            }
+        }
+        return write(name, s, rate);
     }
 
     // Seconds of silence after the last sound in the capture.
@@ -239,6 +255,57 @@ TEST_F(SoundOutput, ProgramEndLetsALastSoundFinishButEndsARepeat) {
     const Capture repeat = RunWithDevice([&](SdlSoundDevice& d) { d.PlaySound(low_, 9); });
     ASSERT_TRUE(repeat.finished) << repeat.report;
     EXPECT_LT(repeat.Seconds(), 1.0) << "the program waited for a repeat to end";
+}
+
+// A last wave of silence has nothing to be heard, so the program ends without waiting it out;
+// silence that ends in a sound still plays to its end.
+TEST_F(SoundOutput, ProgramEndSkipsASilentLastWaveOnly) {
+    struct Case {
+        const char* what;
+        std::string file;
+        bool heardAtTheEnd;
+    };
+    const std::vector<Case> cases = {
+        {"two seconds of silence", silence("quiet.wav", 2.0, false), false},
+        {"silence ending in a tone", silence("late.wav", 2.0, true), true},
+        {"the shipped end sound", kNoBeep, false},
+    };
+    for (const Case& k : cases) {
+        const Capture c =
+            RunWithDevice([&](SdlSoundDevice& d) { d.PlaySound(k.file, sound::Async); });
+        ASSERT_TRUE(c.finished) << k.what << c.report;
+        if (k.heardAtTheEnd) {
+            const long last = c.LastSound(kSilent);
+            ASSERT_GE(last, 0) << k.what << ": nothing was heard";
+            EXPECT_GT(static_cast<double>(last) / c.rate, 1.9) << k.what << ": cut off";
+            EXPECT_NEAR(c.Frequency(last, -0.08, -0.01), 1000, 40) << k.what;
+        } else {
+            EXPECT_LT(c.Seconds(), 1.0) << k.what << ": the program waited for the silence";
+        }
+    }
+}
+
+// Starting audio must not make the bus library launch a desktop bus nobody asked for: a
+// display without a bus address is where it would try.
+TEST_F(SoundOutput, AudioStartLaunchesNoDesktopBus) {
+    const fs::path bin = dir_ / "bin";
+    const fs::path marker = dir_ / "bus launched";
+    fs::create_directories(bin);
+    std::ofstream(bin / "dbus-launch") << "#!/bin/sh\ntouch '" << marker.string() << "'\nexit 1\n";
+    fs::permissions(bin / "dbus-launch", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    const Capture c = RunWithDevice(
+        [&](SdlSoundDevice& d) {
+            unsetenv("DBUS_SESSION_BUS_ADDRESS");
+            d.PlaySound(low_, sound::Async);
+            Report(std::string("bus after ") +
+                   (std::getenv("DBUS_SESSION_BUS_ADDRESS") ? "named" : "unnamed"));
+        },
+        {{"DISPLAY", ":4242"}, {"PATH", bin.string() + ":" + (path ? path : "/usr/bin:/bin")}});
+    ASSERT_TRUE(c.finished) << c.report;
+    EXPECT_FALSE(fs::exists(marker)) << "a desktop bus was launched";
+    EXPECT_NE(c.report.find("bus after unnamed"), std::string::npos) << c.report;
+    EXPECT_GE(c.FirstSound(), 0) << "the sound was not played";
 }
 
 TEST_F(SoundOutput, MidiSequenceSounds) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -149,6 +150,65 @@ TEST(WaveLayout, GarbageAfterTheHeaderIsJudgedWithoutWalkingTheWholeFile) {
     EXPECT_FALSE(ReadWaveLayout(file).has_value());
     std::fclose(file);
     EXPECT_LT(zeros.reads, 10000);
+}
+
+// Whether a program may end without waiting for its last wave: only when none of it can be
+// heard, anywhere in the wave, in any sample form.
+TEST(WaveSilence, TellsSilenceFromAnythingAudible) {
+    const auto wave = [](std::vector<std::int16_t> samples) { return EncodeWave(samples, 8000); };
+    const auto eightBit = [](std::uint8_t level) {
+        Bytes b = EncodeWave(std::vector<std::int16_t>(100, 0), 8000);
+        b[34] = 8, b[32] = 1;
+        std::fill(b.begin() + 44, b.end(), level);
+        return b;
+    };
+    const auto floats = [](float value) {
+        Bytes b = EncodeWave(std::vector<std::int16_t>(100, 0), 8000);
+        b[20] = 3, b[34] = 32, b[32] = 4;
+        std::memcpy(&b[44 + 96], &value, sizeof value);  // the last of 50 samples
+        return b;
+    };
+    std::vector<std::int16_t> lateClick(20000, 0);
+    lateClick.back() = 3000;
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        bool silent;
+    };
+    const std::vector<Case> cases = {
+        {"zeros", wave(std::vector<std::int16_t>(20000, 0)), true},
+        {"a bit of dither", wave({0, 1, -1, 2, -2, 0}), true},
+        {"no samples at all", wave({}), true},
+        {"a click in its last sample, past the first piece read", wave(lateClick), false},
+        {"a quiet tone", wave({0, 200, 0, -200}), false},
+        {"8-bit at its middle level", eightBit(128), true},
+        {"8-bit at its lowest level", eightBit(0), false},
+        {"float zeros", floats(0.0f), true},
+        {"a float sample at half scale", floats(0.5f), false},
+    };
+    for (const Case& c : cases) {
+        std::FILE* file = std::tmpfile();
+        std::fwrite(c.bytes.data(), 1, c.bytes.size(), file);
+        const std::optional<WaveLayout> layout = ReadWaveLayout(file);
+        ASSERT_TRUE(layout) << c.what;
+        EXPECT_EQ(HoldsOnlySilence(file, *layout, 1 << 20), c.silent) << c.what;
+        std::fclose(file);
+    }
+}
+
+TEST(WaveSilence, LongerThanTheLimitCountsAsAudible) {
+    const Bytes b = EncodeWave(std::vector<std::int16_t>(1000, 0), 8000);
+    std::FILE* file = std::tmpfile();
+    std::fwrite(b.data(), 1, b.size(), file);
+    const std::optional<WaveLayout> layout = ReadWaveLayout(file);
+    ASSERT_TRUE(layout);
+    EXPECT_TRUE(HoldsOnlySilence(file, *layout, 2000));
+    EXPECT_FALSE(HoldsOnlySilence(file, *layout, 1999));
+    std::fclose(file);
+
+    const std::vector<std::int16_t> quiet(10, 1), loud = {0, 0, 5000};
+    EXPECT_TRUE(HoldsOnlySilence(quiet.data(), quiet.size()));
+    EXPECT_FALSE(HoldsOnlySilence(loud.data(), loud.size()));
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST_F(Countdown, OneHourCountsDownStartsTheCheckerAtZeroAndBeginsAgain) {
     EXPECT_EQ(texts[58], "1 minutes left");
     EXPECT_EQ(texts[59], "0 minutes left");
     EXPECT_EQ(texts[60], "59 minutes left");
-    EXPECT_EQ(Started(), std::vector<std::string>{"Wardell.exe"});
+    EXPECT_EQ(Started(), std::vector<std::string>{kCheckerFile});
     EXPECT_EQ(launcher.started[0].style, WindowStyle::Normal);
     for (int minute = 62; minute < 120; ++minute) Tick();
     EXPECT_EQ(launcher.started.size(), 1u);
@@ -64,8 +64,9 @@ TEST_F(Countdown, ACheckerMissingOrNotStartingIsReportedAndTheClockGoesOn) {
         SwitchOn(f);
         for (int minute = 1; minute <= 60; ++minute) Tick();
         ASSERT_EQ(dialogs.boxes.size(), 1u);
-        EXPECT_EQ(dialogs.boxes[0].text,
-                  present ? "Wardell.exe could not be started." : CatalogueMessage(11).text);
+        EXPECT_EQ(dialogs.boxes[0].text, present
+                                             ? std::string(kCheckerFile) + " could not be started."
+                                             : CatalogueMessage(11).text);
         EXPECT_TRUE(f.TimerEnabled());
         Tick();
         EXPECT_EQ(f.TimeLeft(), "59 minutes left");
@@ -107,8 +108,9 @@ TEST_F(Countdown, UnusableStoredIntervalsAreReadSafelyAtATick) {
         const char* stored;
         std::int32_t total;
     };
-    for (const Case& c : {Case{"abc", 3600000}, Case{"0", 3600000}, Case{"-3", 3600000},
-                          Case{"596", 2145600000}, Case{"597", 86400000}, Case{"1e9", 86400000}}) {
+    for (const Case& c :
+         {Case{"abc", 3600000}, Case{"0", 3600000}, Case{"-3", 3600000}, Case{"30", 86400000},
+          Case{"596", 86400000}, Case{"597", 86400000}, Case{"1e9", 86400000}}) {
         Store(keys::ClockInterval, c.stored);
         Perchet& f = Start();
         SwitchOn(f);
@@ -266,6 +268,43 @@ TEST_F(ClockWindow, IntervalChangedStaysSetAcrossOpeningsOnceSet) {
     window.ExitBtn_Click();
     EXPECT_TRUE(window.IntervalChanged);
     EXPECT_TRUE(f.FirstClockRun());
+}
+
+TEST_F(ClockWindow, ALookThatLeavesTheIntervalAsItWasLetsTheCountdownGoOn) {
+    // The field has the focus when the window opens; Tab or a click on Exit takes it away.
+    struct Case {
+        const char* stored;
+        const char* typed;  // null: only looked at
+        const char* after;  // the countdown's text one tick after leaving
+    };
+    for (const Case& c :
+         {Case{"1", nullptr, "57 minutes left"}, Case{"2", nullptr, "117 minutes left"},
+          Case{"2", "3", "179 minutes left"}}) {
+        SCOPED_TRACE(std::string(c.stored) + (c.typed ? " typed " : " looked at"));
+        Store(keys::ClockEnabled, "True");
+        Store(keys::ClockInterval, c.stored);
+        Perchet& f = Start();
+        Tick();
+        Tick();
+        bool fieldFocused = false;
+        WhenModal([&](QWidget* modal) {
+            auto* window = qobject_cast<AutoClock*>(modal);
+            ASSERT_NE(window, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            fieldFocused = window->HourInterval->hasFocus();
+            if (c.typed) {
+                window->HourInterval->lineEdit()->selectAll();
+                QTest::keyClicks(window->HourInterval->lineEdit(), c.typed);
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::mouseClick(window->ExitBtn, Qt::LeftButton);
+        });
+        f.MenuClock->trigger();
+        EXPECT_TRUE(fieldFocused);
+        EXPECT_EQ(f.FirstClockRun(), c.typed != nullptr);
+        Tick();
+        EXPECT_EQ(f.TimeLeft(), c.after);
+    }
 }
 
 TEST_F(ClockWindow, OpensFromTheMenuShowsTheLatestTickAndLeavesOnlyThroughExit) {

@@ -17,15 +17,15 @@ TEST(ClockCountdown, StoredIntervalsGiveTheHoursOfOneCountdown) {
         double hours;
     };
     const Case cases[] = {
-        {std::nullopt, 1}, {"1", 1},      {"2.5", 2.5},   {"24", 24}, {"30", 30},
-        {"596", 596},      {"596.5", 24}, {"100000", 24}, {"0", 1},   {"-3", 1},
-        {"0.5", 1},        {"abc", 1},    {"", 1},        {" 3 ", 3},
+        {std::nullopt, 1}, {"1", 1},    {"2.5", 2.5}, {"24", 24},     {"24.5", 24},
+        {"30", 24},        {"596", 24}, {"597", 24},  {"100000", 24}, {"0", 1},
+        {"-3", 1},         {"0.5", 1},  {"abc", 1},   {"", 1},        {" 3 ", 3},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CountdownHours(c.stored), c.hours) << c.stored.value_or("(missing)");
     ClockCountdown longest;
     longest.Begin(CountdownHours("596"));
-    EXPECT_EQ(longest.ClockTotal, 2145600000);
+    EXPECT_EQ(longest.ClockTotal, 86400000);
 }
 
 TEST(ClockCountdown, TicksCountWholeMinutesOfRealTimeAndAtLeastOne) {

@@ -20,6 +20,9 @@ declare -A names=([tarnwick-editor]="Tarnwick Editor" [tarnwick-check-messages]=
                   [tarnwick-tray]="Tarnwick Tray")
 declare -A programs=([tarnwick-editor]=Scribbet.EXE [tarnwick-check-messages]=Wardell.EXE
                      [tarnwick-tray]=Perchet.exe)
+# The class Qt gives each program's windows (the shared install's test reads it off them).
+declare -A classes=([tarnwick-editor]=Scribbet.EXE [tarnwick-check-messages]="Tarnwick - Active Messages"
+                    [tarnwick-tray]=Perchet.exe)
 quoted_home=$work/'my \\"home\\" \\$x'
 for id in "${!names[@]}"; do
     f=$apps/$id.desktop
@@ -28,7 +31,9 @@ for id in "${!names[@]}"; do
     grep -qx "Name=${names[$id]}" "$f" || fail "$f: $(cat "$f")"
     grep -qxF "Exec=\"$quoted_home/${programs[$id]}\"" "$f" || fail "$f Exec: $(grep ^Exec "$f")"
     grep -qxF "Path=$home" "$f" || fail "$f Path: $(grep ^Path "$f")"
-    grep -qxF "Icon=$home/Structure/Tarnwick.png" "$f" || fail "$f Icon: $(grep ^Icon "$f")"
+    # By name, so that the icon theme picks the size the menu draws.
+    grep -qxF "Icon=tarnwick" "$f" || fail "$f Icon: $(grep ^Icon "$f")"
+    grep -qxF "StartupWMClass=${classes[$id]}" "$f" || fail "$f StartupWMClass: $(grep ^StartupWMClass "$f")"
 done
 [ "$(ls "$apps" | wc -l)" -eq 4 ] || fail "unexpected files: $(ls "$apps")"
 

@@ -60,6 +60,9 @@ e2e_log "item $ITEM"
 sni show "$ITEM" "$E2E_ARTIFACTS/icon.png" >"$E2E_ARTIFACTS/item.txt" || e2e_fail "cannot read the item"
 item() { awk -F'\t' -v k="$1" '$1 == k { print $2 }' "$E2E_ARTIFACTS/item.txt"; }
 [ "$(item ToolTipTitle)" = "Tarnwick 3.5" ] || e2e_fail "the tip is [$(item ToolTipTitle)]"
+# Trays that list their items by title or id show the suite's name, not the program file's.
+[ "$(item Title)" = Tarnwick ] || e2e_fail "the item's title is [$(item Title)]"
+[ "$(item Id)" = Tarnwick ] || e2e_fail "the item's id is [$(item Id)]"
 [ "$(item Status)" = Active ] || e2e_fail "the item's status is [$(item Status)]"
 [ -n "$(item IconPixmaps)$(item IconName)" ] || e2e_fail "the item has no picture"
 # The suite's picture covers most of its square; a blank or transparent one covers nothing.

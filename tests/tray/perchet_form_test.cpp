@@ -87,7 +87,7 @@ TEST_F(StartUp, StoredChoicesSetTheCheckMarks) {
     EXPECT_TRUE(links.requests[0].create);
     EXPECT_EQ(links.requests[0].target, files.currentDirectory + "/Perchet.exe");
     EXPECT_EQ(links.requests[0].arguments, "");
-    EXPECT_EQ(Started(), std::vector<std::string>{"Wardell.exe"});
+    EXPECT_EQ(Started(), std::vector<std::string>{kCheckerFile});
     EXPECT_EQ(launcher.started[0].style, WindowStyle::Normal);
 }
 
@@ -204,7 +204,7 @@ TEST_F(Callback, DoubleClickStartsTheCheckerAndTheRightButtonOpensTheMenu) {
     f.main->hide();
 
     shell.Act(shell::LeftButtonDoubleClick);
-    EXPECT_EQ(Started(), std::vector<std::string>{"Wardell.EXE"});
+    EXPECT_EQ(Started(), std::vector<std::string>{kCheckerFile});
 
     // A message for another window, or another message number, is not the icon's.
     const NotifyIconData& add = shell.requests[0].data;
@@ -212,6 +212,23 @@ TEST_F(Callback, DoubleClickStartsTheCheckerAndTheRightButtonOpensTheMenu) {
     shell.receiver({add.hWnd, 1794, 1, shell::LeftButtonDoubleClick});
     EXPECT_EQ(launcher.started.size(), 1u);
     EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(Callback, TheMenuOpensAsAPopupHeldAtItsOwnSize) {
+    // With no window of the program to hang from, a compositor that must give the menu a
+    // window of its own tiles it over the whole screen unless its size is fixed.
+    Perchet& f = Start();
+    for (bool newLogin : {false, true}) {
+        SCOPED_TRACE(newLogin ? "with Apply New Login" : "as designed");
+        f.NewLogin->setVisible(newLogin);
+        shell.Act(shell::RightButtonDown);
+        ASSERT_TRUE(f.main->isVisible());
+        EXPECT_EQ(f.main->windowType(), Qt::Popup);
+        EXPECT_EQ(f.main->minimumSize(), f.main->sizeHint());
+        EXPECT_EQ(f.main->maximumSize(), f.main->sizeHint());
+        EXPECT_EQ(f.main->size(), f.main->sizeHint());
+        f.main->hide();
+    }
 }
 
 TEST_F(Callback, DoubleClickWithTheCheckerMissingSaysSo) {
@@ -230,10 +247,10 @@ TEST_F(Menu, EachLauncherStartsItsProgramOrNamesTheMissingOne) {
         int missing;
     };
     const Case cases[] = {
-        {&Perchet::Print, "PRESSEL.EXE", 1},
-        {&Perchet::Help, "Lorvane.hlp", 13},
-        {&Perchet::CheckMsg, "Wardell.EXE", 11},
-        {&Perchet::Editor, "Scribbet.EXE", 18},
+        {&Perchet::Print, kPrintFile, 1},
+        {&Perchet::Help, kHelpFile, 13},
+        {&Perchet::CheckMsg, kCheckerFile, 11},
+        {&Perchet::Editor, kEditorFile, 18},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -374,7 +391,7 @@ TEST_F(Menu, NewLoginStoresTheNameInUpperCaseAndStartsTheCheckerEvenWhenCancelle
     EXPECT_EQ(dialogs.inputs[0].text,
               "Enter the name for your personalized messages.\nThis is not case sensitive");
     EXPECT_EQ(dialogs.inputs[0].title, "Tarnwick");
-    EXPECT_EQ(Started(), std::vector<std::string>{"Wardell.EXE"});
+    EXPECT_EQ(Started(), std::vector<std::string>{kCheckerFile});
     f.NewLogin->trigger();
     EXPECT_EQ(Setting(keys::Login), "BOB");
     EXPECT_EQ(launcher.started.size(), 2u);

@@ -4,9 +4,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStyleHints>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 
@@ -197,6 +199,47 @@ TEST(TrayIconShell, AddsChangesAndDeletesIconsAndPostsTheMouseMessages) {
     AppBarData bar;
     // The offscreen platform has no tray.
     EXPECT_EQ(shell.AppBarMessage(shell::AbmGetTaskBarPos, bar), 0u);
+}
+
+// The icon added for window 55, identifier 1, with the callback message 1793.
+NotifyIconData AddedIcon(TrayIconShell& shell) {
+    NotifyIconData data;
+    data.hWnd = 55;
+    data.uID = 1;
+    data.uFlags = shell::NifMessage | shell::NifIcon | shell::NifTip;
+    data.uCallbackMessage = 1793;
+    data.hIcon = shell.RegisterIcon(QIcon());
+    data.szTip.fill(' ');
+    shell.ShellNotifyIcon(shell::NimAdd, data);
+    return data;
+}
+
+TEST(TrayIconShell, AStatusNotifierDoubleClickIsOneActivation) {
+    TrayIconShell shell([] { return true; });
+    std::vector<std::uint32_t> posted;
+    shell.SetMessageReceiver([&](const WindowMessage& m) { posted.push_back(m.lParam); });
+    AddedIcon(shell);
+    QSystemTrayIcon* tray = shell.Icon(55, 1);
+    ASSERT_NE(tray, nullptr);
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int saved = hints->mouseDoubleClickInterval();
+
+    // The panel reports both clicks of a double click, and the menu between them is its own.
+    hints->setMouseDoubleClickInterval(60000);
+    for (auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::Context,
+                        QSystemTrayIcon::Trigger, QSystemTrayIcon::Trigger})
+        emit tray->activated(reason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(posted, (std::vector<std::uint32_t>{515, 516}));
+
+    // Activations further apart than the interval are each the user's.
+    posted.clear();
+    hints->setMouseDoubleClickInterval(0);
+    emit tray->activated(QSystemTrayIcon::Trigger);
+    emit tray->activated(QSystemTrayIcon::Trigger);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(posted, (std::vector<std::uint32_t>{515, 515}));
+    hints->setMouseDoubleClickInterval(saved);
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ class TrayTest : public ::testing::Test {
     void Present(std::initializer_list<const char*> names) {
         for (const char* name : names) files.files.insert(name);
     }
-    void CheckerPresent() { Present({"Wardell.EXE", "Wardell.exe"}); }
+    void CheckerPresent() { Present({kCheckerFile}); }
 
     // How many boxes showed catalogue message number.
     int Shown(int number) const {
