@@ -214,7 +214,7 @@ LoadResult Main::Load() {
     if (!services_.instanceGuard.TryAcquire("Scribbet")) return LoadResult::AlreadyRunning;
     WriteText(services_.settings, keys::AppDirectory, services_.files.CurrentDirectory());
     if (!DatabaseOk(db_.RecordFile(-1))) return LoadResult::DatabaseFailed;
-    if (CountIsDamaged() && !RecoverDamagedCount()) {
+    if (db_.Damaged() != Damage::None && !RecoverDamagedCount()) {
         db_.Close();
         return LoadResult::NotRecovered;
     }
@@ -312,21 +312,15 @@ bool Main::DatabaseOk(RecordStatus status) {
 
 // Negative, or past the blocks the file holds: the messages it stands for are not all there,
 // and the missing ones would show as blank lines that a Change stores as every-day messages.
-bool Main::CountIsDamaged() const {
-    return db_.StoredCount() < 0 || db_.StoredCount() > db_.WholeBlocks();
-}
-
 bool Main::RecoverDamagedCount() {
     // An empty list over a file full of blocks would have the next Add write over the first
-    // of them; the user decides instead.
-    const int blocks = db_.WholeBlocks();
+    // of them, and a count past the blocks would show the missing ones as blank messages;
+    // the user decides instead.
     const std::string file = QFileInfo(Text(db_.Path())).absoluteFilePath().toStdString();
     const std::string text =
-        "The message file " + file + " is damaged: it gives its number of messages as " +
-        std::to_string(db_.StoredCount()) + ".\nIt holds " + std::to_string(blocks) +
-        (blocks == 1 ? " whole message block." : " whole message blocks.") +
-        " Do you want to recover them?\n\nRecovered messages may include deleted ones, or a "
-        "second copy of a moved one; blocks identical to an earlier block are left out.\n"
+        DamagedFileText(file, db_.StoredCount(), db_.WholeBlocks()) +
+        "\n\nDo you want to recover them now? Recovered messages may include deleted ones, or "
+        "a second copy of a moved one; blocks identical to an earlier block are left out.\n"
         "No ends the editor and leaves the file as it is.";
     if (services_.dialogs.MessageBox(text, box::Exclamation | box::YesNo, kSuiteTitle) !=
         box::AnswerYes) {

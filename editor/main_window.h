@@ -176,9 +176,8 @@ class Main : public QMainWindow {
     void Unload();
     // Shows the database's reason in a box when status is a failure; true when it was Ok.
     bool DatabaseOk(RecordStatus status);
-    bool CountIsDamaged() const;
-    // A damaged stored count: offers to take back the blocks the file holds. True when the
-    // messages are now in memory and the file, false when the editor is to end.
+    // A stored count the blocks do not bear out: offers to take back the blocks the file holds.
+    // True when the messages are now in memory and the file, false when the editor is to end.
     bool RecoverDamagedCount();
     void ShowCount();
     // The list's and the commands' enabled states and the count, as the message count says.

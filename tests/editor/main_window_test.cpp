@@ -338,7 +338,7 @@ TEST_F(MainWindowTest, ADamagedCountIsRecoveredOnlyWhenTheUserSaysSo) {
             EXPECT_NE(text.find(QFileInfo(file).absoluteFilePath().toStdString()),
                       std::string::npos)
                 << text;
-            EXPECT_NE(text.find("It holds 3 whole message blocks."), std::string::npos) << text;
+            EXPECT_NE(text.find("holds 3 whole message blocks."), std::string::npos) << text;
             EXPECT_NE(text.find("deleted ones"), std::string::npos) << text;
             EXPECT_EQ(box::ButtonsOf(dialogs.boxes[0].code), box::YesNo);
             if (answer == box::AnswerYes) {
