@@ -80,39 +80,39 @@ Main::~Main() = default;
 
 void Main::CreateMenus() {
     QMenuBar* bar = menuBar();
-    MenuFile = bar->addMenu("&File");
-    MenuAbout = MenuFile->addAction("A&bout");
-    MenuHelp = MenuFile->addAction("&Help");
+    menus_.MenuFile = bar->addMenu("&File");
+    menus_.MenuAbout = menus_.MenuFile->addAction("A&bout");
+    menus_.MenuHelp = menus_.MenuFile->addAction("&Help");
 
-    MenuTopMessages = bar->addMenu("&Messages");
-    MenuCheck = MenuTopMessages->addAction("C&heck");
-    MenuPrint = MenuTopMessages->addAction("&Print...");
-    MenuTopMessages->addSeparator();
-    MenuSearch = MenuTopMessages->addMenu("&Search for");
+    menus_.MenuTopMessages = bar->addMenu("&Messages");
+    menus_.MenuCheck = menus_.MenuTopMessages->addAction("C&heck");
+    menus_.MenuPrint = menus_.MenuTopMessages->addAction("&Print...");
+    menus_.MenuTopMessages->addSeparator();
+    menus_.MenuSearch = menus_.MenuTopMessages->addMenu("&Search for");
     const char* finds[] = {"Message. . .", "Name. . .", "Date. . .", "Time. . ."};
     const QKeySequence findKeys[] = {Qt::CTRL | Qt::Key_M, Qt::CTRL | Qt::Key_N,
                                      Qt::CTRL | Qt::Key_D, Qt::CTRL | Qt::Key_T};
     for (int i = 1; i <= 4; ++i) {
-        MenuSubFind[i] = MenuSearch->addAction(finds[i - 1]);
-        MenuSubFind[i]->setShortcut(findKeys[i - 1]);
+        menus_.MenuSubFind[i] = menus_.MenuSearch->addAction(finds[i - 1]);
+        menus_.MenuSubFind[i]->setShortcut(findKeys[i - 1]);
     }
-    MenuTopMessages->addSeparator();
-    MenuFindAgain = MenuTopMessages->addAction("Find Again");
-    MenuFindAgain->setShortcut(Qt::Key_F3);
+    menus_.MenuTopMessages->addSeparator();
+    menus_.MenuFindAgain = menus_.MenuTopMessages->addAction("Find Again");
+    menus_.MenuFindAgain->setShortcut(Qt::Key_F3);
 
-    Prefs = bar->addMenu("P&references");
-    AutoSave = Prefs->addAction("Auto-Save");
-    AutoSave->setCheckable(true);
-    MenuMsgOptions = Prefs->addAction("Message Options...");
+    menus_.Prefs = bar->addMenu("P&references");
+    menus_.AutoSave = menus_.Prefs->addAction("Auto-Save");
+    menus_.AutoSave->setCheckable(true);
+    menus_.MenuMsgOptions = menus_.Prefs->addAction("Message Options...");
 
     // A command on the bar itself, shown only where the desktop has date and time settings.
-    MenuCalendar = bar->addAction("Cal&endar");
-    MenuCalendar->setVisible(false);
+    menus_.MenuCalendar = bar->addAction("Cal&endar");
+    menus_.MenuCalendar->setVisible(false);
 
     // Never on the bar: it pops up over a control that was right-clicked.
-    WhatsThisPopup = new QMenu(this);
-    WhatsThisPopup->setObjectName("WhatsThisPopup");
-    WhatsThis = WhatsThisPopup->addAction("What's This?");
+    menus_.WhatsThisPopup = new QMenu(this);
+    menus_.WhatsThisPopup->setObjectName("WhatsThisPopup");
+    menus_.WhatsThis = menus_.WhatsThisPopup->addAction("What's This?");
 }
 
 void Main::CreateControls() {
@@ -120,18 +120,18 @@ void Main::CreateControls() {
     setCentralWidget(central);
     form_ = new MessageForm(central, services_.dialogs, wildDates_);
 
-    list = new MessageList(central);
-    list->setObjectName("list");
-    list->setFont(SerifFont(9, false));
-    list->setGeometry(6, 124, 180, 86);
-    list->SetLineSource([this](int line) {
+    list_ = new MessageList(central);
+    list_->setObjectName("list");
+    list_->setFont(SerifFont(9, false));
+    list_->setGeometry(6, 124, 180, 86);
+    list_->SetLineSource([this](int line) {
         // Rows past the count are only seen while the exit sweep, which leaves the list as
         // it is, shortens the database under it.
         if (line >= db_.MessageCount) return QString();
         return Text(ListLine(db_.Messages(line + 1).Body));
     });
     // Below the message text, as it stands on the window.
-    QWidget::setTabOrder(form_->body(), list);
+    QWidget::setTabOrder(form_->body(), list_);
 
     Line = new QFrame(central);
     Line->setObjectName("Line");
@@ -157,16 +157,16 @@ void Main::CreateStatusBar() {
     StatusBar->setObjectName("StatusBar");
     StatusBar->setSizeGripEnabled(false);
     StatusBar->setStyleSheet("QStatusBar::item { border: none; }");
-    Panels[1] = Panel("Panels(1)", "Current message is ", false);
-    Panels[2] = Panel("total", Text(CountText(0, 0)), true);
-    Panels[3] = Panel("Panels(3)", kCreditText, false);
-    Panels[4] = Panel("Panels(4)", "", true);
-    Panels[5] = Panel("Panels(5)", "", true);
-    StatusBar->addWidget(Panels[1]);
-    StatusBar->addWidget(Panels[2]);
-    StatusBar->addWidget(Panels[3], 1);
-    StatusBar->addWidget(Panels[4]);
-    StatusBar->addWidget(Panels[5]);
+    panels_[1] = Panel("Panels(1)", "Current message is ", false);
+    panels_[2] = Panel("total", Text(CountText(0, 0)), true);
+    panels_[3] = Panel("Panels(3)", kCreditText, false);
+    panels_[4] = Panel("Panels(4)", "", true);
+    panels_[5] = Panel("Panels(5)", "", true);
+    StatusBar->addWidget(panels_[1]);
+    StatusBar->addWidget(panels_[2]);
+    StatusBar->addWidget(panels_[3], 1);
+    StatusBar->addWidget(panels_[4]);
+    StatusBar->addWidget(panels_[5]);
     UpdateClockPanels();
     clockTimer_ = new QTimer(this);
     connect(clockTimer_, &QTimer::timeout, this, &Main::UpdateClockPanels);
@@ -175,13 +175,13 @@ void Main::CreateStatusBar() {
 
 void Main::UpdateClockPanels() {
     const DateTime now = services_.clock.Now();
-    Panels[4]->setText(Text(MediumTime(now)));
-    Panels[5]->setText(Text(FormatDate(now.date)));
+    panels_[4]->setText(Text(MediumTime(now)));
+    panels_[5]->setText(Text(FormatDate(now.date)));
 }
 
 void Main::ConnectControls() {
     connect(form_, &MessageForm::edited, this, &Main::MarkChanged);
-    connect(list, &MessageList::itemSelectionChanged, this, &Main::list_Click);
+    connect(list_, &MessageList::itemSelectionChanged, this, &Main::list_Click);
 
     connect(buttons[1], &QPushButton::clicked, this, &Main::New_Click);
     connect(buttons[2], &QPushButton::clicked, this, &Main::Add_Click);
@@ -190,22 +190,23 @@ void Main::ConnectControls() {
     connect(buttons[5], &QPushButton::clicked, this, &Main::Preview_Click);
     connect(buttons[6], &QPushButton::clicked, this, &Main::Quit_Click);
 
-    connect(MenuAbout, &QAction::triggered, this, &Main::MenuAbout_Click);
-    connect(MenuHelp, &QAction::triggered, this, &Main::MenuHelp_Click);
-    connect(MenuCheck, &QAction::triggered, this, &Main::MenuCheck_Click);
-    connect(MenuPrint, &QAction::triggered, this, &Main::MenuPrint_Click);
+    connect(menus_.MenuAbout, &QAction::triggered, this, &Main::MenuAbout_Click);
+    connect(menus_.MenuHelp, &QAction::triggered, this, &Main::MenuHelp_Click);
+    connect(menus_.MenuCheck, &QAction::triggered, this, &Main::MenuCheck_Click);
+    connect(menus_.MenuPrint, &QAction::triggered, this, &Main::MenuPrint_Click);
     for (int i = 1; i <= 4; ++i) {
-        connect(MenuSubFind[i], &QAction::triggered, this, [this, i] { MenuSubFind_Click(i); });
+        connect(menus_.MenuSubFind[i], &QAction::triggered, this,
+                [this, i] { MenuSubFind_Click(i); });
     }
-    connect(MenuFindAgain, &QAction::triggered, this, &Main::MenuFindAgain_Click);
-    connect(AutoSave, &QAction::triggered, this, &Main::AutoSave_Click);
-    connect(MenuMsgOptions, &QAction::triggered, this, &Main::MenuMsgOptions_Click);
-    connect(MenuCalendar, &QAction::triggered, this, &Main::MenuCalendar_Click);
-    connect(WhatsThis, &QAction::triggered, this, &Main::WhatsThis_Click);
+    connect(menus_.MenuFindAgain, &QAction::triggered, this, &Main::MenuFindAgain_Click);
+    connect(menus_.AutoSave, &QAction::triggered, this, &Main::AutoSave_Click);
+    connect(menus_.MenuMsgOptions, &QAction::triggered, this, &Main::MenuMsgOptions_Click);
+    connect(menus_.MenuCalendar, &QAction::triggered, this, &Main::MenuCalendar_Click);
+    connect(menus_.WhatsThis, &QAction::triggered, this, &Main::WhatsThis_Click);
 
     // Key bindings and focus handling of every control the user can reach.
     std::vector<QWidget*> watched = form_->Controls();
-    watched.push_back(list);
+    watched.push_back(list_);
     for (int i = 1; i <= 6; ++i) watched.push_back(buttons[i]);
     for (QWidget* control : watched) control->installEventFilter(this);
 }
@@ -238,7 +239,7 @@ LoadResult Main::Load() {
     NewReminder();
     RefreshList();
 
-    MenuCalendar->setVisible(launchers_.FindCalendar());
+    menus_.MenuCalendar->setVisible(launchers_.FindCalendar());
     UnloadProgress();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -251,7 +252,7 @@ LoadResult Main::Load() {
     raise();
     activateWindow();
     EnableMessageCommands(false);
-    AutoSave->setChecked(ReadBool(services_.settings, keys::AutoSave));
+    menus_.AutoSave->setChecked(ReadBool(services_.settings, keys::AutoSave));
     return LoadResult::Shown;
 }
 
@@ -335,7 +336,7 @@ void Main::EnableMessageCommands(bool enabled) {
 }
 
 void Main::RefreshList() {
-    list->SetLines(db_.MessageCount);
+    list_->SetLines(db_.MessageCount);
 }
 
 void Main::HighRecordHandler(std::int16_t increment) {
@@ -352,13 +353,13 @@ void Main::HighRecordHandler(std::int16_t increment) {
 
 void Main::ShowMessageCount(std::int16_t current) {
     const bool any = db_.MessageCount != 0;
-    list->setEnabled(any);
+    list_->setEnabled(any);
     EnableMessageCommands(any);
-    Panels[2]->setText(Text(CountText(current, db_.MessageCount)));
+    panels_[2]->setText(Text(CountText(current, db_.MessageCount)));
 }
 
 void Main::ShowCount() {
-    Panels[2]->setText(Text(CountText(CurrentMessage, db_.MessageCount)));
+    panels_[2]->setText(Text(CountText(CurrentMessage, db_.MessageCount)));
 }
 
 void Main::WriteChanges() {
@@ -422,7 +423,7 @@ void Main::SearchHandler(int newsearch, int Index) {
     if (newsearch != 1) {
         search_->FindAgain();
     } else if (Index >= 1 && Index <= 4) {
-        search_->NewSearch(Index, MenuSubFind[Index]->text());
+        search_->NewSearch(Index, menus_.MenuSubFind[Index]->text());
     }
 }
 
@@ -458,7 +459,7 @@ void Main::MenuFindAgain_Click() {
 
 void Main::AutoSave_Click() {
     // The item has already turned its check mark over.
-    WriteBool(services_.settings, keys::AutoSave, AutoSave->isChecked());
+    WriteBool(services_.settings, keys::AutoSave, menus_.AutoSave->isChecked());
 }
 
 void Main::Quit_Click() {

@@ -263,7 +263,7 @@ TEST_F(ScheduleRulesTest, AFailedCheckStoresNothing) {
     window->Button(Command::Add)->click();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Start date is incorrect"});
     EXPECT_EQ(database->MessageCount, 0);
-    EXPECT_EQ(window->list->count(), 0);
+    EXPECT_EQ(window->list()->count(), 0);
 }
 
 }  // namespace
