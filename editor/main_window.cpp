@@ -214,7 +214,7 @@ void Main::ConnectControls() {
 LoadResult Main::Load() {
     if (!services_.instanceGuard.TryAcquire("Scribbet")) return LoadResult::AlreadyRunning;
     WriteText(services_.settings, keys::AppDirectory, services_.files.CurrentDirectory());
-    if (!DatabaseOk(db_.RecordFile(-1))) return LoadResult::DatabaseFailed;
+    if (!DatabaseOk(db_.Open())) return LoadResult::DatabaseFailed;
     if (db_.Damaged() != Damage::None && !RecoverDamagedCount()) {
         db_.Close();
         return LoadResult::NotRecovered;
@@ -313,6 +313,10 @@ bool Main::DatabaseOk(RecordStatus status) {
 
 // Negative, or past the blocks the file holds: the messages it stands for are not all there,
 // and the missing ones would show as blank lines that a Change stores as every-day messages.
+bool Main::DatabaseOk(OpenStatus status) {
+    return DatabaseOk(status == OpenStatus::Ok ? RecordStatus::Ok : RecordStatus::CannotOpen);
+}
+
 bool Main::RecoverDamagedCount() {
     // An empty list over a file full of blocks would have the next Add write over the first
     // of them, and a count past the blocks would show the missing ones as blank messages;
@@ -363,8 +367,8 @@ void Main::ShowCount() {
 }
 
 void Main::WriteChanges() {
-    DatabaseOk(db_.RecordFile(0));
-    if (DatabaseOk(db_.RecordFile(-1))) {
+    DatabaseOk(db_.Commit());
+    if (DatabaseOk(db_.Open())) {
         if (db_.MessageCount > 0) db_.ResizeMessages(db_.MessageCount);
         for (int i = 1; i <= db_.MessageCount; ++i) {
             if (!DatabaseOk(db_.ReadMessage(i))) break;
@@ -509,7 +513,7 @@ void Main::Unload() {
     db_.EndBatch();
     sweeping_ = false;
     showCount();
-    DatabaseOk(db_.RecordFile(0));
+    DatabaseOk(db_.Commit());
     UnloadProgress();
 }
 

@@ -178,6 +178,7 @@ class Main : public QMainWindow {
     void Unload();
     // Shows the database's reason in a box when status is a failure; true when it was Ok.
     bool DatabaseOk(RecordStatus status);
+    bool DatabaseOk(OpenStatus status);
     // A stored count the blocks do not bear out: offers to take back the blocks the file holds.
     // True when the messages are now in memory and the file, false when the editor is to end.
     bool RecoverDamagedCount();

@@ -255,7 +255,7 @@ void Main::Add_Click() {
         return;
     }
     FinishAddressees();
-    if (form_->CheckMsg() == 1) return;
+    if (form_->CheckMsg() == CheckResult::Failed) return;
     Changed = false;
     HighRecordHandler(1);
     WrapItUp(db_.MessageCount);
@@ -275,7 +275,7 @@ void Main::Add_Click() {
 void Main::Change_Click() {
     if (CurrentMessage < 1) return;
     FinishAddressees();
-    if (form_->CheckMsg() == 1) return;
+    if (form_->CheckMsg() == CheckResult::Failed) return;
     Changed = false;
     if (ShowCatalogMessage(services_.dialogs, catalogue::kSaveChanges, CurrentMessage) !=
         box::AnswerYes)
