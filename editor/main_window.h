@@ -3,9 +3,11 @@
 // and the commands that store them. The whole database lives in memory while the window is
 // up, and the file stays open from Load() until the window closes.
 //
-// The code is split by concern: main_window.cpp builds the window and runs its start-up,
-// commit and shut-down; message_entry.cpp runs the commands that store one message;
-// the fields of that message, their schedule rules and its check are a MessageForm.
+// The window is split by concern: main_window.cpp builds it and runs its start-up, commit
+// and shut-down; message_entry.cpp runs the commands that store one message; main_menus.cpp
+// the menus; main_help.cpp the hints and help topics. The fields of one message with their
+// schedule rules and its check are a MessageForm, search is a MessageSearch, and starting
+// the other programs is the Launchers' work.
 
 #include <QMainWindow>
 #include <QPointer>
