@@ -22,6 +22,7 @@
 #include "calendar.h"
 #include "catalogue.h"
 #include "editor_text.h"
+#include "geometry.h"
 #include "length_limit.h"
 #include "masked_field.h"
 #include "message_form.h"
@@ -34,8 +35,8 @@ namespace tarnwick::editor {
 
 namespace {
 
-constexpr int kOuterWidth = kMainWidthTwips / 15;
-constexpr int kOuterHeight = kMainHeightTwips / 15;
+constexpr int kOuterWidth = Px(kMainWidthTwips);
+constexpr int kOuterHeight = Px(kMainHeightTwips);
 // The frame a window manager usually draws, used until the real one is known.
 constexpr int kNominalFrameWidth = 6;
 constexpr int kNominalFrameHeight = 25;
@@ -204,11 +205,7 @@ LoadResult Main::Load() {
     menus_.MenuCalendar->setVisible(launchers_.FindCalendar());
     UnloadProgress();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - kOuterWidth) / 2,
-             area.y() + (area.height() - kOuterHeight) / 2);
-    }
+    CentreOnScreen(*this, {kOuterWidth, kOuterHeight});
     loaded_ = true;
     show();
     raise();
@@ -236,18 +233,9 @@ bool Main::event(QEvent* event) {
 // The window's size is that of its outer frame, so the client area is what remains once
 // the window manager has said how wide its frame is.
 void Main::FitOuterSize() {
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    if (outer == inner) return;  // no frame yet, or none at all
+    if (!FitToFrame(*this, {kOuterWidth, kOuterHeight})) return;  // no frame yet, or none
     outerSizeFitted_ = true;
-    const int frameWidth = outer.width() - inner.width();
-    const int frameHeight = outer.height() - inner.height();
-    setFixedSize(kOuterWidth - frameWidth, kOuterHeight - frameHeight);
-    if (const QScreen* screen = this->screen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - kOuterWidth) / 2,
-             area.y() + (area.height() - kOuterHeight) / 2);
-    }
+    CentreOnScreen(*this, {kOuterWidth, kOuterHeight});
 }
 
 RecCounter* Main::LoadProgress(const QString& caption) {

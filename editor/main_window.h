@@ -39,9 +39,12 @@ class QRadioButton;
 class QStatusBar;
 class QTimer;
 
+namespace tarnwick {
+class ControlHelp;
+}
+
 namespace tarnwick::editor {
 
-class ControlHelp;
 class MessageForm;
 class MessageList;
 class RecCounter;
