@@ -62,15 +62,15 @@ std::vector<std::string> BodiesOnDisk(const std::string& path) {
 TEST_F(MainWindowTest, StartsOnAMissingDatabaseWithAnEmptyDisabledList) {
     Start();
     EXPECT_EQ(window->windowTitle(), "Tarnwick - Editor");
-    EXPECT_EQ(window->Panels[2]->text(), " 0 of  0 Total");
-    EXPECT_FALSE(window->list->isEnabled());
+    EXPECT_EQ(window->Panels(2)->text(), " 0 of  0 Total");
+    EXPECT_FALSE(window->list()->isEnabled());
     for (Command i : kMessageCommands) EXPECT_FALSE(window->Button(i)->isEnabled()) << i;
     for (Command i : kAlwaysCommands) EXPECT_TRUE(window->Button(i)->isEnabled()) << i;
     EXPECT_EQ(ReadText(settings, keys::AppDirectory), files.currentDirectory);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
     EXPECT_EQ(window->Progress(), nullptr);
-    EXPECT_FALSE(window->MenuCalendar->isVisible());
-    EXPECT_FALSE(window->AutoSave->isChecked());
+    EXPECT_FALSE(window->Menus().MenuCalendar->isVisible());
+    EXPECT_FALSE(window->Menus().AutoSave->isChecked());
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
@@ -93,14 +93,14 @@ TEST_F(MainWindowTest, LoadsEveryMessageWithNothingSelected) {
     EXPECT_EQ(ListLines(), (std::vector<std::string>{"one", "two", "three"}));
     EXPECT_EQ(window->ListIndex(), -1);
     EXPECT_EQ(window->CurrentMessage, 0);
-    EXPECT_TRUE(window->list->isEnabled());
+    EXPECT_TRUE(window->list()->isEnabled());
     for (Command i : kMessageCommands) EXPECT_FALSE(window->Button(i)->isEnabled()) << i;
-    EXPECT_EQ(window->Panels[2]->text(), " 0 of  3 Total");
-    EXPECT_TRUE(window->AutoSave->isChecked());
-    EXPECT_TRUE(window->MenuCalendar->isVisible());
+    EXPECT_EQ(window->Panels(2)->text(), " 0 of  3 Total");
+    EXPECT_TRUE(window->Menus().AutoSave->isChecked());
+    EXPECT_TRUE(window->Menus().MenuCalendar->isVisible());
 
     ClickLine(2);
-    EXPECT_EQ(window->Panels[2]->text(), " 3 of  3 Total");
+    EXPECT_EQ(window->Panels(2)->text(), " 3 of  3 Total");
 }
 
 TEST_F(MainWindowTest, ExitSweepMovesTheLastMessageIntoEachExpiredSlot) {
@@ -129,9 +129,9 @@ TEST_F(MainWindowTest, ExitSweepMovesTheLastMessageIntoEachExpiredSlot) {
         Start(five);
         Close();
         EXPECT_EQ(Bodies(ReadDatabase(path)), c.kept) << c.expired.size();
-        EXPECT_EQ(window->Panels[2]->text().toStdString(), c.count) << c.expired.size();
+        EXPECT_EQ(window->Panels(2)->text().toStdString(), c.count) << c.expired.size();
         const bool any = !c.kept.empty();
-        EXPECT_EQ(window->list->isEnabled(), any) << c.expired.size();
+        EXPECT_EQ(window->list()->isEnabled(), any) << c.expired.size();
         // A deletion enables the commands while messages remain; none leaves them as they were.
         for (Command i : kMessageCommands)
             EXPECT_EQ(window->Button(i)->isEnabled(), any && !c.expired.empty()) << i;
@@ -231,6 +231,8 @@ TEST_F(MainWindowTest, EachSweepStepLeavesAFileWhoseCountCoversItsMessages) {
         const auto distinct = std::unique(sorted.begin(), sorted.end()) - sorted.begin();
         EXPECT_LE(bodies.size() - static_cast<std::size_t>(distinct),
                   static_cast<std::size_t>(MessageDatabase::kMovesPerBarrier));
+        for (const std::string& body : bodies)
+            EXPECT_LE(std::count(bodies.begin(), bodies.end(), body), 2) << body;
     }
     EXPECT_EQ(seen.back(), (std::vector<std::string>{"6", "2", "4"}));
 }
@@ -264,8 +266,8 @@ TEST_F(MainWindowTest, CommittingWithAutoSaveAsksNothingWhenNothingWasEdited) {
     settings.values[{"Settings", "AutoSave"}] = "True";
     Start({Message("one"), Message("two")});
     ClickLine(0);
-    window->list->setFocus();
-    ASSERT_TRUE(window->list->hasFocus());
+    window->list()->setFocus();
+    ASSERT_TRUE(window->list()->hasFocus());
     window->WriteChanges();
     EXPECT_TRUE(dialogs.boxes.empty()) << ::testing::PrintToString(BoxTexts());
     EXPECT_EQ(window->CurrentMessage, 0);
@@ -341,7 +343,7 @@ TEST_F(MainWindowTest, ADamagedCountIsRecoveredOnlyWhenTheUserSaysSo) {
             EXPECT_NE(text.find(QFileInfo(file).absoluteFilePath().toStdString()),
                       std::string::npos)
                 << text;
-            EXPECT_NE(text.find("It holds 3 whole message blocks."), std::string::npos) << text;
+            EXPECT_NE(text.find("holds 3 whole message blocks."), std::string::npos) << text;
             EXPECT_NE(text.find("deleted ones"), std::string::npos) << text;
             EXPECT_EQ(box::ButtonsOf(dialogs.boxes[0].code), box::YesNo);
             if (answer == box::AnswerYes) {
@@ -407,11 +409,11 @@ TEST_F(MainWindowTest, ClosingSavesEditsOnlyWithAutoSave) {
 
 TEST_F(MainWindowTest, AutoSaveItemTurnsOverAndIsStored) {
     Start();
-    window->AutoSave->trigger();
-    EXPECT_TRUE(window->AutoSave->isChecked());
+    window->Menus().AutoSave->trigger();
+    EXPECT_TRUE(window->Menus().AutoSave->isChecked());
     EXPECT_EQ(ReadText(settings, keys::AutoSave), "True");
-    window->AutoSave->trigger();
-    EXPECT_FALSE(window->AutoSave->isChecked());
+    window->Menus().AutoSave->trigger();
+    EXPECT_FALSE(window->Menus().AutoSave->isChecked());
     EXPECT_EQ(ReadText(settings, keys::AutoSave), "False");
 }
 
@@ -430,11 +432,11 @@ TEST_F(MainWindowTest, WriteChangesCommitsRereadsAndResets) {
     EXPECT_EQ(window->CurrentMessage, 0);
     EXPECT_EQ(window->Form().body()->toPlainText(), "");
     for (Command i : kMessageCommands) EXPECT_FALSE(window->Button(i)->isEnabled()) << i;
-    EXPECT_EQ(window->Panels[2]->text(), " 0 of  2 Total");
+    EXPECT_EQ(window->Panels(2)->text(), " 0 of  2 Total");
 }
 
 TEST_F(MainWindowTest, ADatabaseThatCannotBeOpenedIsReportedAndNothingShows) {
-    path = dir.path().toStdString();  // a folder, not a file
+    path = dir.filePath("gone/Tarnwick.Rec").toStdString();  // in a folder that is not there
     database = std::make_unique<MessageDatabase>(path);
     window = std::make_unique<Main>(
         EditorServices{dialogs, settings, clock, files, launcher, guard, nullptr, *database});
@@ -455,8 +457,8 @@ TEST_F(MainWindowTest, AFailedWriteIsReportedAndTheMessageIsNotCounted) {
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_NE(dialogs.boxes[0].text.find("cannot be written"), std::string::npos);
     EXPECT_EQ(database->MessageCount, 0);
-    EXPECT_EQ(window->list->count(), 0);
-    EXPECT_EQ(window->Panels[2]->text(), " 0 of  0 Total");
+    EXPECT_EQ(window->list()->count(), 0);
+    EXPECT_EQ(window->Panels(2)->text(), " 0 of  0 Total");
 }
 
 TEST_F(MainWindowTest, AFailedAddLeavesTheSelectionAndItsButtonsAsTheyWere) {
@@ -475,7 +477,7 @@ TEST_F(MainWindowTest, AFailedAddLeavesTheSelectionAndItsButtonsAsTheyWere) {
         EXPECT_EQ(window->ListIndex(), line);
         for (Command i : kMessageCommands)
             EXPECT_EQ(window->Button(i)->isEnabled(), line >= 0) << i;
-        EXPECT_EQ(window->Panels[2]->text().toStdString(),
+        EXPECT_EQ(window->Panels(2)->text().toStdString(),
                   line >= 0 ? " 2 of  3 Total" : " 0 of  3 Total");
         Close();
         EXPECT_EQ(Bodies(ReadDatabase(path)), (std::vector<std::string>{"1", "2", "3"})) << line;
@@ -498,7 +500,7 @@ TEST_F(MainWindowTest, AFullDatabaseRefusesAnotherMessage) {
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_NE(dialogs.boxes[0].text.find("32767"), std::string::npos);
     EXPECT_EQ(database->MessageCount, kMaxMessages);
-    EXPECT_EQ(window->list->count(), kMaxMessages);
+    EXPECT_EQ(window->list()->count(), kMaxMessages);
     Close();
     MessageDatabase reread(path);
     ASSERT_EQ(reread.RecordFile(-1), RecordStatus::Ok);
