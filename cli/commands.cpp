@@ -52,8 +52,14 @@ std::optional<Date> ParseIsoMonth(const std::string& text) {
 }
 
 std::string IsoDate(const Date& date) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    // Written for every day of every message: no formatting machinery.
+    std::string text = "0000-00-00";
+    for (int i = 3, year = date.year; i >= 0; --i, year /= 10)
+        text[i] = static_cast<char>('0' + year % 10);
+    text[5] = static_cast<char>('0' + date.month / 10);
+    text[6] = static_cast<char>('0' + date.month % 10);
+    text[8] = static_cast<char>('0' + date.day / 10);
+    text[9] = static_cast<char>('0' + date.day % 10);
     return text;
 }
 
@@ -75,6 +81,8 @@ std::string OneLine(const std::string& text) {
 }
 
 std::string ShownText(const std::string& text) {
+    const auto plain = [](unsigned char c) { return c >= 0x20 && c != 0x7F && c != 0xC2; };
+    if (std::all_of(text.begin(), text.end(), plain)) return text;
     const std::string line = OneLine(text);
     std::string out;
     out.reserve(line.size());

@@ -117,15 +117,17 @@ Schedule::Schedule(const MessageRecord& message) {
         if (message.DayOfWeek[8] == 1 || message.DayOfWeek[w] == 1) weekdays |= 1u << (w - 1);
     }
     if (weekdays == 0) never_ = true;
-    for (int i = 0; i < 64; ++i) {
-        if (weekdays >> (i % 7) & 1) weekdayPeriod_ |= std::uint64_t{1} << i;
-    }
+    weekdayPeriod_ = weekdays;
+    weekdayPeriod_ |= weekdayPeriod_ << 7;
+    weekdayPeriod_ |= weekdayPeriod_ << 14;
+    weekdayPeriod_ |= weekdayPeriod_ << 28;
 }
 
 std::uint32_t Schedule::DayMask(unsigned flags, int dimStart, int dimEnd) const {
     const unsigned key =
         flags | static_cast<unsigned>(dimStart - 28) << 3 | static_cast<unsigned>(dimEnd - 28) << 5;
-    if (known_[key]) return masks_[key];
+    const std::uint64_t bit = std::uint64_t{1} << (key % 64);
+    if (known_[key / 64] & bit) return masks_[key];
     std::uint32_t mask = 0;
     for (int d = 1; d <= 31; ++d) {
         const int s = start_.day.Resolve(d);
@@ -136,7 +138,7 @@ std::uint32_t Schedule::DayMask(unsigned flags, int dimStart, int dimEnd) const 
         if ((flags & kEndBefore) && e >= d) continue;
         mask |= 1u << (d - 1);
     }
-    known_[key] = true;
+    known_[key / 64] |= bit;
     masks_[key] = mask;
     return mask;
 }
