@@ -148,16 +148,20 @@ std::uint32_t Schedule::WeekdayMask(int firstWeekday) const {
 }
 
 // Walks the months from first to last whose year and month parts let both ends resolve to
-// dates; for each, visit gets the month, its two resolved ends' years and months, and the
-// mask of the days 1..31 that lie within first..last. It stops when visit returns true.
+// dates (with inFrame, only in the years the frame reaches); for each, visit gets the month,
+// its two resolved ends' years and months, and the mask of the days 1..31 that lie within
+// first..last. It stops when visit returns true.
 template <typename Visit>
 static void EachMonth(const Pattern& start, const Pattern& end, const Date& first, const Date& last,
-                      Visit visit) {
+                      bool inFrame, Visit visit) {
     for (int year = first.year; year <= last.year; ++year) {
         const int yy = year % 100;
         const int sy = start.year.Resolve(yy);
         const int ey = end.year.Resolve(yy);
         if (sy < 0 || ey < 0) continue;
+        // A frame that begins after this year, or ends before it, has no day in it: most
+        // frames that never come again are passed over here, a year at a time.
+        if (inFrame && (sy > yy || ey < yy)) continue;
         const int fromMonth = year == first.year ? first.month : 1;
         const int toMonth = year == last.year ? last.month : 12;
         for (int month = fromMonth; month <= toMonth; ++month) {
@@ -174,7 +178,7 @@ static void EachMonth(const Pattern& start, const Pattern& end, const Date& firs
 
 bool Schedule::SuspensionEnd(const Date& first, const Date& last, Date& end) const {
     bool found = false;
-    EachMonth(start_, end_, first, last,
+    EachMonth(start_, end_, first, last, false,
               [&](int year, int month, int sy, int sm, int ey, int em, std::uint32_t inRange) {
                   const int dimStart = DaysInMonth(sy, sm), dimEnd = DaysInMonth(ey, em);
                   const int frameYear = 2000 + year % 100;
@@ -200,7 +204,7 @@ bool Schedule::SuspensionEnd(const Date& first, const Date& last, Date& end) con
 
 void Schedule::Collect(const Date& first, const Date& last, int limit,
                        std::vector<Date>& days) const {
-    EachMonth(start_, end_, first, last,
+    EachMonth(start_, end_, first, last, true,
               [&](int year, int month, int sy, int sm, int ey, int em, std::uint32_t inRange) {
                   // The day lies in the frame's years as a stored date reads them.
                   const int frameYear = 2000 + year % 100;
