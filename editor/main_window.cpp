@@ -22,9 +22,12 @@
 #include "calendar.h"
 #include "catalogue.h"
 #include "editor_text.h"
+#include "geometry.h"
 #include "length_limit.h"
 #include "masked_field.h"
+#include "message_form.h"
 #include "message_list.h"
+#include "msg_options.h"
 #include "rec_counter.h"
 #include "settings.h"
 #include "window_fonts.h"
@@ -33,32 +36,14 @@ namespace tarnwick::editor {
 
 namespace {
 
-constexpr int kOuterWidth = kMainWidthTwips / 15;
-constexpr int kOuterHeight = kMainHeightTwips / 15;
+constexpr int kOuterWidth = Px(kMainWidthTwips);
+constexpr int kOuterHeight = Px(kMainHeightTwips);
 // The frame a window manager usually draws, used until the real one is known.
 constexpr int kNominalFrameWidth = 6;
 constexpr int kNominalFrameHeight = 25;
 
-constexpr int kToWhomLength = 20;
-constexpr int kBodyLength = 200;
-
 QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
-}
-
-template <typename Control>
-Control* Captioned(const char* name, const QString& caption, QWidget* parent) {
-    auto* control = new Control(caption, parent);
-    control->setObjectName(name);
-    control->setFont(CaptionFont(9.75, true));
-    return control;
-}
-
-QGroupBox* Box(const char* name, QWidget* parent) {
-    auto* box = new QGroupBox(parent);
-    box->setObjectName(name);
-    box->setFont(CaptionFont(9.75, true));
-    return box;
 }
 
 QLabel* Panel(const char* name, const QString& text, bool bevel) {
@@ -77,7 +62,8 @@ Main::Main(EditorServices services, QWidget* parent)
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
       services_(std::move(services)),
-      db_(services_.database) {
+      db_(services_.database),
+      launchers_(services_, this) {
     setObjectName("Main");
     setWindowTitle("Tarnwick - Editor");
     setFixedSize(kOuterWidth - kNominalFrameWidth, kOuterHeight - kNominalFrameHeight);
@@ -86,6 +72,9 @@ Main::Main(EditorServices services, QWidget* parent)
     CreateStatusBar();
     ConnectControls();
     CreateHelp();
+    search_ = std::make_unique<MessageSearch>(
+        services_.dialogs, db_,
+        [this](int recnum, SearchField field) { return SelectHit(recnum, field); });
 }
 
 Main::~Main() = default;
@@ -130,25 +119,7 @@ void Main::CreateMenus() {
 void Main::CreateControls() {
     auto* central = new QWidget(this);
     setCentralWidget(central);
-
-    // The addressees, the text and the list down the left.
-    Labels[2] = Captioned<QLabel>("Labels(2)", "Whom To Be Reminded", central);
-    Labels[2]->setGeometry(6, 2, 180, 18);
-    towhom = new QLineEdit(central);
-    towhom->setObjectName("towhom");
-    towhom->setFont(SerifFont(9.75, false));
-    towhom->setGeometry(6, 20, 180, 22);
-    LimitTypedLength(towhom, kToWhomLength);
-
-    Labels[1] = Captioned<QLabel>("Labels(1)", "What To Be Reminded Of", central);
-    Labels[1]->setGeometry(6, 46, 180, 18);
-    body = new QPlainTextEdit(central);
-    body->setObjectName("body");
-    body->setFont(SerifFont(9.75, false));
-    body->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    body->setTabChangesFocus(true);
-    body->setGeometry(6, 64, 180, 56);
-    LimitTypedLength(body, kBodyLength);
+    form_ = new MessageForm(central, services_.dialogs, wildDates_);
 
     list = new MessageList(central);
     list->setObjectName("list");
@@ -160,73 +131,8 @@ void Main::CreateControls() {
         if (line >= db_.MessageCount) return QString();
         return Text(ListLine(db_.Messages(line + 1).Body));
     });
-
-    // The date and time frame.
-    Picture[2] = Box("Picture(2)", central);
-    Picture[2]->setGeometry(192, 2, 196, 142);
-    Labels[3] = Captioned<QLabel>("Labels(3)", "Date Frame Of Message", Picture[2]);
-    Labels[3]->setGeometry(8, 6, 180, 18);
-    Checkmarks[2] = Captioned<QCheckBox>("Checkmarks(2)", "Single Date Frame", Picture[2]);
-    Checkmarks[2]->setGeometry(8, 24, 180, 18);
-    dates[1] = MaskEdBox::DateField(Picture[2]);
-    dates[1]->setObjectName("dates(1)");
-    dates[1]->setGeometry(8, 44, 72, 22);
-    Labels[4] = Captioned<QLabel>("Labels(4)", "To", Picture[2]);
-    Labels[4]->setAlignment(Qt::AlignCenter);
-    Labels[4]->setGeometry(82, 46, 26, 18);
-    dates[2] = MaskEdBox::DateField(Picture[2]);
-    dates[2]->setObjectName("dates(2)");
-    dates[2]->setGeometry(110, 44, 72, 22);
-    Checkmarks[5] = Captioned<QCheckBox>("Checkmarks(5)", "Specific Time Range", Picture[2]);
-    Checkmarks[5]->setGeometry(8, 70, 180, 18);
-    Checkmarks[3] = Captioned<QCheckBox>("Checkmarks(3)", "Single Time Frame", Picture[2]);
-    Checkmarks[3]->setGeometry(8, 90, 180, 18);
-    times[1] = MaskEdBox::TimeField(Picture[2]);
-    times[1]->setObjectName("times(1)");
-    times[1]->setGeometry(8, 112, 72, 22);
-    Labels[5] = Captioned<QLabel>("Labels(5)", "To", Picture[2]);
-    Labels[5]->setAlignment(Qt::AlignCenter);
-    Labels[5]->setGeometry(82, 114, 26, 18);
-    times[2] = MaskEdBox::TimeField(Picture[2]);
-    times[2]->setObjectName("times(2)");
-    times[2]->setGeometry(110, 112, 72, 22);
-    for (MaskEdBox* field : {dates[1], dates[2], times[1], times[2]}) {
-        field->setFont(SansSerifFont(9.75, false));
-    }
-
-    Checkmarks[1] = Captioned<QCheckBox>("Checkmarks(1)", "Delete On Expire", central);
-    Checkmarks[1]->setGeometry(200, 150, 188, 20);
-    Checkmarks[4] = Captioned<QCheckBox>("Checkmarks(4)", "Suspend For 1 Revolution", central);
-    Checkmarks[4]->setGeometry(200, 172, 188, 20);
-
-    // The general time frame: two groups, each with at most one option selected.
-    Picture[0] = Box("Picture(0)", central);
-    Picture[0]->setGeometry(394, 2, 152, 100);
-    Picture[1] = Box("Picture(1)", central);
-    Picture[1]->setGeometry(394, 106, 152, 100);
-    firstWord_ = new QButtonGroup(this);
-    partOfDay_ = new QButtonGroup(this);
-    const char* words[] = {"Before",  "During",    "After",   "Any time of the day",
-                           "Morning", "Afternoon", "Evening", "Night"};
-    for (int i = 1; i <= 8; ++i) {
-        const bool first = i <= 4;
-        const QString name = QString("timeofday(%1)").arg(i);
-        timeofday[i] = Captioned<QRadioButton>("", words[i - 1], Picture[first ? 0 : 1]);
-        timeofday[i]->setObjectName(name);
-        timeofday[i]->setGeometry(8, 6 + ((i - 1) % 4) * 22, 140, 20);
-        (first ? firstWord_ : partOfDay_)->addButton(timeofday[i], i);
-    }
-
-    // The days of the week.
-    Picture[3] = Box("Picture(3)", central);
-    Picture[3]->setGeometry(552, 2, 107, 204);
-    const char* days[] = {"Sunday",   "Monday", "Tuesday",  "Wednesday",
-                          "Thursday", "Friday", "Saturday", "Any Day"};
-    for (int i = 1; i <= 8; ++i) {
-        dayofweek[i] = Captioned<QCheckBox>("", days[i - 1], Picture[3]);
-        dayofweek[i]->setObjectName(QString("dayofweek(%1)").arg(i));
-        dayofweek[i]->setGeometry(8, 4 + (i - 1) * 24, 96, 22);
-    }
+    // Below the message text, as it stands on the window.
+    QWidget::setTabOrder(form_->body(), list);
 
     Line = new QFrame(central);
     Line->setObjectName("Line");
@@ -243,9 +149,8 @@ void Main::CreateControls() {
     }
 
     // As designed, before any rule has run: nothing is selected yet, so nothing can be
-    // changed, deleted or previewed, and the precise time frame is off.
+    // changed, deleted or previewed.
     EnableMessageCommands(false);
-    EnableTimeControls(false);
 }
 
 void Main::CreateStatusBar() {
@@ -276,23 +181,7 @@ void Main::UpdateClockPanels() {
 }
 
 void Main::ConnectControls() {
-    connect(towhom, &QLineEdit::textChanged, this, &Main::MarkChanged);
-    connect(body, &QPlainTextEdit::textChanged, this, &Main::MarkChanged);
-    for (int i = 1; i <= 2; ++i) {
-        connect(dates[i], &QLineEdit::textChanged, this, &Main::MarkChanged);
-        connect(times[i], &QLineEdit::textChanged, this, &Main::MarkChanged);
-    }
-    // Values set from code run the same rules as a click, so the rules hang on the value
-    // changing rather than on the mouse.
-    for (int i = 1; i <= 5; ++i) {
-        connect(Checkmarks[i], &QCheckBox::toggled, this, [this, i] { Checkmarks_Click(i); });
-    }
-    for (int i = 1; i <= 8; ++i) {
-        connect(timeofday[i], &QRadioButton::toggled, this, [this, i](bool selected) {
-            if (selected) timeofday_Click(i);
-        });
-        connect(dayofweek[i], &QCheckBox::toggled, this, [this, i] { dayofweek_Click(i); });
-    }
+    connect(form_, &MessageForm::edited, this, &Main::MarkChanged);
     connect(list, &MessageList::itemSelectionChanged, this, &Main::list_Click);
 
     connect(buttons[1], &QPushButton::clicked, this, &Main::New_Click);
@@ -316,10 +205,8 @@ void Main::ConnectControls() {
     connect(WhatsThis, &QAction::triggered, this, &Main::WhatsThis_Click);
 
     // Key bindings and focus handling of every control the user can reach.
-    std::vector<QWidget*> watched = {towhom, body, list};
-    for (int i = 1; i <= 2; ++i) watched.insert(watched.end(), {dates[i], times[i]});
-    for (int i = 1; i <= 5; ++i) watched.push_back(Checkmarks[i]);
-    for (int i = 1; i <= 8; ++i) watched.insert(watched.end(), {timeofday[i], dayofweek[i]});
+    std::vector<QWidget*> watched = form_->Controls();
+    watched.push_back(list);
     for (int i = 1; i <= 6; ++i) watched.push_back(buttons[i]);
     for (QWidget* control : watched) control->installEventFilter(this);
 }
@@ -352,15 +239,10 @@ LoadResult Main::Load() {
     NewReminder();
     RefreshList();
 
-    if (services_.findDateTimeTool) dateTimeTool_ = services_.findDateTimeTool();
-    MenuCalendar->setVisible(dateTimeTool_.has_value());
+    MenuCalendar->setVisible(launchers_.FindCalendar());
     UnloadProgress();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - kOuterWidth) / 2,
-             area.y() + (area.height() - kOuterHeight) / 2);
-    }
+    CentreOnScreen(*this, {kOuterWidth, kOuterHeight});
     loaded_ = true;
     show();
     raise();
@@ -388,18 +270,9 @@ bool Main::event(QEvent* event) {
 // The window's size is that of its outer frame, so the client area is what remains once
 // the window manager has said how wide its frame is.
 void Main::FitOuterSize() {
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    if (outer == inner) return;  // no frame yet, or none at all
+    if (!FitToFrame(*this, {kOuterWidth, kOuterHeight})) return;  // no frame yet, or none
     outerSizeFitted_ = true;
-    const int frameWidth = outer.width() - inner.width();
-    const int frameHeight = outer.height() - inner.height();
-    setFixedSize(kOuterWidth - frameWidth, kOuterHeight - frameHeight);
-    if (const QScreen* screen = this->screen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - kOuterWidth) / 2,
-             area.y() + (area.height() - kOuterHeight) / 2);
-    }
+    CentreOnScreen(*this, {kOuterWidth, kOuterHeight});
 }
 
 RecCounter* Main::LoadProgress(const QString& caption) {
@@ -494,6 +367,87 @@ void Main::WriteChanges() {
     NewReminder();
     RefreshList();
     EnableMessageCommands(false);
+}
+
+void Main::Preview() {
+    if (CurrentMessage < 1 || CurrentMessage > db_.MessageCount) return;
+    // The stored message, not the fields: edits not yet saved with Change are not shown.
+    launchers_.Preview(db_.Messages(CurrentMessage));
+}
+
+void Main::Preview_Click() {
+    Preview();
+}
+
+void Main::MenuHelp_Click() {
+    launchers_.Help();
+}
+
+void Main::WhatsThis_Click() {
+    launchers_.WhatsThis(HelpTag);
+}
+
+void Main::MenuPrint_Click() {
+    // The printing program reads the file, so it must hold what the user sees.
+    WriteChanges();
+    launchers_.Print();
+}
+
+void Main::MenuCheck_Click() {
+    WriteChanges();
+    launchers_.Check();
+}
+
+void Main::MenuAbout_Click() {
+    launchers_.About();
+}
+
+void Main::MenuCalendar_Click() {
+    launchers_.Calendar();
+}
+
+void Main::MenuMsgOptions_Click() {
+    MsgOptions options(services_, this);
+    options.Load();
+    options.exec();
+}
+
+void Main::SearchHandler(int newsearch, int Index) {
+    if (newsearch != 1) {
+        search_->FindAgain();
+    } else if (Index >= 1 && Index <= 4) {
+        search_->NewSearch(Index, MenuSubFind[Index]->text());
+    }
+}
+
+QWidget* Main::SelectHit(int recnum, SearchField field) {
+    SetListIndex(recnum - 1);
+    // With Auto-Save, leaving an edited message for the one found may have saved it and
+    // kept it selected; the hit is what the user asked to see, and the edits are stored now.
+    if (ListIndex() != recnum - 1) SetListIndex(recnum - 1);
+    switch (field) {
+        case SearchField::Body:
+            return form_->body();
+        case SearchField::ToWhom:
+            return form_->towhom();
+        case SearchField::StartDate:
+            return form_->dates(1);
+        case SearchField::EndDate:
+            return form_->dates(2);
+        case SearchField::StartTime:
+            return form_->times(1);
+        case SearchField::EndTime:
+            return form_->times(2);
+    }
+    return form_->body();
+}
+
+void Main::MenuSubFind_Click(int index) {
+    SearchHandler(1, index);
+}
+
+void Main::MenuFindAgain_Click() {
+    SearchHandler(0);
 }
 
 void Main::AutoSave_Click() {

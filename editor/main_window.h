@@ -4,20 +4,22 @@
 // up, and the file stays open from Load() until the window closes.
 //
 // The code is split by concern: main_window.cpp builds the window and runs its start-up,
-// commit and shut-down; message_entry.cpp moves one message between the record and the
-// fields; schedule_rules.cpp keeps the date, time and weekday controls consistent and
-// checks a message before it is stored.
+// commit and shut-down; message_entry.cpp runs the commands that store one message;
+// the fields of that message, their schedule rules and its check are a MessageForm.
 
 #include <QMainWindow>
 #include <QPointer>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "editor_services.h"
+#include "launchers.h"
 #include "one_based.h"
+#include "search.h"
 #include "tarnwick/version.h"
 #include "wild_dates.h"
 
@@ -35,20 +37,15 @@ class QRadioButton;
 class QStatusBar;
 class QTimer;
 
+namespace tarnwick {
+class ControlHelp;
+}
+
 namespace tarnwick::editor {
 
-class ControlHelp;
-class MaskEdBox;
+class MessageForm;
 class MessageList;
 class RecCounter;
-
-// A search between its commands: where the next comparison starts, and what is looked for.
-struct SearchState {
-    std::int16_t StartPosition = 0;  // 1-based, in the current field of NextMessage
-    std::string SearchText;          // upper case; empty when no search is going on
-    int NextMessage = 0;             // one past a full database must fit
-    std::int16_t SearchKind = 0;     // 1 message text, 2 name, 3 date, 4 time
-};
 
 // Shown in the hint panel while the pointer is over no control in particular.
 inline constexpr const char* kCreditText = TARNWICK_DISPLAY_NAME " - by the Tarnwick team";
@@ -116,22 +113,7 @@ class Main : public QMainWindow {
     // newsearch 1 asks for a text and searches messages of kind Index (1 text, 2 name,
     // 3 date, 4 time) from the first; 0 goes on from the last hit.
     void SearchHandler(int newsearch, int Index = 0);
-    const SearchState& Search() const { return searchState_; }
-    // The hint over the time-of-day options: the general time frame chosen, in words.
-    QString TimeOfDayHint() const;
-
-    // --- The schedule controls ---
-    void Checkmarks_Click(int index);
-    void timeofday_Click(int index);
-    void dayofweek_Click(int index);
-    void EnableTimeControls(bool flag);
-    // What a click on any of the Checkmarks enables and disables, without the edit.
-    void ApplyCheckmarkRules();
-    // 1 when a check failed (the user has been told and the focus moved), else 0.
-    std::int16_t CheckMsg();
-    // Sets an option from code as a click would, unselecting included.
-    void SetTimeOfDay(int index, bool selected);
-    bool TimeOfDaySelected(int index) const;
+    const SearchState& Search() const { return search_->State(); }
 
     // The list line selected, -1 for none. Setting it from code runs the list click when it
     // changes, as a user's click does.
@@ -143,17 +125,11 @@ class Main : public QMainWindow {
     bool Changed = false;
     std::string HelpTag;
 
+    // The fields of one message, with the schedule rules and the message check.
+    MessageForm& Form() const { return *form_; }
+
     // --- Controls, named as the commands refer to them ---
-    OneBased<QLabel*, 5> Labels;
-    QLineEdit* towhom = nullptr;
-    QPlainTextEdit* body = nullptr;
     MessageList* list = nullptr;
-    std::array<QGroupBox*, 4> Picture{};  // 0 and 1 hold the time of day, 2 the frames, 3 days
-    OneBased<QCheckBox*, 5> Checkmarks;
-    OneBased<QRadioButton*, 8> timeofday;
-    OneBased<QCheckBox*, 8> dayofweek;
-    OneBased<MaskEdBox*, 2> dates;
-    OneBased<MaskEdBox*, 2> times;
     QFrame* Line = nullptr;
     QStatusBar* StatusBar = nullptr;
     OneBased<QLabel*, 5> Panels;  // the status bar's panels; 2 is the count ("total")
@@ -213,7 +189,7 @@ class Main : public QMainWindow {
     // Change, Delete and Preview, which act on the selected message.
     void EnableMessageCommands(bool enabled);
 
-    // Menu commands, in launchers.cpp and search.cpp.
+    // Menu commands.
     void MenuAbout_Click();
     void MenuHelp_Click();
     void MenuCheck_Click();
@@ -224,14 +200,12 @@ class Main : public QMainWindow {
     void MenuMsgOptions_Click();
     void MenuCalendar_Click();
     void WhatsThis_Click();
-    // Selects message recnum and, in field, the search text found in searched at position
-    // (1-based).
-    void ShowHit(int recnum, QWidget* field, const QString& searched, int position);
+    // Selects message recnum for a search hit in field, and gives the control showing it.
+    QWidget* SelectHit(int recnum, SearchField field);
 
     // Message entry, in message_entry.cpp.
     void AutoSaveStep();
     void MarkChanged();
-    void towhom_LostFocus();
     void FinishAddressees();
     // DeleteMessage and the write of the slot; false, with the slot as it was, when the
     // write failed.
@@ -242,7 +216,6 @@ class Main : public QMainWindow {
     bool CountToFile();
     // What leaving a control for another one sets off.
     void ControlLeft(QObject* control);
-    void LoadIntoFields(const MessageRecord& message);
     // Key bindings acted on at key release; true when the key was taken.
     bool HandleKeyRelease(QObject* control, QKeyEvent* event);
 
@@ -250,16 +223,13 @@ class Main : public QMainWindow {
 
     EditorServices services_;
     MessageDatabase& db_;
+    Launchers launchers_;
     WildDates wildDates_;
     RecCounter* recCounter_ = nullptr;
     QTimer* clockTimer_ = nullptr;
-    QButtonGroup* firstWord_ = nullptr;  // timeofday(1..4)
-    QButtonGroup* partOfDay_ = nullptr;  // timeofday(5..8)
-    std::optional<ToolCommand> dateTimeTool_;
+    MessageForm* form_ = nullptr;
     ControlHelp* help_ = nullptr;
-    SearchState searchState_;
-    // The selection of a search hit waiting for its field to receive the focus.
-    QPointer<QObject> pendingSelection_;
+    std::unique_ptr<MessageSearch> search_;
     bool loaded_ = false;
     bool unloaded_ = false;
     // The exit sweep shows its count once a frame instead of at every message it removes,

@@ -21,15 +21,12 @@
 #include "length_limit.h"
 #include "main_window.h"
 #include "masked_field.h"
+#include "message_form.h"
 #include "message_list.h"
 
 namespace tarnwick::editor {
 
 namespace {
-
-QString Text(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
 
 // Leaving a field for a menu or another window is not leaving it for another control.
 bool LeftForAnotherControl(const QEvent* event) {
@@ -95,30 +92,15 @@ void Main::list_Click() {
     } else {
         EnableMessageCommands(true);
         CurrentMessage = static_cast<std::int16_t>(line + 1);
-        LoadIntoFields(db_.Messages(CurrentMessage));
+        form_->LoadTexts(db_.Messages(CurrentMessage));
         RefreshOptions();
     }
     ShowCount();
     Changed = false;
 }
 
-void Main::LoadIntoFields(const MessageRecord& message) {
-    SetPlainTextFromCode(body, Text(FieldBody(message.Body)));
-    towhom->setText(Text(message.ToWhom));
-    dates[1]->setText(Text(message.StartDate));
-    dates[2]->setText(Text(message.EndDate));
-    times[1]->setText(Text(message.StartTime));
-    times[2]->setText(Text(message.EndTime));
-}
-
 void Main::RefreshOptions() {
-    const MessageRecord& message = db_.Messages(CurrentMessage);
-    for (int i = 1; i <= 8; ++i) dayofweek[i]->setChecked(message.DayOfWeek[i] != 0);
-    for (int i = 1; i <= 8; ++i) SetTimeOfDay(i, message.TimeOfDay[i] != 0);
-    for (int i = 1; i <= 5; ++i) Checkmarks[i]->setChecked(message.Checkmarks[i] != 0);
-    // The boxes' rule runs only when a box changes, and choosing a first word on the way can
-    // have enabled the part of the day under a precise time frame that stayed ticked.
-    ApplyCheckmarkRules();
+    form_->LoadOptions(db_.Messages(CurrentMessage));
 }
 
 void Main::AddItem() {
@@ -152,17 +134,7 @@ void Main::DeleteItem() {
 // --- Fields and the record ---
 
 void Main::WrapItUp(int recnum) {
-    MessageRecord& message = db_.Messages(recnum);
-    message.Body = StoredBody(body->toPlainText().toStdString());
-    message.ToWhom = towhom->text().toStdString();
-    message.StartTime = Fixed8(times[1]->text().toStdString());
-    message.EndTime = Fixed8(times[2]->text().toStdString());
-    message.StartDate = Fixed8(dates[1]->text().toStdString());
-    message.EndDate = Fixed8(dates[2]->text().toStdString());
-    if (Checkmarks[4]->isChecked()) message.SuspendCount = 2;
-    for (int i = 1; i <= 5; ++i) message.Checkmarks[i] = Checkmarks[i]->isChecked() ? 1 : 0;
-    for (int i = 1; i <= 8; ++i) message.TimeOfDay[i] = TimeOfDaySelected(i) ? -1 : 0;
-    for (int i = 1; i <= 8; ++i) message.DayOfWeek[i] = dayofweek[i]->isChecked() ? 1 : 0;
+    form_->Store(db_.Messages(recnum));
 }
 
 void Main::DeleteMessage(int recnum) {
@@ -250,36 +222,21 @@ void Main::AutoSaveStep() {
     }
 }
 
-void Main::towhom_LostFocus() {
-    const QString cleaned = Text(CleanUpAddressees(towhom->text().toStdString()));
-    if (cleaned != towhom->text()) towhom->setText(cleaned);
-}
-
 // Insert and the close box store a message with the focus still in the addressees, where
 // the clean-up has not run yet; stored as typed, "bob,jim" would never reach jim.
 void Main::FinishAddressees() {
-    if (focusWidget() == towhom) towhom_LostFocus();
+    if (focusWidget() == form_->towhom()) form_->CleanUpAddressees();
 }
 
 // --- The commands ---
 
 void Main::NewReminder() {
     AutoSaveStep();
-    SetPlainTextFromCode(body, "");
-    towhom->setText("");
-    const DateTime now = services_.clock.Now();
-    for (int i = 1; i <= 2; ++i) {
-        dates[i]->setText(Text(FormatDate(now.date)));
-        times[i]->setText(Text(LowerCaseTime(now)));
-    }
-    SetTimeOfDay(1, true);
-    SetTimeOfDay(5, true);
-    dayofweek[8]->setChecked(true);
-    for (int i = 1; i <= 5; ++i) Checkmarks[i]->setChecked(false);
+    form_->Reset(services_.clock.Now());
     // Clearing the fields while the line is still selected counted as edits; they are no
     // edits of the message, and the focus leaving the list would offer to save them.
     Changed = false;
-    if (isVisible()) towhom->setFocus();
+    if (isVisible()) form_->towhom()->setFocus();
     SetListIndex(-1);
 }
 
@@ -298,7 +255,7 @@ void Main::Add_Click() {
         return;
     }
     FinishAddressees();
-    if (CheckMsg() == 1) return;
+    if (form_->CheckMsg() == 1) return;
     Changed = false;
     HighRecordHandler(1);
     WrapItUp(db_.MessageCount);
@@ -312,13 +269,13 @@ void Main::Add_Click() {
     }
     AddItem();
     ShowCatalogMessage(services_.dialogs, catalogue::kMessageAdded);
-    towhom->setFocus();
+    form_->towhom()->setFocus();
 }
 
 void Main::Change_Click() {
     if (CurrentMessage < 1) return;
     FinishAddressees();
-    if (CheckMsg() == 1) return;
+    if (form_->CheckMsg() == 1) return;
     Changed = false;
     if (ShowCatalogMessage(services_.dialogs, catalogue::kSaveChanges, CurrentMessage) !=
         box::AnswerYes)
@@ -395,7 +352,7 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Main::ControlLeft(QObject* control) {
-    if (control == towhom) towhom_LostFocus();
+    if (control == form_->towhom()) form_->CleanUpAddressees();
     if (control == list) AutoSaveStep();
 }
 
@@ -420,7 +377,7 @@ bool Main::HandleKeyRelease(QObject* control, QKeyEvent* event) {
         list->setFocus();
     } else if (insert) {
         // Shift+Insert pastes into the text boxes.
-        const bool textBox = control == towhom || control == body;
+        const bool textBox = control == form_->towhom() || control == form_->body();
         if (!textBox || !(event->modifiers() & Qt::ShiftModifier)) Add_Click();
     }
     // Taken in every case, so that the window does not act on it a second time.

@@ -1,5 +1,6 @@
 #include "record_file.h"
 
+#include "catalogue.h"
 #include "file_access.h"
 #include "utf8.h"
 
@@ -702,6 +703,14 @@ Damage MessageDatabase::Damaged() const {
     if (countAsRead_ < 0) return Damage::NegativeCount;
     if (countAsRead_ > WholeBlocks()) return Damage::CountPastBlocks;
     return Damage::None;
+}
+
+std::string MessageDatabase::ShownPath() const {
+    return Absolute(ExistingSpelling(path_));
+}
+
+std::string MessageDatabase::DamageText() const {
+    return DamagedFileText(ShownPath(), StoredCount(), WholeBlocks());
 }
 
 std::vector<MessageRecord> MessageDatabase::distinctWholeBlocks(RecordStatus& status) {

@@ -17,15 +17,19 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 #include <QWindow>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
+#include "immediate_shortcuts.h"
 #include "main_window.h"
 #include "message_files.h"
 #include "paired_timing.h"
@@ -235,6 +239,39 @@ BENCHMARK(BM_EditorExitSweep)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
+// Quit from the keyboard: from Alt+Q pressed in the shown editor to its window gone, over a
+// file of 1,000 messages none of which has expired. Floor: a mouse click on Quit, the same
+// command by the other way in. Target: within 1.3 times.
+void BM_QuitKey(benchmark::State& state) {
+    const std::string& path = SampleFile(1000, Mix::AllInactive);
+    const auto quit = [&](const std::function<void(editor::Main&)>& press) {
+        Editor editor(path);
+        Start(editor);
+        return Seconds([&] {
+            press(editor.window);
+            while (editor.window.isVisible()) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            }
+        });
+    };
+    PairedTiming timing(1.3);
+    for (auto _ : state) {
+        timing.Iterate(
+            state,
+            [&] {
+                return quit(
+                    [](editor::Main& w) { QTest::keyClick(&w, Qt::Key_Q, Qt::AltModifier); });
+            },
+            [&] {
+                return quit([](editor::Main& w) {
+                    QTest::mouseClick(w.Button(editor::Command::Quit), Qt::LeftButton);
+                });
+            });
+    }
+    timing.Report(state);
+}
+BENCHMARK(BM_QuitKey)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -242,6 +279,8 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    // As the editor's own start installs it: the keyboard presses buttons at once.
+    PressButtonsAtOnce(app);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

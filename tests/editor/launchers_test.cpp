@@ -108,7 +108,7 @@ TEST_F(LaunchersTest, PreviewShowsNoUnsavedEditsAndNeedsTheChecker) {
                                                                        "as stored\xC3\xBF"
                                                                        "Before the morning"}));
     // The edits are still there to be saved.
-    EXPECT_EQ(window->body->toPlainText(), "as stored and edited");
+    EXPECT_EQ(window->Form().body()->toPlainText(), "as stored and edited");
 }
 
 TEST_F(LaunchersTest, EachCommandStartsItsProgramOrSaysItIsMissing) {
@@ -275,12 +275,12 @@ TEST_F(LaunchersTest, WhatsThisOpensTheHelpOnTheControlLastPressed) {
         QWidget* control;
         std::string tag;
     } cases[] = {
-        {window->Checkmarks[1], "delete on expire, checkbox"},
-        {window->Checkmarks[5], "specific time range, checkbox"},
+        {window->Form().Checkmarks(1), "delete on expire, checkbox"},
+        {window->Form().Checkmarks(5), "specific time range, checkbox"},
         {window->list, "message database"},
         {window->Button(Command::Quit), "quit, button"},
-        {window->timeofday[7], "time of day, checkbox"},
-        {window->dayofweek[2], "day of week, checkbox"},
+        {window->Form().timeofday(7), "time of day, checkbox"},
+        {window->Form().dayofweek(2), "day of week, checkbox"},
     };
     for (const Case& c : cases) {
         launcher.started.clear();
@@ -292,13 +292,13 @@ TEST_F(LaunchersTest, WhatsThisOpensTheHelpOnTheControlLastPressed) {
     }
     // The right button changed nothing it was pressed on.
     EXPECT_EQ(window->ListIndex(), -1);
-    EXPECT_FALSE(window->Checkmarks[1]->isChecked());
-    EXPECT_TRUE(window->timeofday[1]->isChecked());
-    EXPECT_FALSE(window->Checkmarks[5]->isChecked());
+    EXPECT_FALSE(window->Form().Checkmarks(1)->isChecked());
+    EXPECT_TRUE(window->Form().timeofday(1)->isChecked());
+    EXPECT_FALSE(window->Form().Checkmarks(5)->isChecked());
     EXPECT_TRUE(window->isVisible());
 
     // A control without help offers nothing and keeps the last tag.
-    Click(window->dates[1], Qt::RightButton);
+    Click(window->Form().dates(1), Qt::RightButton);
     EXPECT_FALSE(window->WhatsThisPopup->isVisible());
     EXPECT_EQ(window->HelpTag, "day of week, checkbox");
 }
@@ -309,16 +309,16 @@ TEST_F(LaunchersTest, TheTextFieldsOfferWhatsThisAndTheirEditingCommands) {
     files.files.insert("Lorvane.hlp");
     Start({Message("one")});
     ClickLine(0);
-    window->towhom->setText("bob, jim");
+    window->Form().towhom()->setText("bob, jim");
     struct Case {
         QWidget* field;
         std::string tag;
         bool menuKey;
     } cases[] = {
-        {window->towhom, "whom to be reminded, field", false},
-        {window->body, "what to be reminded of, field", false},
-        {window->towhom, "whom to be reminded, field", true},
-        {window->body, "what to be reminded of, field", true},
+        {window->Form().towhom(), "whom to be reminded, field", false},
+        {window->Form().body(), "what to be reminded of, field", false},
+        {window->Form().towhom(), "whom to be reminded, field", true},
+        {window->Form().body(), "what to be reminded of, field", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag + (c.menuKey ? " by the menu key" : " by the right button"));
@@ -345,10 +345,10 @@ TEST_F(LaunchersTest, TheTextFieldsOfferWhatsThisAndTheirEditingCommands) {
             // The editing commands act on the field.
             QAction* selectAll = items[2 + editing.indexOf("Select All")];
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(selectAll).center());
-            const QString selected = c.field == window->towhom
-                                         ? window->towhom->selectedText()
-                                         : window->body->textCursor().selectedText();
-            EXPECT_EQ(selected, c.field == window->towhom ? "bob, jim" : "one");
+            const QString selected = c.field == window->Form().towhom()
+                                         ? window->Form().towhom()->selectedText()
+                                         : window->Form().body()->textCursor().selectedText();
+            EXPECT_EQ(selected, c.field == window->Form().towhom() ? "bob, jim" : "one");
             EXPECT_TRUE(launcher.started.empty());
         } else {
             QTest::mouseClick(menu, Qt::LeftButton, {},
@@ -380,19 +380,19 @@ TEST_F(LaunchersTest, HintsFollowThePointer) {
         QPoint at;
         QString hint;
     } cases[] = {
-        {window->body, {}, "The message to be reminded of"},
-        {window->Labels[2], {}, "Personalizes a message to a single user"},
+        {window->Form().body(), {}, "The message to be reminded of"},
+        {window->Form().Labels(2), {}, "Personalizes a message to a single user"},
         {window->list, {}, "A list of all the saved messages"},
-        {window->Labels[4], {}, "The date and time frames of a message"},
+        {window->Form().Labels(4), {}, "The date and time frames of a message"},
         // The date and time fields leave the hint as it was.
-        {window->dates[2], {}, "The date and time frames of a message"},
-        {window->timeofday[1], {}, "Before the morning"},
+        {window->Form().dates(2), {}, "The date and time frames of a message"},
+        {window->Form().timeofday(1), {}, "Before the morning"},
         // From "Before" onto the box around it.
-        {window->Picture[0], {3, 3}, "Prefix for a general time frame"},
-        {window->timeofday[8], {}, "Before the morning"},
-        {window->Picture[1], {3, 3}, "Suffix for a general time frame"},
-        {window->dayofweek[5], {}, "Sets what day a message can appear on"},
-        {window->Checkmarks[4], {}, "Stops message from appearing when active"},
+        {window->Form().Picture(0), {3, 3}, "Prefix for a general time frame"},
+        {window->Form().timeofday(8), {}, "Before the morning"},
+        {window->Form().Picture(1), {3, 3}, "Suffix for a general time frame"},
+        {window->Form().dayofweek(5), {}, "Sets what day a message can appear on"},
+        {window->Form().Checkmarks(4), {}, "Stops message from appearing when active"},
         {window->Button(Command::Delete), {}, "Deletes current message from database"},
         {window->Panels[5], {}, "Deletes current message from database"},
         {window->centralWidget(), {1, 1}, kCreditText},
@@ -417,12 +417,12 @@ TEST_F(LaunchersTest, TheTimeOfDayHintSaysTheChosenFrame) {
         {4, 6, "Any time of the day"},
     };
     for (const Case& c : cases) {
-        Click(window->timeofday[c.first], Qt::LeftButton);
-        Click(window->timeofday[c.part], Qt::LeftButton);
+        Click(window->Form().timeofday(c.first), Qt::LeftButton);
+        Click(window->Form().timeofday(c.part), Qt::LeftButton);
         for (int i = 1; i <= 8; ++i) {
-            if (!window->timeofday[i]->isEnabled()) continue;
-            Hover(window->Picture[i <= 4 ? 0 : 1], {3, 3});
-            Hover(window->timeofday[i]);
+            if (!window->Form().timeofday(i)->isEnabled()) continue;
+            Hover(window->Form().Picture(i <= 4 ? 0 : 1), {3, 3});
+            Hover(window->Form().timeofday(i));
             EXPECT_EQ(window->Panels[3]->text(), c.hint) << i;
         }
     }

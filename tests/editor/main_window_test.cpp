@@ -383,7 +383,7 @@ TEST_F(MainWindowTest, ClosingSavesEditsOnlyWithAutoSave) {
         if (c.edited) {
             TypeBody(" edited");
         } else {
-            window->towhom->setFocus();
+            window->Form().towhom()->setFocus();
             for (int i = 0; i < 8; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
         if (c.quitButton) {
@@ -426,7 +426,7 @@ TEST_F(MainWindowTest, WriteChangesCommitsRereadsAndResets) {
     EXPECT_EQ(ListLines(), (std::vector<std::string>{"one", "two"}));
     EXPECT_EQ(window->ListIndex(), -1);
     EXPECT_EQ(window->CurrentMessage, 0);
-    EXPECT_EQ(window->body->toPlainText(), "");
+    EXPECT_EQ(window->Form().body()->toPlainText(), "");
     for (Command i : kMessageCommands) EXPECT_FALSE(window->Button(i)->isEnabled()) << i;
     EXPECT_EQ(window->Panels[2]->text(), " 0 of  2 Total");
 }

@@ -196,8 +196,8 @@ TEST_F(SearchTest, AHitInAnotherMessageRunsAutoSaveFirst) {
 TEST_F(SearchTest, TheStoredTextIsSearchedNotTheEditedOne) {
     Start({Message("alpha"), Message("beta")});
     ClickLine(1);
-    window->body->selectAll();
-    QTest::keyClicks(window->body, "alpha too");
+    window->Form().body()->selectAll();
+    QTest::keyClicks(window->Form().body(), "alpha too");
     EXPECT_EQ(NewSearch(1, "alpha"), (Seen{0, "body", "alpha", 0}));
     FindAgain();
     EXPECT_EQ(LastBox(), "No more instances 'ALPHA' found");
@@ -208,19 +208,19 @@ TEST_F(SearchTest, TheStoredTextIsSearchedNotTheEditedOne) {
 TEST_F(SearchTest, AHitInTheEditedSelectedMessageIsSelectedWhereTheFieldShowsIt) {
     Start({Message("alpha beta beta")});
     ClickLine(0);
-    window->body->setFocus();
-    window->body->moveCursor(QTextCursor::Start);
-    QTest::keyClicks(window->body, "new ");
+    window->Form().body()->setFocus();
+    window->Form().body()->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(window->Form().body(), "new ");
     EXPECT_EQ(NewSearch(1, "beta"), (Seen{0, "body", "beta", 10}));
     EXPECT_EQ(FindAgain(), (Seen{0, "body", "beta", 15}));
 
-    window->body->selectAll();
-    QTest::keyClicks(window->body, "one beta");
+    window->Form().body()->selectAll();
+    QTest::keyClicks(window->Form().body(), "one beta");
     EXPECT_EQ(NewSearch(1, "beta"), (Seen{0, "body", "beta", 4}));
     const Seen second = FindAgain();
     EXPECT_EQ(second.field, "body");
     EXPECT_EQ(second.selected, "");
-    EXPECT_EQ(window->body->toPlainText(), "one beta");
+    EXPECT_EQ(window->Form().body()->toPlainText(), "one beta");
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
