@@ -18,7 +18,9 @@
 
 #include "message_files.h"
 #include "paired_timing.h"
+#include "program_files.h"
 #include "program_runs.h"
+#include "tarnwick/version.h"
 
 namespace {
 
@@ -65,16 +67,16 @@ struct Start {
 
 const std::vector<Start>& Starts() {
     static const std::vector<Start> starts = {
-        {"editor", {"Scribbet.EXE"}, "Tarnwick - Editor", "Times New Roman"},
+        {"editor", {kEditorFile}, "Tarnwick - Editor", "Times New Roman"},
         {"checker preview",
-         {"Wardell.EXE",
+         {kCheckerFile,
           "BOB,\xC3\xBFStaff meeting\xC3\xBF"
           "At 09:30 AM"},
          "Tarnwick",
          ""},
-        {"printing", {"Pressel.exe"}, "", "Times New Roman"},
-        {"help", {"Lorvane.hlp"}, "Tarnwick 3.5 Help", ""},
-        {"about box", {"Structure/Skelder.016"}, "", "Times New Roman"},
+        {"printing", {kPrintFile}, "", "Times New Roman"},
+        {"help", {kHelpFile}, TARNWICK_DISPLAY_NAME " Help", ""},
+        {"about box", {kAnimatedAboutFile}, "", "Times New Roman"},
     };
     return starts;
 }
@@ -104,7 +106,7 @@ void BM_WholeCheck(benchmark::State& state) {
     static XServer server;
     const int n = static_cast<int>(state.range(0));
     static Home home(n);
-    Program ours = home.Run({"Wardell.EXE"});
+    Program ours = home.Run({kCheckerFile});
     Program floor =
         home.Run({QT_START_FLOOR, home.File(), std::to_string(n), std::to_string(BlockLength)});
     for (Program* p : {&ours, &floor}) p->environment.push_back("DISPLAY=" + server.Display());
