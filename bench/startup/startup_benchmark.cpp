@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,16 @@ class Home {
     std::string home_;
 };
 
+// A run that fails is reported as failed, and the X server and scratch folders are still
+// cleaned up at the end.
+void Guarded(benchmark::State& state, const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
 struct Start {
     const char* name;
     std::vector<std::string> command;
@@ -89,12 +100,14 @@ void BM_FirstWindow(benchmark::State& state) {
     const Program ours = home.Run(start.command);
     const Program floor = home.Run({ONE_LABEL_WINDOW, start.font, start.title});
     PairedTiming timing(1.3);
-    for (auto _ : state) {
-        timing.Iterate(
-            state, [&] { return SecondsToWindow(server, ours, start.title); },
-            [&] { return SecondsToWindow(server, floor, start.title); });
-    }
-    timing.Report(state);
+    Guarded(state, [&] {
+        for (auto _ : state) {
+            timing.Iterate(
+                state, [&] { return SecondsToWindow(server, ours, start.title); },
+                [&] { return SecondsToWindow(server, floor, start.title); });
+        }
+        timing.Report(state);
+    });
 }
 BENCHMARK(BM_FirstWindow)
     ->DenseRange(0, 4)
@@ -111,11 +124,13 @@ void BM_WholeCheck(benchmark::State& state) {
         home.Run({QT_START_FLOOR, home.File(), std::to_string(n), std::to_string(BlockLength)});
     for (Program* p : {&ours, &floor}) p->environment.push_back("DISPLAY=" + server.Display());
     PairedTiming timing(1.5);
-    for (auto _ : state) {
-        timing.Iterate(
-            state, [&] { return SecondsToEnd(ours); }, [&] { return SecondsToEnd(floor); });
-    }
-    timing.Report(state);
+    Guarded(state, [&] {
+        for (auto _ : state) {
+            timing.Iterate(
+                state, [&] { return SecondsToEnd(ours); }, [&] { return SecondsToEnd(floor); });
+        }
+        timing.Report(state);
+    });
 }
 BENCHMARK(BM_WholeCheck)
     ->Arg(32767)
