@@ -9,23 +9,27 @@
 // Exit sweep: closing the window over a file in which every other message has expired, up to
 // the count written and the file closed. Floor: the bare copy-and-write of the same slots:
 // for each expired message the last block copied over it and written, then the count, the
-// writes the sweep makes so that a kill at any moment loses nothing. Target: linear in N,
-// within 2 times.
+// writes and barriers the sweep makes so that a kill or a power cut at any moment loses nothing.
+// Target: linear in N, within 2 times.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <QApplication>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 #include <QWindow>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
+#include "immediate_shortcuts.h"
 #include "main_window.h"
 #include "message_files.h"
 #include "paired_timing.h"
@@ -169,6 +173,17 @@ Blocks ReadBlocks(const std::string& path) {
 void BareSweep(const std::string& path, Blocks& blocks) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     int count = static_cast<int>(blocks.bytes.size());
+    // The moves reach the disk before the count that drops them, a batch at a time, so that
+    // a power cut at any moment loses nothing: a barrier, the count, a barrier.
+    int moves = 0;
+    const auto countToDisk = [&] {
+        const std::uint8_t stored[2] = {static_cast<std::uint8_t>(count & 0xFF),
+                                        static_cast<std::uint8_t>(count >> 8)};
+        ::fdatasync(fd);
+        if (::pwrite(fd, stored, 2, 0) != 2) throw std::runtime_error("write failed");
+        ::fdatasync(fd);
+        moves = 0;
+    };
     for (int k = 1; k <= count;) {
         if (!blocks.expired[k - 1]) {
             ++k;
@@ -181,11 +196,9 @@ void BareSweep(const std::string& path, Blocks& blocks) {
             throw std::runtime_error("write failed");
         }
         --count;
-        // The count follows each move, so that the file is whole after every write.
-        const std::uint8_t stored[2] = {static_cast<std::uint8_t>(count & 0xFF),
-                                        static_cast<std::uint8_t>(count >> 8)};
-        if (::pwrite(fd, stored, 2, 0) != 2) throw std::runtime_error("write failed");
+        if (++moves == MessageDatabase::kMovesPerBarrier) countToDisk();
     }
+    if (moves > 0) countToDisk();
     ::close(fd);
 }
 
@@ -235,6 +248,39 @@ BENCHMARK(BM_EditorExitSweep)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
+// Quit from the keyboard: from Alt+Q pressed in the shown editor to its window gone, over a
+// file of 1,000 messages none of which has expired. Floor: a mouse click on Quit, the same
+// command by the other way in. Target: within 1.3 times.
+void BM_QuitKey(benchmark::State& state) {
+    const std::string& path = SampleFile(1000, Mix::AllInactive);
+    const auto quit = [&](const std::function<void(editor::Main&)>& press) {
+        Editor editor(path);
+        Start(editor);
+        return Seconds([&] {
+            press(editor.window);
+            while (editor.window.isVisible()) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            }
+        });
+    };
+    PairedTiming timing(1.3);
+    for (auto _ : state) {
+        timing.Iterate(
+            state,
+            [&] {
+                return quit(
+                    [](editor::Main& w) { QTest::keyClick(&w, Qt::Key_Q, Qt::AltModifier); });
+            },
+            [&] {
+                return quit([](editor::Main& w) {
+                    QTest::mouseClick(w.Button(editor::Command::Quit), Qt::LeftButton);
+                });
+            });
+    }
+    timing.Report(state);
+}
+BENCHMARK(BM_QuitKey)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -242,6 +288,8 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    // As the editor's own start installs it: the keyboard presses buttons at once.
+    PressButtonsAtOnce(app);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,8 +1,5 @@
 #include "sdl_sound_device.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -10,16 +7,21 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <vector>
 
 #include "mci_interpreter.h"
+#include "sdl_library.h"
+#include "sound_theme.h"
 #include "suite_path.h"
 #include "wave_data.h"
 
 namespace tarnwick {
 
 namespace {
+
+// Set once the libraries are loaded, by the first call that wants a sound; every call into
+// SDL comes after that.
+const SdlLibrary* sdl = nullptr;
 
 constexpr int kWaveChannel = 0;
 constexpr int kRate = 44100;
@@ -29,21 +31,6 @@ constexpr const char* kSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
 bool isFile(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
-}
-
-// A sound of the freedesktop theme, looked up along the XDG data folders as the desktop
-// itself does; empty when the theme is not installed there.
-std::string themeSound(const std::string& name) {
-    const char* dirs = std::getenv("XDG_DATA_DIRS");
-    std::istringstream list(dirs && *dirs ? dirs : "/usr/local/share:/usr/share");
-    for (std::string dir; std::getline(list, dir, ':');) {
-        if (dir.empty()) continue;
-        for (const char* ext : {".oga", ".ogg", ".wav"}) {
-            std::string path = dir + "/sounds/freedesktop/stereo/" + name + ext;
-            if (isFile(path)) return path;
-        }
-    }
-    return "";
 }
 
 std::vector<std::string> alertNames(AlertKind kind) {
@@ -111,11 +98,11 @@ class WaveStream {
         const std::optional<WaveLayout> layout = ReadWaveLayout(file);
         int frequency = kRate, channels = 2;
         Uint16 format = AUDIO_S16SYS;
-        Mix_QuerySpec(&frequency, &format, &channels);
+        sdl->Mix_QuerySpec(&frequency, &format, &channels);
         SDL_AudioStream* convert =
-            layout ? SDL_NewAudioStream(sdlFormat(layout->sample),
-                                        static_cast<Uint8>(layout->channels), layout->rate, format,
-                                        static_cast<Uint8>(channels), frequency)
+            layout ? sdl->SDL_NewAudioStream(sdlFormat(layout->sample),
+                                             static_cast<Uint8>(layout->channels), layout->rate,
+                                             format, static_cast<Uint8>(channels), frequency)
                    : nullptr;
         if (!convert) {
             std::fclose(file);
@@ -126,7 +113,7 @@ class WaveStream {
     }
 
     ~WaveStream() {
-        SDL_FreeAudioStream(convert_);
+        sdl->SDL_FreeAudioStream(convert_);
         std::fclose(file_);
     }
     WaveStream(const WaveStream&) = delete;
@@ -156,7 +143,7 @@ class WaveStream {
     void fill(Uint8* out, int length) {
         int filled = 0;
         while (filled < length) {
-            const int got = SDL_AudioStreamGet(convert_, out + filled, length - filled);
+            const int got = sdl->SDL_AudioStreamGet(convert_, out + filled, length - filled);
             if (got > 0) {
                 filled += got;
             } else if (got < 0 || !feed()) {
@@ -177,7 +164,7 @@ class WaveStream {
             if (repeat_ && layout_.dataLength > 0) {
                 position_ = 0;
             } else {
-                SDL_AudioStreamFlush(convert_);
+                sdl->SDL_AudioStreamFlush(convert_);
                 flushed_ = true;
                 return true;
             }
@@ -199,7 +186,7 @@ class WaveStream {
             return true;
         }
         position_ += got;
-        return SDL_AudioStreamPut(convert_, piece, static_cast<int>(got)) == 0;
+        return sdl->SDL_AudioStreamPut(convert_, piece, static_cast<int>(got)) == 0;
     }
 
     std::FILE* file_;
@@ -253,12 +240,12 @@ class SdlSoundDevice::Impl : private SequencerBackend {
         // as the desktop would; a repeat has no end and stops here, and a wave of silence
         // (the shipped end sound) has nothing to be heard: the program need not wait for it.
         if (!repeating_ && !waveSilent() && wavePlaying()) waitForWave();
-        Mix_HaltChannel(-1);
+        sdl->Mix_HaltChannel(-1);
         freeWave();
-        if (silence_) Mix_FreeChunk(silence_);
-        Mix_CloseAudio();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (silence_) sdl->Mix_FreeChunk(silence_);
+        sdl->Mix_CloseAudio();
+        sdl->Mix_Quit();
+        sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     void playWave(const std::string& file, int flags) {
@@ -278,7 +265,7 @@ class SdlSoundDevice::Impl : private SequencerBackend {
             // while they are small.
             std::error_code ec;
             if (std::filesystem::file_size(*path, ec) <= kLoadWholeLimit && !ec) {
-                chunk = Mix_LoadWAV(path->c_str());
+                chunk = sdl->LoadWave(path->c_str());
             }
         }
         const bool repeat = chunk && loop;
@@ -291,11 +278,12 @@ class SdlSoundDevice::Impl : private SequencerBackend {
     void playAlert(AlertKind kind) {
         if (!ensureAudio()) return;
         // Like a desktop alert, it gives way to any sound already playing.
-        if (wavePlaying() || Mix_PlayingMusic()) return;
+        if (wavePlaying() || sdl->Mix_PlayingMusic()) return;
+        if (!desktop().eventSounds) return;
         Mix_Chunk* chunk = nullptr;
         for (const std::string& name : alertNames(kind)) {
-            const std::string path = themeSound(name);
-            if (!path.empty() && (chunk = Mix_LoadWAV(path.c_str()))) break;
+            const std::optional<std::string> path = themeSound(name);
+            if (path && (chunk = sdl->LoadWave(path->c_str()))) break;
         }
         if (!chunk) chunk = loadOwnTone();
         if (!chunk) return;
@@ -316,33 +304,35 @@ class SdlSoundDevice::Impl : private SequencerBackend {
     bool ensureAudio() {
         if (audioTried_) return audioOpen_;
         audioTried_ = true;
+        sdl = LoadSdlLibrary();
+        if (!sdl) return false;
         // The programs keep their own signal handling; SDL must not take Ctrl+C from them.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        sdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         audioOpen_ = openAudio();
         if (!audioOpen_) {
             // No sound card, no sound server: carry on silently rather than fail.
-            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+            sdl->SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
             audioOpen_ = openAudio();
         }
         if (!audioOpen_) return false;
-        Mix_AllocateChannels(1);
-        Mix_Init(MIX_INIT_OGG | MIX_INIT_MID);
-        if (isFile(kSoundFont)) Mix_SetSoundFonts(kSoundFont);
+        sdl->Mix_AllocateChannels(1);
+        sdl->Mix_Init(MIX_INIT_OGG | MIX_INIT_MID);
+        if (isFile(kSoundFont)) sdl->Mix_SetSoundFonts(kSoundFont);
         return true;
     }
 
     static bool openAudio() {
         const NoBusLaunch noBus;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kChunkFrames) == 0) return true;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        if (sdl->Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kChunkFrames) == 0) return true;
+        sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
 
     void start(Mix_Chunk* chunk, int loops) {
         wave_ = chunk;
         repeating_ = loops != 0;
-        Mix_PlayChannel(kWaveChannel, chunk, loops);
+        sdl->PlayChannel(kWaveChannel, chunk, loops);
     }
 
     // The stream rides on a silent chunk that repeats for as long as the channel plays; its
@@ -350,12 +340,13 @@ class SdlSoundDevice::Impl : private SequencerBackend {
     // False, with nothing playing, when the mixer would not take it.
     bool startStream(std::unique_ptr<WaveStream> stream, bool repeat) {
         static Uint8 quiet[4096] = {};
-        if (!silence_) silence_ = Mix_QuickLoad_RAW(quiet, sizeof quiet);
+        if (!silence_) silence_ = sdl->Mix_QuickLoad_RAW(quiet, sizeof quiet);
         if (!silence_) return false;
         stream_ = std::move(stream);
         repeating_ = repeat;
-        if (Mix_RegisterEffect(kWaveChannel, WaveStream::Fill, WaveStream::Done, stream_.get()) &&
-            Mix_PlayChannel(kWaveChannel, silence_, -1) == kWaveChannel) {
+        if (sdl->Mix_RegisterEffect(kWaveChannel, WaveStream::Fill, WaveStream::Done,
+                                    stream_.get()) &&
+            sdl->PlayChannel(kWaveChannel, silence_, -1) == kWaveChannel) {
             return true;
         }
         stopWave();
@@ -367,25 +358,25 @@ class SdlSoundDevice::Impl : private SequencerBackend {
         if (!wave_) return false;
         int frequency = 0, channels = 0;
         Uint16 format = 0;
-        return Mix_QuerySpec(&frequency, &format, &channels) && format == AUDIO_S16SYS &&
+        return sdl->Mix_QuerySpec(&frequency, &format, &channels) && format == AUDIO_S16SYS &&
                HoldsOnlySilence(reinterpret_cast<const std::int16_t*>(wave_->abuf),
                                 wave_->alen / sizeof(std::int16_t));
     }
 
     bool wavePlaying() const {
-        return Mix_Playing(kWaveChannel) && !(stream_ && stream_->Finished());
+        return sdl->Mix_Playing(kWaveChannel) && !(stream_ && stream_->Finished());
     }
 
     void stopWave() {
-        Mix_HaltChannel(kWaveChannel);
+        sdl->Mix_HaltChannel(kWaveChannel);
         freeWave();
     }
 
     // The channel has stopped, and with it the stream's hook: the stream may go.
     void freeWave() {
-        Mix_UnregisterAllEffects(kWaveChannel);
+        sdl->Mix_UnregisterAllEffects(kWaveChannel);
         stream_.reset();
-        if (wave_) Mix_FreeChunk(wave_);
+        if (wave_) sdl->Mix_FreeChunk(wave_);
         wave_ = nullptr;
     }
 
@@ -394,28 +385,41 @@ class SdlSoundDevice::Impl : private SequencerBackend {
         if (!wave_) return 0;
         int frequency = kRate, channels = 2;
         Uint16 format = AUDIO_S16SYS;
-        Mix_QuerySpec(&frequency, &format, &channels);
+        sdl->Mix_QuerySpec(&frequency, &format, &channels);
         const int bytesPerSecond = frequency * channels * SDL_AUDIO_BITSIZE(format) / 8;
         return static_cast<Uint32>(1000.0 * wave_->alen / std::max(1, bytesPerSecond));
     }
 
     void waitForWave() {
         const Uint32 deadline =
-            SDL_GetTicks() + std::min<Uint32>(waveLengthMs() + 1000, kLongestWaitMs);
-        while (wavePlaying() && SDL_GetTicks() < deadline) SDL_Delay(5);
+            sdl->SDL_GetTicks() + std::min<Uint32>(waveLengthMs() + 1000, kLongestWaitMs);
+        while (wavePlaying() && sdl->SDL_GetTicks() < deadline) sdl->SDL_Delay(5);
     }
 
+    // The desktop's default sound, which is an event sound: none when the desktop has them off.
     Mix_Chunk* loadDefaultSound() {
-        const std::string bell = themeSound("bell");
-        if (!bell.empty()) {
-            if (Mix_Chunk* chunk = Mix_LoadWAV(bell.c_str())) return chunk;
+        if (!desktop().eventSounds) return nullptr;
+        if (const std::optional<std::string> bell = themeSound("bell")) {
+            if (Mix_Chunk* chunk = sdl->LoadWave(bell->c_str())) return chunk;
         }
         return loadOwnTone();
     }
 
+    // Asked once, when the first event sound is wanted: asking costs more than a program's
+    // whole start should.
+    const DesktopSoundChoice& desktop() {
+        if (!desktop_) desktop_ = ReadDesktopSoundChoice();
+        return *desktop_;
+    }
+
+    std::optional<std::string> themeSound(const std::string& name) {
+        return FindThemeSound(name, {SoundBaseFolders(), desktop().theme});
+    }
+
     static Mix_Chunk* loadOwnTone() {
         static const std::vector<std::uint8_t> tone = fallbackTone();
-        return Mix_LoadWAV_RW(SDL_RWFromConstMem(tone.data(), static_cast<int>(tone.size())), 1);
+        return sdl->Mix_LoadWAV_RW(
+            sdl->SDL_RWFromConstMem(tone.data(), static_cast<int>(tone.size())), 1);
     }
 
     // Sequences, for the command interpreter. Without any audio at all a readable file still
@@ -423,10 +427,10 @@ class SdlSoundDevice::Impl : private SequencerBackend {
     std::optional<int> Load(const std::string& file) override {
         Mix_Music* music = nullptr;
         if (audioOpen_) {
-            music = Mix_LoadMUS(file.c_str());
+            music = sdl->Mix_LoadMUS(file.c_str());
             if (!music) return std::nullopt;
-            if (Mix_GetMusicType(music) != MUS_MID) {
-                Mix_FreeMusic(music);
+            if (sdl->Mix_GetMusicType(music) != MUS_MID) {
+                sdl->Mix_FreeMusic(music);
                 return std::nullopt;
             }
         }
@@ -438,23 +442,24 @@ class SdlSoundDevice::Impl : private SequencerBackend {
     bool Play(int handle) override {
         Mix_Music* music = music_.at(handle);
         if (!music) return true;
-        if (Mix_PlayMusic(music, 0) != 0) return false;
+        if (sdl->Mix_PlayMusic(music, 0) != 0) return false;
         playing_ = handle;
         return true;
     }
 
     void Stop(int handle) override {
         if (playing_ != handle) return;
-        Mix_HaltMusic();
+        sdl->Mix_HaltMusic();
         playing_ = 0;
     }
 
     void Release(int handle) override {
         Stop(handle);
-        if (Mix_Music* music = music_.at(handle)) Mix_FreeMusic(music);
+        if (Mix_Music* music = music_.at(handle)) sdl->Mix_FreeMusic(music);
         music_.erase(handle);
     }
 
+    std::optional<DesktopSoundChoice> desktop_;
     bool audioTried_ = false;
     bool audioOpen_ = false;
     Mix_Chunk* wave_ = nullptr;

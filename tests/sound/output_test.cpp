@@ -308,6 +308,57 @@ TEST_F(SoundOutput, AudioStartLaunchesNoDesktopBus) {
     EXPECT_GE(c.FirstSound(), 0) << "the sound was not played";
 }
 
+// The desktop's settings, as a stand-in gsettings on PATH gives them, choose the theme the
+// alerts come from and can turn the event sounds off, the default sound included.
+TEST_F(SoundOutput, DesktopSoundSettingsChooseTheThemeOrSilence) {
+    const fs::path home = dir_ / "data";
+    fs::create_directories(home / "sounds/ocean/stereo");
+    std::ofstream(home / "sounds/ocean/index.theme")
+        << "[Sound Theme]\nName=Ocean\nInherits=freedesktop\nDirectories=stereo\n";
+    fs::copy_file(high_, home / "sounds/ocean/stereo/dialog-error.wav",
+                  fs::copy_options::overwrite_existing);
+    const char* path = std::getenv("PATH");
+    const auto desktop = [&](const std::string& name, const std::string& settings) {
+        const fs::path bin = dir_ / name;
+        fs::create_directories(bin);
+        std::ofstream(bin / "gsettings") << "#!/bin/sh\nprintf '" << settings << "'\n";
+        fs::permissions(bin / "gsettings", fs::perms::owner_all);
+        return testing::Environment{{"XDG_DATA_HOME", home.string()},
+                                    {"PATH", bin.string() + ":" + (path ? path : "/usr/bin:/bin")}};
+    };
+    const auto ocean = desktop("ocean-desktop",
+                               "org.gnome.desktop.sound event-sounds true\\n"
+                               "org.gnome.desktop.sound theme-name \\047ocean\\047\\n");
+    const auto muted = desktop("muted-desktop", "org.gnome.desktop.sound event-sounds false\\n");
+
+    const Capture themed = RunWithDevice(
+        [](SdlSoundDevice& d) {
+            d.PlayAlert(AlertKind::Error);
+            SleepSeconds(0.4);
+        },
+        ocean);
+    ASSERT_TRUE(themed.finished) << themed.report;
+    const long onset = themed.FirstSound();
+    ASSERT_GE(onset, 0) << "the theme's alert was not heard";
+    EXPECT_NEAR(themed.Frequency(onset, 0.02, 0.15), 1000, 15) << "not the theme's own sound";
+
+    const Capture quiet = RunWithDevice(
+        [&](SdlSoundDevice& d) {
+            d.PlayAlert(AlertKind::Warning);
+            SleepSeconds(0.3);
+            d.PlaySound((dir_ / "no such sound.wav").string(), sound::Async);
+            SleepSeconds(0.5);
+            d.PlaySound(low_, sound::Async);  // a wave of the program's own still plays
+            SleepSeconds(0.3);
+        },
+        muted);
+    ASSERT_TRUE(quiet.finished) << quiet.report;
+    const long first = quiet.FirstSound();
+    ASSERT_GE(first, 0) << "the program's own wave was not heard";
+    EXPECT_GT(static_cast<double>(first) / quiet.rate, 0.7) << "an event sound was heard";
+    EXPECT_NEAR(quiet.Frequency(first, 0.02, 0.15), 440, 15);
+}
+
 TEST_F(SoundOutput, MidiSequenceSounds) {
     const Capture c = RunWithDevice([&](SdlSoundDevice& d) {
         SendAndReport(d, "open", OpenTune(kTune));

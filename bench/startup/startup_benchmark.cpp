@@ -1,0 +1,128 @@
+// The real programs as a user starts them, on an X server of the benchmark's own.
+//
+// First window: from starting each program to its first window on the screen (the editor's
+// and the printing program's main window, the checker's box for a previewed message, the help
+// viewer's window, the about box's backdrop), over a file of 1,000 messages. Floor: a bare Qt
+// application that shows one label in the same font. Target: within 1.3 times.
+//
+// Whole check: from starting the checker to its end, over 32,767 messages of which none is
+// active, with the stored login and the shipped end sound (silence). Floor: a Qt application
+// started the same way that reads every block of the file once and ends. Target: 1.5 times.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "message_files.h"
+#include "paired_timing.h"
+#include "program_files.h"
+#include "program_runs.h"
+#include "tarnwick/version.h"
+
+namespace {
+
+using namespace tarnwick;
+using namespace tarnwick::bench;
+namespace fs = std::filesystem;
+
+// A laid-out home with a message file of n messages, its own settings and runtime folder.
+class Home {
+  public:
+    explicit Home(int messages) {
+        home_ = folder_.File("home");
+        fs::copy(TARNWICK_HOME_DIR, home_, fs::copy_options::recursive);
+        fs::remove(home_ + "/Tarnwick.Rec");
+        WriteMessageFile(home_ + "/Tarnwick.Rec", messages, Mix::AllInactive, TodayOnThisMachine());
+        fs::create_directories(folder_.File("config/Tarnwick"));
+        std::ofstream(folder_.File("config/Tarnwick/Tarnwick.ini"))
+            << "[Startup]\nAutoEnter=True\nLogin=BOB\n[Settings]\nAppDirectory=" << home_ << "\n";
+        fs::create_directories(folder_.File("run"));
+        fs::permissions(folder_.File("run"), fs::perms::owner_all);
+    }
+
+    Program Run(std::vector<std::string> command) const {
+        command[0] = fs::path(command[0]).is_absolute() ? command[0] : home_ + "/" + command[0];
+        return {
+            command,
+            home_,
+            {"XDG_CONFIG_HOME=" + folder_.File("config"), "XDG_RUNTIME_DIR=" + folder_.File("run"),
+             "QT_QPA_PLATFORM=xcb", "SDL_AUDIODRIVER=dummy"}};
+    }
+    std::string File() const { return home_ + "/Tarnwick.Rec"; }
+
+  private:
+    ScratchFolder folder_;
+    std::string home_;
+};
+
+struct Start {
+    const char* name;
+    std::vector<std::string> command;
+    const char* title;  // the window waited for; empty: the first one
+    const char* font;   // the family the window's text is in; empty: the desktop's default
+};
+
+const std::vector<Start>& Starts() {
+    static const std::vector<Start> starts = {
+        {"editor", {kEditorFile}, "Tarnwick - Editor", "Times New Roman"},
+        {"checker preview",
+         {kCheckerFile,
+          "BOB,\xC3\xBFStaff meeting\xC3\xBF"
+          "At 09:30 AM"},
+         "Tarnwick",
+         ""},
+        {"printing", {kPrintFile}, "", "Times New Roman"},
+        {"help", {kHelpFile}, TARNWICK_DISPLAY_NAME " Help", ""},
+        {"about box", {kAnimatedAboutFile}, "", "Times New Roman"},
+    };
+    return starts;
+}
+
+void BM_FirstWindow(benchmark::State& state) {
+    static XServer server;
+    static Home home(1000);
+    const Start& start = Starts().at(static_cast<std::size_t>(state.range(0)));
+    state.SetLabel(start.name);
+    const Program ours = home.Run(start.command);
+    const Program floor = home.Run({ONE_LABEL_WINDOW, start.font, start.title});
+    PairedTiming timing(1.3);
+    for (auto _ : state) {
+        timing.Iterate(
+            state, [&] { return SecondsToWindow(server, ours, start.title); },
+            [&] { return SecondsToWindow(server, floor, start.title); });
+    }
+    timing.Report(state);
+}
+BENCHMARK(BM_FirstWindow)
+    ->DenseRange(0, 4)
+    ->Iterations(15)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_WholeCheck(benchmark::State& state) {
+    static XServer server;
+    const int n = static_cast<int>(state.range(0));
+    static Home home(n);
+    Program ours = home.Run({kCheckerFile});
+    Program floor =
+        home.Run({QT_START_FLOOR, home.File(), std::to_string(n), std::to_string(BlockLength)});
+    for (Program* p : {&ours, &floor}) p->environment.push_back("DISPLAY=" + server.Display());
+    PairedTiming timing(1.5);
+    for (auto _ : state) {
+        timing.Iterate(
+            state, [&] { return SecondsToEnd(ours); }, [&] { return SecondsToEnd(floor); });
+    }
+    timing.Report(state);
+}
+BENCHMARK(BM_WholeCheck)
+    ->Arg(32767)
+    ->Iterations(15)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
