@@ -57,7 +57,7 @@ else
     e2e_start --faketime "$FAKE" "$PRINTER_PROGRAM"
 fi
 FORM=$(e2e_wait_window '^Tarnwick - Print$') || exit 1
-sleep 0.5
+e2e_wait_ready "$FORM"
 choose_all_both_copies 1
 e2e_key "$FORM" Return
 e2e_answer_box 1 Return read-only-box
@@ -76,7 +76,7 @@ chmod 644 "$E2E_HOME/Tarnwick.Rec"
 : >"$TARNWICK_DIALOG_LOG"
 e2e_start --faketime "$FAKE" "$PRINTER_PROGRAM"
 FORM=$(e2e_wait_window '^Tarnwick - Print$') || exit 1
-sleep 0.5
+e2e_wait_ready "$FORM"
 e2e_click "$FORM" $(point_of 240 960)   # General Messages
 e2e_click "$FORM" $(point_of 240 2040)  # Both Types
 e2e_click "$FORM" $(point_of 240 4200)  # Paper Saver
