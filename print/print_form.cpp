@@ -203,9 +203,6 @@ void Main::CreateControls() {
     Status->setAttribute(Qt::WA_TranslucentBackground);
     Status->setGeometry(Place(0, 5400, 4335, 255));
 
-    cmd = new PrintFontDialog(this);
-    cmd->setObjectName("cmd");
-
     for (QWidget* control : std::initializer_list<QWidget*>{Named, copies, Labels[0], Labels[1]})
         control->installEventFilter(this);
     for (int i = 1; i <= 7; ++i) check[i]->installEventFilter(this);
@@ -370,6 +367,12 @@ void Main::FontAttributes_Click() {
     const QString shown = QFontInfo(face).family();
     face.setFamilies({});
     face.setFamily(shown);
+    // Made when first wanted: it lists every installed face, which took the window longer to
+    // open than all the rest of it.
+    if (!cmd) {
+        cmd = new PrintFontDialog(this);
+        cmd->setObjectName("cmd");
+    }
     cmd->setCurrentFont(face);
     DeviceFont chosen = preset;
     if (cmd->exec() == QDialog::Accepted) {
