@@ -15,6 +15,7 @@
 #include "about_style.h"
 #include "catalogue.h"
 #include "credits.h"
+#include "geometry.h"
 #include "program_files.h"
 #include "settings.h"
 #include "suite_icon.h"
@@ -24,13 +25,6 @@
 namespace tarnwick {
 
 namespace {
-
-// The window was laid out in twips; at 96 dpi a pixel is 15 twips, and Qt scales logical
-// pixels for denser screens.
-constexpr int kTwipsPerPixel = 15;
-constexpr int Px(int twips) {
-    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
-}
 
 constexpr int kFormWidth = 4770;
 constexpr int kFormHeight = 3345;
@@ -130,7 +124,7 @@ void About::mouseReleaseEvent(QMouseEvent* event) {
 
 void About::FitOuterSize() {
     if (!isVisible()) return;
-    const QSize frame = frameGeometry().size() - size();
+    const QSize frame = FrameSize(*this);
     if (frame.width() <= 0 && frame.height() <= 0) return;
     outerSizeFitted_ = true;
     setFixedSize(InnerSize(frame));
@@ -139,12 +133,7 @@ void About::FitOuterSize() {
 
 // Centred across, and a quarter of its height above the centre.
 void About::PlaceOnScreen() {
-    const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!display) return;
-    const QRect area = display->geometry();
-    const QSize outer = frameGeometry().size();
-    move(area.x() + (area.width() - outer.width()) / 2,
-         area.y() + (area.height() - outer.height() * 3 / 2) / 2);
+    CentreOnScreen(*this, frameGeometry().size(), Vertical::QuarterAboveCentre);
 }
 
 AboutBoxShown OpenAboutBox(SettingsStore& settings, FileSystem& files, Launcher& launcher,

@@ -30,6 +30,10 @@ std::string SoundFile(int number) {
     return name;
 }
 
+double TickDelay(int interval, double frameMilliseconds) {
+    return std::max<double>(interval, frameMilliseconds);
+}
+
 Cartoon::Cartoon(MMPlayerCls& player)
     : Tarnwick(Placed(312, 128, 116, 22, true, {Art::Logo})),
       version(Placed(128, -20, 26, 14, false, {Art::Version})),

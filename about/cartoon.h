@@ -74,6 +74,13 @@ struct ActTimer {
     int interval = 1;  // milliseconds; 1 means "as fast as the system ticks"
 };
 
+// How long after an act's tick was drawn its next tick comes, on a screen that shows a new
+// picture every frameMilliseconds: the act's interval, but never less than one frame, so
+// that every step a scene draws is seen. The acts were written for timers that fired at most
+// a few dozen times a second; at 1 ms a scene of sixteen steps would be over within one
+// screen refresh. Intervals of a frame or more keep their pace.
+double TickDelay(int interval, double frameMilliseconds);
+
 // The About window's size in pixels.
 inline constexpr int kWindowWidth = 300;
 inline constexpr int kWindowHeight = 240;

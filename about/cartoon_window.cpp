@@ -14,6 +14,7 @@
 #include "about_style.h"
 #include "cartoon_art.h"
 #include "credits.h"
+#include "geometry.h"
 #include "tarnwick/version.h"
 #include "task_bar.h"
 
@@ -44,6 +45,9 @@ BackDrop::BackDrop() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     setAutoFillBackground(true);
     setCursor(Qt::ArrowCursor);
     KeepOffTaskBar(this);
+    QImage teal(8, 8, QImage::Format_RGB32);
+    teal.fill(kTeal);
+    ShowPictureWhenMapped(this, teal);
 }
 
 void BackDrop::mouseReleaseEvent(QMouseEvent* event) {
@@ -65,7 +69,8 @@ About::About(Cartoon& cartoon, BackDrop* backdrop)
     // A tool window of the backdrop: the window manager keeps it above its owner, and with
     // the stay-on-top hint above everything else as well.
     : QWidget(backdrop, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      cartoon_(cartoon) {
+      cartoon_(cartoon),
+      backdrop_(backdrop) {
     setWindowTitle(QStringLiteral("About Tarnwick"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(kWindowWidth, kWindowHeight);
@@ -82,14 +87,14 @@ About::About(Cartoon& cartoon, BackDrop* backdrop)
 
 void About::Begin() {
     cartoon_.Start();
-    const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (display) {
-        const QRect area = display->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    CentreOnScreen(*this, size());
+    // The first picture is drawn before the window shows, and the display server shows it
+    // from the moment the window is there, before any paint of the program's has reached it.
+    DrawState();
+    dirty_ = false;
+    ShowPictureWhenMapped(this, backing_);
     show();
     KeepOnTop();
-    Redraw();
     repaint();
     SyncTimers();
 }
@@ -128,14 +133,23 @@ void About::DrawMoveFrame() {
 // that goes on ticking at its interval is left alone.
 void About::SyncTimers() {
     if (ending_) return;
+    const double frame = FrameMilliseconds();
     for (int act = 1; act <= 3; ++act) {
         const ActTimer& wanted = cartoon_.Timer(act);
         QTimer& timer = timers_[act];
+        const int delay = static_cast<int>(std::ceil(TickDelay(wanted.interval, frame)));
+        framePaced_[act] = wanted.enabled && delay > wanted.interval;
         if (!wanted.enabled)
             timer.stop();
-        else if (!timer.isActive() || timer.interval() != wanted.interval)
-            timer.start(wanted.interval);
+        else if (!timer.isActive() || timer.interval() != delay)
+            timer.start(delay);
     }
+}
+
+double About::FrameMilliseconds() const {
+    const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
+    const qreal rate = display ? display->refreshRate() : 0;
+    return 1000.0 / (rate >= 1 ? rate : 60);
 }
 
 void About::Redraw() {
@@ -150,6 +164,9 @@ void About::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     painter.drawImage(0, 0, backing_);
+    // An act paced by the screen waits a whole frame from the picture just drawn.
+    for (int act = 1; act <= 3; ++act)
+        if (framePaced_[act] && timers_[act].isActive()) timers_[act].start();
 }
 
 void About::DrawState() {
@@ -227,7 +244,14 @@ void About::KeepOnTop() {
 
 void About::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible()) KeepOnTop();
+    if (event->type() != QEvent::ActivationChange || !isVisible()) return;
+    if (!isActiveWindow()) {
+        KeepOnTop();
+    } else if (backdrop_->isVisible()) {
+        // Activated all the same (a pager, a window list): the focus goes back to the
+        // backdrop, which then covers the task bar again.
+        backdrop_->activateWindow();
+    }
 }
 
 void About::closeEvent(QCloseEvent* event) {

@@ -61,13 +61,18 @@ class About : public QWidget {
     void Tick(int act);
     void DrawMoveFrame();
     void SyncTimers();
+    // The time between two pictures on the window's screen.
+    double FrameMilliseconds() const;
     void Redraw();
     void DrawState();
     void KeepOnTop();
 
     Cartoon& cartoon_;
+    BackDrop* backdrop_;
     std::array<QTimer, 4> timers_;  // 1..3: Timer1..Timer3
-    QTimer frames_;                 // paces a move being drawn
+    // Acts whose interval is shorter than a frame: their next tick counts from the picture.
+    std::array<bool, 4> framePaced_{};
+    QTimer frames_;  // paces a move being drawn
     QElapsedTimer moveClock_;
     double stepsOwed_ = 0;
     QImage backing_;

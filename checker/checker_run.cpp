@@ -134,9 +134,20 @@ RunEnd CheckerRun::openAndReadDatabase() {
     // The checker only needs to read: a file it may not write still shows its messages,
     // and the suspensions it cannot erase are judged again at the next run.
     db_.SetReadOnlyFallback(true);
-    RecordStatus status = db_.RecordFile(-1);
+    const OpenStatus opened = db_.Open();
+    if (opened == OpenStatus::NotARegularFile || opened == OpenStatus::NoAccess) {
+        // The reason is the whole story: what the name stands for, or whom to ask.
+        services_.dialogs.MessageBox(db_.LastError(), box::Critical | box::Ok, kSuiteTitle);
+        return RunEnd::DatabaseUnavailable;
+    }
+    RecordStatus status = opened == OpenStatus::Ok ? RecordStatus::Ok : RecordStatus::CannotOpen;
+    if (status == RecordStatus::Ok && db_.Damaged() != Damage::None) {
+        // A reminder that can be shown is shown; the box says what is wrong and where to
+        // mend it.
+        services_.dialogs.MessageBox(db_.DamageText(), box::Exclamation | box::Ok, kSuiteTitle);
+    }
+    if (status == RecordStatus::Ok) status = db_.ReadAll(MessageDatabase::Blocks::WholeOnly);
     if (status == RecordStatus::Ok && db_.MessageCount <= 0) return RunEnd::EmptyDatabase;
-    if (status == RecordStatus::Ok) status = db_.ReadAll();
     if (status == RecordStatus::Ok) {
         for (int i = 1; i <= db_.MessageCount; ++i)
             (db_.Messages(i).ToWhom.empty() ? HasGeneral : HasPersonal) = true;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "editor_lock.h"
+#include "file_access.h"
 #include "message_file.h"
 #include "output_file.h"
 
@@ -129,15 +130,17 @@ ImportResult ImportMessages(const std::string& home, const std::vector<MessageRe
         result.message = "no home directory \"" + home + "\"";
         return result;
     }
-    if (const auto editor = EditorHolding(home)) {
-        result.message = *editor + "; close it and import again";
+    const std::string path = ExistingSpelling((fs::path(home) / kDatabaseFileName).string());
+    const bool existed = fs::exists(path, failed);
+    if (existed && !fs::is_regular_file(path, failed)) {
+        result.message = "\"" + path + "\" is not a regular file; nothing was imported";
         return result;
     }
+    // Held until the new file is in place: an editor started meanwhile would keep the old
+    // one open and write into it.
+    const auto noEditor = EditorExclusion::Take(home, path, result.message);
+    if (!noEditor) return result;
     const MessageFile old = ReadMessageFile(home);
-    if (fs::exists(old.path, failed) && !fs::is_regular_file(old.path, failed)) {
-        result.message = "\"" + old.path + "\" is not a regular file; nothing was imported";
-        return result;
-    }
     if (append && old.status != ReadStatus::Ok && old.status != ReadStatus::Missing) {
         result.message = old.error;
         return result;
@@ -172,17 +175,12 @@ ImportResult ImportMessages(const std::string& home, const std::vector<MessageRe
             return result;
         }
     }
-    // An editor started while the new file was written would keep the old one open.
-    if (const auto editor = EditorHolding(home)) {
-        result.message = *editor + "; nothing was imported";
-        return result;
-    }
-    const std::string backup = replacing->Target() + ".bak";
+    const std::string backup = existed ? replacing->Target() + ".bak" : "";
     if (!replacing->Commit(result.message, backup)) return result;
     result.ok = true;
     result.message = "imported " + std::to_string(messages.size()) + " messages into \"" +
                      replacing->Target() + "\" (" + std::to_string(all.size()) + " in all)";
-    if (old.status != ReadStatus::Missing) result.message += "; the old file is \"" + backup + "\"";
+    if (existed) result.message += "; the old file is \"" + backup + "\"";
     return result;
 }
 

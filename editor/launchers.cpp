@@ -1,14 +1,7 @@
-// The menu commands and buttons of the main window that start another program of the suite,
-// and what they share with the options window.
-
 #include "launchers.h"
-
-#include <QAction>
 
 #include "about_window.h"
 #include "catalogue.h"
-#include "main_window.h"
-#include "msg_options.h"
 #include "preview_line.h"
 #include "settings.h"
 #include "suite_program.h"
@@ -44,41 +37,41 @@ std::string PreviewLine(const MessageRecord& message) {
            kPreviewSeparator + EscapePreviewField(TimeHandler(message));
 }
 
-void Main::Preview() {
-    if (CurrentMessage < 1 || CurrentMessage > db_.MessageCount) return;
-    // The stored message, not the fields: edits not yet saved with Change are not shown.
-    StartSuiteProgram(services_, kCheckerFile, {PreviewLine(db_.Messages(CurrentMessage))},
-                      WindowStyle::Normal, kCheckerMissing);
+Launchers::Launchers(EditorServices& services, QWidget* window)
+    : services_(services), window_(window) {}
+
+bool Launchers::FindCalendar() {
+    if (services_.findDateTimeTool) dateTimeTool_ = services_.findDateTimeTool();
+    return dateTimeTool_.has_value();
 }
 
-void Main::Preview_Click() {
-    Preview();
+void Launchers::Preview(const MessageRecord& message) {
+    StartSuiteProgram(services_, kCheckerFile, {PreviewLine(message)}, WindowStyle::Normal,
+                      kCheckerMissing);
 }
 
-void Main::MenuHelp_Click() {
+void Launchers::Help() {
     StartHelpViewer(services_, "");
 }
 
-void Main::WhatsThis_Click() {
-    StartHelpViewer(services_, HelpTag);
+void Launchers::WhatsThis(const std::string& tag) {
+    StartHelpViewer(services_, tag);
 }
 
-void Main::MenuPrint_Click() {
-    // The printing program reads the file, so it must hold what the user sees.
-    WriteChanges();
+void Launchers::Print() {
     StartSuiteProgram(services_, kPrintFile, {}, WindowStyle::Normal, kPrintMissing);
 }
 
-void Main::MenuCheck_Click() {
-    WriteChanges();
+void Launchers::Check() {
     StartSuiteProgram(services_, kCheckerFile, {}, WindowStyle::Normal, kCheckerMissing);
 }
 
-void Main::MenuAbout_Click() {
-    OpenAboutBox(services_.settings, services_.files, services_.launcher, services_.dialogs, this);
+void Launchers::About() {
+    OpenAboutBox(services_.settings, services_.files, services_.launcher, services_.dialogs,
+                 window_);
 }
 
-void Main::MenuCalendar_Click() {
+void Launchers::Calendar() {
     if (!dateTimeTool_) return;
     if (ReadBool(services_.settings, keys::CalendarMsg)) {
         const int answer = ShowCatalogMessage(services_.dialogs, kCalendarWarning);
@@ -87,12 +80,6 @@ void Main::MenuCalendar_Click() {
     // The warning only warns: the settings open whatever the answer.
     StartFoundProgram(services_.launcher, services_.dialogs, dateTimeTool_->program,
                       dateTimeTool_->arguments, WindowStyle::Normal);
-}
-
-void Main::MenuMsgOptions_Click() {
-    MsgOptions options(services_, this);
-    options.Load();
-    options.exec();
 }
 
 }  // namespace tarnwick::editor

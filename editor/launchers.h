@@ -2,12 +2,15 @@
 // Starting the other programs of the suite from the editor's windows. Every program lives in
 // the home directory, the editor's current directory, and is tested for before it is started.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor_services.h"
 #include "launcher.h"
 #include "program_files.h"
+
+class QWidget;
 
 namespace tarnwick::editor {
 
@@ -27,5 +30,32 @@ void StartHelpViewer(EditorServices& services, const std::string& tag);
 // arguments with a space, reads back exactly these characters, runs of spaces and line feeds
 // included.
 std::string PreviewLine(const MessageRecord& message);
+
+// The menu commands that start another program: the help viewer, the printing program, the
+// checker (for a check, or to preview one message), the date and time settings and the
+// about box. The checker and the printing program read the file, so the window commits it
+// before it asks for them.
+class Launchers {
+  public:
+    // window is the parent of the plain About window.
+    Launchers(EditorServices& services, QWidget* window);
+
+    // Looks for the desktop's date and time settings, once at start-up; true when there are.
+    bool FindCalendar();
+
+    void Help();
+    void WhatsThis(const std::string& tag);
+    void Print();
+    void Check();
+    // The checker showing message as stored.
+    void Preview(const MessageRecord& message);
+    void About();
+    void Calendar();
+
+  private:
+    EditorServices& services_;
+    QWidget* window_;
+    std::optional<ToolCommand> dateTimeTool_;
+};
 
 }  // namespace tarnwick::editor

@@ -16,6 +16,7 @@
 #include "edit_menu.h"
 #include "main_window.h"
 #include "masked_field.h"
+#include "message_form.h"
 #include "message_list.h"
 
 namespace tarnwick::editor {
@@ -25,77 +26,68 @@ constexpr const char* kToWhomTag = "whom to be reminded, field";
 constexpr const char* kBodyTag = "what to be reminded of, field";
 }  // namespace
 
-QString Main::TimeOfDayHint() const {
-    if (TimeOfDaySelected(4)) return timeofday[4]->text();
-    QString first;
-    QString part;
-    for (int i = 1; i <= 3; ++i) {
-        if (TimeOfDaySelected(i)) first = timeofday[i]->text();
-    }
-    for (int i = 5; i <= 8; ++i) {
-        if (TimeOfDaySelected(i)) part = timeofday[i]->text().toLower();
-    }
-    return first + " the " + part;
-}
-
 void Main::CreateHelp() {
-    help_ = new ControlHelp(this, Panels[3], WhatsThisPopup, HelpTag);
+    help_ = new ControlHelp(this, panels_[3], menus_.WhatsThisPopup, HelpTag);
     ControlHelp& h = *help_;
 
     h.AddHint(this, kCreditText);
     h.AddHint(centralWidget(), kCreditText);
-    for (QWidget* control : {static_cast<QWidget*>(body), static_cast<QWidget*>(Labels[1])}) {
+    for (QWidget* control :
+         {static_cast<QWidget*>(form_->body()), static_cast<QWidget*>(form_->Labels(1))}) {
         h.AddHint(control, "The message to be reminded of");
     }
-    for (QWidget* control : {static_cast<QWidget*>(towhom), static_cast<QWidget*>(Labels[2])}) {
+    for (QWidget* control :
+         {static_cast<QWidget*>(form_->towhom()), static_cast<QWidget*>(form_->Labels(2))}) {
         h.AddHint(control, "Personalizes a message to a single user");
     }
-    h.AddHint(list, "A list of all the saved messages");
-    h.AddHint(Picture[2], "The date and time frames of a message");
-    for (int i : {3, 4, 5}) h.AddHint(Labels[i], "The date and time frames of a message");
-    h.AddHint(Picture[0], "Prefix for a general time frame");
-    h.AddHint(Picture[1], "Suffix for a general time frame");
-    h.AddHint(Picture[3], "Sets what day a message can appear on");
-    for (int i = 1; i <= 8; ++i) h.AddHint(dayofweek[i], "Sets what day a message can appear on");
+    h.AddHint(list_, "A list of all the saved messages");
+    h.AddHint(form_->Picture(2), "The date and time frames of a message");
+    for (int i : {3, 4, 5}) h.AddHint(form_->Labels(i), "The date and time frames of a message");
+    h.AddHint(form_->Picture(0), "Prefix for a general time frame");
+    h.AddHint(form_->Picture(1), "Suffix for a general time frame");
+    h.AddHint(form_->Picture(3), "Sets what day a message can appear on");
+    for (int i = 1; i <= 8; ++i)
+        h.AddHint(form_->dayofweek(i), "Sets what day a message can appear on");
     const char* checkmarkHints[] = {
         "Message will delete itself when expired", "Toggles from simple to complex dates",
         "Toggles from simple to complex times", "Stops message from appearing when active",
         "Toggles from precise to general times"};
-    for (int i = 1; i <= 5; ++i) h.AddHint(Checkmarks[i], checkmarkHints[i - 1]);
+    for (int i = 1; i <= 5; ++i) h.AddHint(form_->Checkmarks(i), checkmarkHints[i - 1]);
     const char* buttonHints[] = {
         "Resets all the message fields to default", "Adds a new message to the database",
         "Changes the current message's data",       "Deletes current message from database",
         "Shows preview of the message when active", "Exits the Tarnwick Editor"};
     for (int i = 1; i <= 6; ++i) h.AddHint(buttons[i], buttonHints[i - 1]);
-    for (int i = 1; i <= 8; ++i) h.AddHint(timeofday[i], [this] { return TimeOfDayHint(); });
+    for (int i = 1; i <= 8; ++i)
+        h.AddHint(form_->timeofday(i), [this] { return form_->TimeOfDayHint(); });
     // The typing fields, the status bar, the separator and the menus leave the hint alone.
     for (int i = 1; i <= 2; ++i) {
-        h.AddSilent(dates[i]);
-        h.AddSilent(times[i]);
+        h.AddSilent(form_->dates(i));
+        h.AddSilent(form_->times(i));
     }
     h.AddSilent(StatusBar);
     h.AddSilent(Line);
     h.AddSilent(menuBar());
 
-    h.AddTag(towhom, kToWhomTag);
-    h.AddTag(body, kBodyTag);
-    h.AddTag(list, "message database");
+    h.AddTag(form_->towhom(), kToWhomTag);
+    h.AddTag(form_->body(), kBodyTag);
+    h.AddTag(list_, "message database");
     const char* buttonTags[] = {"new, button",    "add, button",     "change, button",
                                 "delete, button", "preview, button", "quit, button"};
     for (int i = 1; i <= 6; ++i) h.AddTag(buttons[i], buttonTags[i - 1]);
     const char* checkmarkTags[] = {
         "delete on expire, checkbox", "single date frame, checkbox", "single time range, checkbox",
         "suspend for 1 revolution, checkbox", "specific time range, checkbox"};
-    for (int i = 1; i <= 5; ++i) h.AddTag(Checkmarks[i], checkmarkTags[i - 1]);
+    for (int i = 1; i <= 5; ++i) h.AddTag(form_->Checkmarks(i), checkmarkTags[i - 1]);
     for (int i = 1; i <= 8; ++i) {
-        h.AddTag(timeofday[i], "time of day, checkbox");
-        h.AddTag(dayofweek[i], "day of week, checkbox");
+        h.AddTag(form_->timeofday(i), "time of day, checkbox");
+        h.AddTag(form_->dayofweek(i), "day of week, checkbox");
     }
     h.Start();
 
     // The text fields offer their editing commands below "What's This?".
-    new EditMenu(towhom, WhatsThis, [this] { HelpTag = kToWhomTag; });
-    new EditMenu(body, WhatsThis, [this] { HelpTag = kBodyTag; });
+    new EditMenu(form_->towhom(), menus_.WhatsThis, [this] { HelpTag = kToWhomTag; });
+    new EditMenu(form_->body(), menus_.WhatsThis, [this] { HelpTag = kBodyTag; });
 }
 
 }  // namespace tarnwick::editor

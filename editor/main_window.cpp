@@ -22,8 +22,10 @@
 #include "calendar.h"
 #include "catalogue.h"
 #include "editor_text.h"
+#include "geometry.h"
 #include "length_limit.h"
 #include "masked_field.h"
+#include "message_form.h"
 #include "message_list.h"
 #include "rec_counter.h"
 #include "settings.h"
@@ -33,32 +35,14 @@ namespace tarnwick::editor {
 
 namespace {
 
-constexpr int kOuterWidth = kMainWidthTwips / 15;
-constexpr int kOuterHeight = kMainHeightTwips / 15;
+constexpr int kOuterWidth = Px(kMainWidthTwips);
+constexpr int kOuterHeight = Px(kMainHeightTwips);
 // The frame a window manager usually draws, used until the real one is known.
 constexpr int kNominalFrameWidth = 6;
 constexpr int kNominalFrameHeight = 25;
 
-constexpr int kToWhomLength = 20;
-constexpr int kBodyLength = 200;
-
 QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
-}
-
-template <typename Control>
-Control* Captioned(const char* name, const QString& caption, QWidget* parent) {
-    auto* control = new Control(caption, parent);
-    control->setObjectName(name);
-    control->setFont(CaptionFont(9.75, true));
-    return control;
-}
-
-QGroupBox* Box(const char* name, QWidget* parent) {
-    auto* box = new QGroupBox(parent);
-    box->setObjectName(name);
-    box->setFont(CaptionFont(9.75, true));
-    return box;
 }
 
 QLabel* Panel(const char* name, const QString& text, bool bevel) {
@@ -77,7 +61,8 @@ Main::Main(EditorServices services, QWidget* parent)
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
       services_(std::move(services)),
-      db_(services_.database) {
+      db_(services_.database),
+      launchers_(services_, this) {
     setObjectName("Main");
     setWindowTitle("Tarnwick - Editor");
     setFixedSize(kOuterWidth - kNominalFrameWidth, kOuterHeight - kNominalFrameHeight);
@@ -86,147 +71,30 @@ Main::Main(EditorServices services, QWidget* parent)
     CreateStatusBar();
     ConnectControls();
     CreateHelp();
+    search_ = std::make_unique<MessageSearch>(
+        services_.dialogs, db_,
+        [this](int recnum, SearchField field) { return SelectHit(recnum, field); });
 }
 
 Main::~Main() = default;
 
-void Main::CreateMenus() {
-    QMenuBar* bar = menuBar();
-    MenuFile = bar->addMenu("&File");
-    MenuAbout = MenuFile->addAction("A&bout");
-    MenuHelp = MenuFile->addAction("&Help");
-
-    MenuTopMessages = bar->addMenu("&Messages");
-    MenuCheck = MenuTopMessages->addAction("C&heck");
-    MenuPrint = MenuTopMessages->addAction("&Print...");
-    MenuTopMessages->addSeparator();
-    MenuSearch = MenuTopMessages->addMenu("&Search for");
-    const char* finds[] = {"Message. . .", "Name. . .", "Date. . .", "Time. . ."};
-    const QKeySequence findKeys[] = {Qt::CTRL | Qt::Key_M, Qt::CTRL | Qt::Key_N,
-                                     Qt::CTRL | Qt::Key_D, Qt::CTRL | Qt::Key_T};
-    for (int i = 1; i <= 4; ++i) {
-        MenuSubFind[i] = MenuSearch->addAction(finds[i - 1]);
-        MenuSubFind[i]->setShortcut(findKeys[i - 1]);
-    }
-    MenuTopMessages->addSeparator();
-    MenuFindAgain = MenuTopMessages->addAction("Find Again");
-    MenuFindAgain->setShortcut(Qt::Key_F3);
-
-    Prefs = bar->addMenu("P&references");
-    AutoSave = Prefs->addAction("Auto-Save");
-    AutoSave->setCheckable(true);
-    MenuMsgOptions = Prefs->addAction("Message Options...");
-
-    // A command on the bar itself, shown only where the desktop has date and time settings.
-    MenuCalendar = bar->addAction("Cal&endar");
-    MenuCalendar->setVisible(false);
-
-    // Never on the bar: it pops up over a control that was right-clicked.
-    WhatsThisPopup = new QMenu(this);
-    WhatsThisPopup->setObjectName("WhatsThisPopup");
-    WhatsThis = WhatsThisPopup->addAction("What's This?");
-}
-
 void Main::CreateControls() {
     auto* central = new QWidget(this);
     setCentralWidget(central);
+    form_ = new MessageForm(central, services_.dialogs, wildDates_);
 
-    // The addressees, the text and the list down the left.
-    Labels[2] = Captioned<QLabel>("Labels(2)", "Whom To Be Reminded", central);
-    Labels[2]->setGeometry(6, 2, 180, 18);
-    towhom = new QLineEdit(central);
-    towhom->setObjectName("towhom");
-    towhom->setFont(SerifFont(9.75, false));
-    towhom->setGeometry(6, 20, 180, 22);
-    LimitTypedLength(towhom, kToWhomLength);
-
-    Labels[1] = Captioned<QLabel>("Labels(1)", "What To Be Reminded Of", central);
-    Labels[1]->setGeometry(6, 46, 180, 18);
-    body = new QPlainTextEdit(central);
-    body->setObjectName("body");
-    body->setFont(SerifFont(9.75, false));
-    body->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    body->setTabChangesFocus(true);
-    body->setGeometry(6, 64, 180, 56);
-    LimitTypedLength(body, kBodyLength);
-
-    list = new MessageList(central);
-    list->setObjectName("list");
-    list->setFont(SerifFont(9, false));
-    list->setGeometry(6, 124, 180, 86);
-    list->SetLineSource([this](int line) {
+    list_ = new MessageList(central);
+    list_->setObjectName("list");
+    list_->setFont(SerifFont(9, false));
+    list_->setGeometry(6, 124, 180, 86);
+    list_->SetLineSource([this](int line) {
         // Rows past the count are only seen while the exit sweep, which leaves the list as
         // it is, shortens the database under it.
         if (line >= db_.MessageCount) return QString();
         return Text(ListLine(db_.Messages(line + 1).Body));
     });
-
-    // The date and time frame.
-    Picture[2] = Box("Picture(2)", central);
-    Picture[2]->setGeometry(192, 2, 196, 142);
-    Labels[3] = Captioned<QLabel>("Labels(3)", "Date Frame Of Message", Picture[2]);
-    Labels[3]->setGeometry(8, 6, 180, 18);
-    Checkmarks[2] = Captioned<QCheckBox>("Checkmarks(2)", "Single Date Frame", Picture[2]);
-    Checkmarks[2]->setGeometry(8, 24, 180, 18);
-    dates[1] = MaskEdBox::DateField(Picture[2]);
-    dates[1]->setObjectName("dates(1)");
-    dates[1]->setGeometry(8, 44, 72, 22);
-    Labels[4] = Captioned<QLabel>("Labels(4)", "To", Picture[2]);
-    Labels[4]->setAlignment(Qt::AlignCenter);
-    Labels[4]->setGeometry(82, 46, 26, 18);
-    dates[2] = MaskEdBox::DateField(Picture[2]);
-    dates[2]->setObjectName("dates(2)");
-    dates[2]->setGeometry(110, 44, 72, 22);
-    Checkmarks[5] = Captioned<QCheckBox>("Checkmarks(5)", "Specific Time Range", Picture[2]);
-    Checkmarks[5]->setGeometry(8, 70, 180, 18);
-    Checkmarks[3] = Captioned<QCheckBox>("Checkmarks(3)", "Single Time Frame", Picture[2]);
-    Checkmarks[3]->setGeometry(8, 90, 180, 18);
-    times[1] = MaskEdBox::TimeField(Picture[2]);
-    times[1]->setObjectName("times(1)");
-    times[1]->setGeometry(8, 112, 72, 22);
-    Labels[5] = Captioned<QLabel>("Labels(5)", "To", Picture[2]);
-    Labels[5]->setAlignment(Qt::AlignCenter);
-    Labels[5]->setGeometry(82, 114, 26, 18);
-    times[2] = MaskEdBox::TimeField(Picture[2]);
-    times[2]->setObjectName("times(2)");
-    times[2]->setGeometry(110, 112, 72, 22);
-    for (MaskEdBox* field : {dates[1], dates[2], times[1], times[2]}) {
-        field->setFont(SansSerifFont(9.75, false));
-    }
-
-    Checkmarks[1] = Captioned<QCheckBox>("Checkmarks(1)", "Delete On Expire", central);
-    Checkmarks[1]->setGeometry(200, 150, 188, 20);
-    Checkmarks[4] = Captioned<QCheckBox>("Checkmarks(4)", "Suspend For 1 Revolution", central);
-    Checkmarks[4]->setGeometry(200, 172, 188, 20);
-
-    // The general time frame: two groups, each with at most one option selected.
-    Picture[0] = Box("Picture(0)", central);
-    Picture[0]->setGeometry(394, 2, 152, 100);
-    Picture[1] = Box("Picture(1)", central);
-    Picture[1]->setGeometry(394, 106, 152, 100);
-    firstWord_ = new QButtonGroup(this);
-    partOfDay_ = new QButtonGroup(this);
-    const char* words[] = {"Before",  "During",    "After",   "Any time of the day",
-                           "Morning", "Afternoon", "Evening", "Night"};
-    for (int i = 1; i <= 8; ++i) {
-        const bool first = i <= 4;
-        const QString name = QString("timeofday(%1)").arg(i);
-        timeofday[i] = Captioned<QRadioButton>("", words[i - 1], Picture[first ? 0 : 1]);
-        timeofday[i]->setObjectName(name);
-        timeofday[i]->setGeometry(8, 6 + ((i - 1) % 4) * 22, 140, 20);
-        (first ? firstWord_ : partOfDay_)->addButton(timeofday[i], i);
-    }
-
-    // The days of the week.
-    Picture[3] = Box("Picture(3)", central);
-    Picture[3]->setGeometry(552, 2, 107, 204);
-    const char* days[] = {"Sunday",   "Monday", "Tuesday",  "Wednesday",
-                          "Thursday", "Friday", "Saturday", "Any Day"};
-    for (int i = 1; i <= 8; ++i) {
-        dayofweek[i] = Captioned<QCheckBox>("", days[i - 1], Picture[3]);
-        dayofweek[i]->setObjectName(QString("dayofweek(%1)").arg(i));
-        dayofweek[i]->setGeometry(8, 4 + (i - 1) * 24, 96, 22);
-    }
+    // Below the message text, as it stands on the window.
+    QWidget::setTabOrder(form_->body(), list_);
 
     Line = new QFrame(central);
     Line->setObjectName("Line");
@@ -243,9 +111,8 @@ void Main::CreateControls() {
     }
 
     // As designed, before any rule has run: nothing is selected yet, so nothing can be
-    // changed, deleted or previewed, and the precise time frame is off.
+    // changed, deleted or previewed.
     EnableMessageCommands(false);
-    EnableTimeControls(false);
 }
 
 void Main::CreateStatusBar() {
@@ -253,16 +120,16 @@ void Main::CreateStatusBar() {
     StatusBar->setObjectName("StatusBar");
     StatusBar->setSizeGripEnabled(false);
     StatusBar->setStyleSheet("QStatusBar::item { border: none; }");
-    Panels[1] = Panel("Panels(1)", "Current message is ", false);
-    Panels[2] = Panel("total", Text(CountText(0, 0)), true);
-    Panels[3] = Panel("Panels(3)", kCreditText, false);
-    Panels[4] = Panel("Panels(4)", "", true);
-    Panels[5] = Panel("Panels(5)", "", true);
-    StatusBar->addWidget(Panels[1]);
-    StatusBar->addWidget(Panels[2]);
-    StatusBar->addWidget(Panels[3], 1);
-    StatusBar->addWidget(Panels[4]);
-    StatusBar->addWidget(Panels[5]);
+    panels_[1] = Panel("Panels(1)", "Current message is ", false);
+    panels_[2] = Panel("total", Text(CountText(0, 0)), true);
+    panels_[3] = Panel("Panels(3)", kCreditText, false);
+    panels_[4] = Panel("Panels(4)", "", true);
+    panels_[5] = Panel("Panels(5)", "", true);
+    StatusBar->addWidget(panels_[1]);
+    StatusBar->addWidget(panels_[2]);
+    StatusBar->addWidget(panels_[3], 1);
+    StatusBar->addWidget(panels_[4]);
+    StatusBar->addWidget(panels_[5]);
     UpdateClockPanels();
     clockTimer_ = new QTimer(this);
     connect(clockTimer_, &QTimer::timeout, this, &Main::UpdateClockPanels);
@@ -271,29 +138,13 @@ void Main::CreateStatusBar() {
 
 void Main::UpdateClockPanels() {
     const DateTime now = services_.clock.Now();
-    Panels[4]->setText(Text(MediumTime(now)));
-    Panels[5]->setText(Text(FormatDate(now.date)));
+    panels_[4]->setText(Text(MediumTime(now)));
+    panels_[5]->setText(Text(FormatDate(now.date)));
 }
 
 void Main::ConnectControls() {
-    connect(towhom, &QLineEdit::textChanged, this, &Main::MarkChanged);
-    connect(body, &QPlainTextEdit::textChanged, this, &Main::MarkChanged);
-    for (int i = 1; i <= 2; ++i) {
-        connect(dates[i], &QLineEdit::textChanged, this, &Main::MarkChanged);
-        connect(times[i], &QLineEdit::textChanged, this, &Main::MarkChanged);
-    }
-    // Values set from code run the same rules as a click, so the rules hang on the value
-    // changing rather than on the mouse.
-    for (int i = 1; i <= 5; ++i) {
-        connect(Checkmarks[i], &QCheckBox::toggled, this, [this, i] { Checkmarks_Click(i); });
-    }
-    for (int i = 1; i <= 8; ++i) {
-        connect(timeofday[i], &QRadioButton::toggled, this, [this, i](bool selected) {
-            if (selected) timeofday_Click(i);
-        });
-        connect(dayofweek[i], &QCheckBox::toggled, this, [this, i] { dayofweek_Click(i); });
-    }
-    connect(list, &MessageList::itemSelectionChanged, this, &Main::list_Click);
+    connect(form_, &MessageForm::edited, this, &Main::MarkChanged);
+    connect(list_, &MessageList::itemSelectionChanged, this, &Main::list_Click);
 
     connect(buttons[1], &QPushButton::clicked, this, &Main::New_Click);
     connect(buttons[2], &QPushButton::clicked, this, &Main::Add_Click);
@@ -302,24 +153,23 @@ void Main::ConnectControls() {
     connect(buttons[5], &QPushButton::clicked, this, &Main::Preview_Click);
     connect(buttons[6], &QPushButton::clicked, this, &Main::Quit_Click);
 
-    connect(MenuAbout, &QAction::triggered, this, &Main::MenuAbout_Click);
-    connect(MenuHelp, &QAction::triggered, this, &Main::MenuHelp_Click);
-    connect(MenuCheck, &QAction::triggered, this, &Main::MenuCheck_Click);
-    connect(MenuPrint, &QAction::triggered, this, &Main::MenuPrint_Click);
+    connect(menus_.MenuAbout, &QAction::triggered, this, &Main::MenuAbout_Click);
+    connect(menus_.MenuHelp, &QAction::triggered, this, &Main::MenuHelp_Click);
+    connect(menus_.MenuCheck, &QAction::triggered, this, &Main::MenuCheck_Click);
+    connect(menus_.MenuPrint, &QAction::triggered, this, &Main::MenuPrint_Click);
     for (int i = 1; i <= 4; ++i) {
-        connect(MenuSubFind[i], &QAction::triggered, this, [this, i] { MenuSubFind_Click(i); });
+        connect(menus_.MenuSubFind[i], &QAction::triggered, this,
+                [this, i] { MenuSubFind_Click(i); });
     }
-    connect(MenuFindAgain, &QAction::triggered, this, &Main::MenuFindAgain_Click);
-    connect(AutoSave, &QAction::triggered, this, &Main::AutoSave_Click);
-    connect(MenuMsgOptions, &QAction::triggered, this, &Main::MenuMsgOptions_Click);
-    connect(MenuCalendar, &QAction::triggered, this, &Main::MenuCalendar_Click);
-    connect(WhatsThis, &QAction::triggered, this, &Main::WhatsThis_Click);
+    connect(menus_.MenuFindAgain, &QAction::triggered, this, &Main::MenuFindAgain_Click);
+    connect(menus_.AutoSave, &QAction::triggered, this, &Main::AutoSave_Click);
+    connect(menus_.MenuMsgOptions, &QAction::triggered, this, &Main::MenuMsgOptions_Click);
+    connect(menus_.MenuCalendar, &QAction::triggered, this, &Main::MenuCalendar_Click);
+    connect(menus_.WhatsThis, &QAction::triggered, this, &Main::WhatsThis_Click);
 
     // Key bindings and focus handling of every control the user can reach.
-    std::vector<QWidget*> watched = {towhom, body, list};
-    for (int i = 1; i <= 2; ++i) watched.insert(watched.end(), {dates[i], times[i]});
-    for (int i = 1; i <= 5; ++i) watched.push_back(Checkmarks[i]);
-    for (int i = 1; i <= 8; ++i) watched.insert(watched.end(), {timeofday[i], dayofweek[i]});
+    std::vector<QWidget*> watched = form_->Controls();
+    watched.push_back(list_);
     for (int i = 1; i <= 6; ++i) watched.push_back(buttons[i]);
     for (QWidget* control : watched) control->installEventFilter(this);
 }
@@ -327,8 +177,8 @@ void Main::ConnectControls() {
 LoadResult Main::Load() {
     if (!services_.instanceGuard.TryAcquire("Scribbet")) return LoadResult::AlreadyRunning;
     WriteText(services_.settings, keys::AppDirectory, services_.files.CurrentDirectory());
-    if (!DatabaseOk(db_.RecordFile(-1))) return LoadResult::DatabaseFailed;
-    if (CountIsDamaged() && !RecoverDamagedCount()) {
+    if (!DatabaseOk(db_.Open())) return LoadResult::DatabaseFailed;
+    if (db_.Damaged() != Damage::None && !RecoverDamagedCount()) {
         db_.Close();
         return LoadResult::NotRecovered;
     }
@@ -352,21 +202,16 @@ LoadResult Main::Load() {
     NewReminder();
     RefreshList();
 
-    if (services_.findDateTimeTool) dateTimeTool_ = services_.findDateTimeTool();
-    MenuCalendar->setVisible(dateTimeTool_.has_value());
+    menus_.MenuCalendar->setVisible(launchers_.FindCalendar());
     UnloadProgress();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - kOuterWidth) / 2,
-             area.y() + (area.height() - kOuterHeight) / 2);
-    }
+    CentreOnScreen(*this, {kOuterWidth, kOuterHeight});
     loaded_ = true;
     show();
     raise();
     activateWindow();
     EnableMessageCommands(false);
-    AutoSave->setChecked(ReadBool(services_.settings, keys::AutoSave));
+    menus_.AutoSave->setChecked(ReadBool(services_.settings, keys::AutoSave));
     return LoadResult::Shown;
 }
 
@@ -388,18 +233,9 @@ bool Main::event(QEvent* event) {
 // The window's size is that of its outer frame, so the client area is what remains once
 // the window manager has said how wide its frame is.
 void Main::FitOuterSize() {
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    if (outer == inner) return;  // no frame yet, or none at all
+    if (!FitToFrame(*this, {kOuterWidth, kOuterHeight})) return;  // no frame yet, or none
     outerSizeFitted_ = true;
-    const int frameWidth = outer.width() - inner.width();
-    const int frameHeight = outer.height() - inner.height();
-    setFixedSize(kOuterWidth - frameWidth, kOuterHeight - frameHeight);
-    if (const QScreen* screen = this->screen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - kOuterWidth) / 2,
-             area.y() + (area.height() - kOuterHeight) / 2);
-    }
+    CentreOnScreen(*this, {kOuterWidth, kOuterHeight});
 }
 
 RecCounter* Main::LoadProgress(const QString& caption) {
@@ -427,21 +263,19 @@ bool Main::DatabaseOk(RecordStatus status) {
 
 // Negative, or past the blocks the file holds: the messages it stands for are not all there,
 // and the missing ones would show as blank lines that a Change stores as every-day messages.
-bool Main::CountIsDamaged() const {
-    return db_.StoredCount() < 0 || db_.StoredCount() > db_.WholeBlocks();
+bool Main::DatabaseOk(OpenStatus status) {
+    return DatabaseOk(status == OpenStatus::Ok ? RecordStatus::Ok : RecordStatus::CannotOpen);
 }
 
 bool Main::RecoverDamagedCount() {
     // An empty list over a file full of blocks would have the next Add write over the first
-    // of them; the user decides instead.
-    const int blocks = db_.WholeBlocks();
+    // of them, and a count past the blocks would show the missing ones as blank messages;
+    // the user decides instead.
     const std::string file = QFileInfo(Text(db_.Path())).absoluteFilePath().toStdString();
     const std::string text =
-        "The message file " + file + " is damaged: it gives its number of messages as " +
-        std::to_string(db_.StoredCount()) + ".\nIt holds " + std::to_string(blocks) +
-        (blocks == 1 ? " whole message block." : " whole message blocks.") +
-        " Do you want to recover them?\n\nRecovered messages may include deleted ones, or a "
-        "second copy of a moved one; blocks identical to an earlier block are left out.\n"
+        DamagedFileText(file, db_.StoredCount(), db_.WholeBlocks()) +
+        "\n\nDo you want to recover them now? Recovered messages may include deleted ones, or "
+        "a second copy of a moved one; blocks identical to an earlier block are left out.\n"
         "No ends the editor and leaves the file as it is.";
     if (services_.dialogs.MessageBox(text, box::Exclamation | box::YesNo, kSuiteTitle) !=
         box::AnswerYes) {
@@ -456,7 +290,7 @@ void Main::EnableMessageCommands(bool enabled) {
 }
 
 void Main::RefreshList() {
-    list->SetLines(db_.MessageCount);
+    list_->SetLines(db_.MessageCount);
 }
 
 void Main::HighRecordHandler(std::int16_t increment) {
@@ -473,18 +307,18 @@ void Main::HighRecordHandler(std::int16_t increment) {
 
 void Main::ShowMessageCount(std::int16_t current) {
     const bool any = db_.MessageCount != 0;
-    list->setEnabled(any);
+    list_->setEnabled(any);
     EnableMessageCommands(any);
-    Panels[2]->setText(Text(CountText(current, db_.MessageCount)));
+    panels_[2]->setText(Text(CountText(current, db_.MessageCount)));
 }
 
 void Main::ShowCount() {
-    Panels[2]->setText(Text(CountText(CurrentMessage, db_.MessageCount)));
+    panels_[2]->setText(Text(CountText(CurrentMessage, db_.MessageCount)));
 }
 
 void Main::WriteChanges() {
-    DatabaseOk(db_.RecordFile(0));
-    if (DatabaseOk(db_.RecordFile(-1))) {
+    DatabaseOk(db_.Commit());
+    if (DatabaseOk(db_.Open())) {
         if (db_.MessageCount > 0) db_.ResizeMessages(db_.MessageCount);
         for (int i = 1; i <= db_.MessageCount; ++i) {
             if (!DatabaseOk(db_.ReadMessage(i))) break;
@@ -494,11 +328,6 @@ void Main::WriteChanges() {
     NewReminder();
     RefreshList();
     EnableMessageCommands(false);
-}
-
-void Main::AutoSave_Click() {
-    // The item has already turned its check mark over.
-    WriteBool(services_.settings, keys::AutoSave, AutoSave->isChecked());
 }
 
 void Main::Quit_Click() {
@@ -548,7 +377,7 @@ void Main::Unload() {
     db_.EndBatch();
     sweeping_ = false;
     showCount();
-    DatabaseOk(db_.RecordFile(0));
+    DatabaseOk(db_.Commit());
     UnloadProgress();
 }
 

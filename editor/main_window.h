@@ -3,21 +3,25 @@
 // and the commands that store them. The whole database lives in memory while the window is
 // up, and the file stays open from Load() until the window closes.
 //
-// The code is split by concern: main_window.cpp builds the window and runs its start-up,
-// commit and shut-down; message_entry.cpp moves one message between the record and the
-// fields; schedule_rules.cpp keeps the date, time and weekday controls consistent and
-// checks a message before it is stored.
+// The window is split by concern: main_window.cpp builds it and runs its start-up, commit
+// and shut-down; message_entry.cpp runs the commands that store one message; main_menus.cpp
+// the menus; main_help.cpp the hints and help topics. The fields of one message with their
+// schedule rules and its check are a MessageForm, search is a MessageSearch, and starting
+// the other programs is the Launchers' work.
 
 #include <QMainWindow>
 #include <QPointer>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "editor_services.h"
+#include "launchers.h"
 #include "one_based.h"
+#include "search.h"
 #include "tarnwick/version.h"
 #include "wild_dates.h"
 
@@ -35,20 +39,15 @@ class QRadioButton;
 class QStatusBar;
 class QTimer;
 
+namespace tarnwick {
+class ControlHelp;
+}
+
 namespace tarnwick::editor {
 
-class ControlHelp;
-class MaskEdBox;
+class MessageForm;
 class MessageList;
 class RecCounter;
-
-// A search between its commands: where the next comparison starts, and what is looked for.
-struct SearchState {
-    std::int16_t StartPosition = 0;  // 1-based, in the current field of NextMessage
-    std::string SearchText;          // upper case; empty when no search is going on
-    int NextMessage = 0;             // one past a full database must fit
-    std::int16_t SearchKind = 0;     // 1 message text, 2 name, 3 date, 4 time
-};
 
 // Shown in the hint panel while the pointer is over no control in particular.
 inline constexpr const char* kCreditText = TARNWICK_DISPLAY_NAME " - by the Tarnwick team";
@@ -65,6 +64,25 @@ enum class LoadResult {
     AlreadyRunning,  // another copy runs; nothing was touched
     DatabaseFailed,  // the user was told; the window never showed
     NotRecovered,    // the file's count is damaged and the user chose not to recover it
+};
+
+// The window's menus and their commands, named as on the menus.
+struct MainMenus {
+    QMenu* MenuFile = nullptr;
+    QAction* MenuAbout = nullptr;
+    QAction* MenuHelp = nullptr;
+    QMenu* MenuTopMessages = nullptr;
+    QAction* MenuCheck = nullptr;
+    QAction* MenuPrint = nullptr;
+    QMenu* MenuSearch = nullptr;
+    OneBased<QAction*, 4> MenuSubFind;
+    QAction* MenuFindAgain = nullptr;
+    QMenu* Prefs = nullptr;
+    QAction* AutoSave = nullptr;
+    QAction* MenuMsgOptions = nullptr;
+    QAction* MenuCalendar = nullptr;
+    QMenu* WhatsThisPopup = nullptr;  // never on the bar: it pops up over a control
+    QAction* WhatsThis = nullptr;
 };
 
 // The command buttons along the bottom, in their order there.
@@ -84,12 +102,47 @@ class Main : public QMainWindow {
     // asked, since nobody may be there to answer it.
     void ShutDown();
 
-    // --- The whole window ---
-    void RefreshList();
-    void HighRecordHandler(std::int16_t increment);
     // Commits the database and re-reads it, then resets the window; run before another
     // program of the suite is started on the same file.
     void WriteChanges();
+
+    // newsearch 1 asks for a text and searches messages of kind Index (1 text, 2 name,
+    // 3 date, 4 time) from the first; 0 goes on from the last hit.
+    void SearchHandler(int newsearch, int Index = 0);
+    const SearchState& Search() const { return search_->State(); }
+
+    // The list line selected, -1 for none. Setting it from code runs the list click when it
+    // changes, as a user's click does.
+    int ListIndex() const;
+    void SetListIndex(int line);
+
+    // The editor's state shared by all its commands.
+    std::int16_t CurrentMessage = 0;
+    bool Changed = false;
+    std::string HelpTag;
+
+    // The fields of one message, with the schedule rules and the message check.
+    MessageForm& Form() const { return *form_; }
+
+    // The controls and menus a user reaches, for the window's tests.
+    MessageList* list() const { return list_; }
+    QLabel* Panels(int index) const { return panels_[index]; }  // 2 is the count ("total")
+    const MainMenus& Menus() const { return menus_; }
+    QPushButton* Button(Command command) const { return buttons[static_cast<int>(command)]; }
+
+    // The progress window while it is up (start-up and shut-down only), else null.
+    RecCounter* Progress() const { return recCounter_; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+
+  private:
+    // The steps of the commands, by the names they go by.
+    void RefreshList();
+    void HighRecordHandler(std::int16_t increment);
 
     // --- One message ---
     void list_Click();
@@ -113,80 +166,7 @@ class Main : public QMainWindow {
 
     // Starts the checker on the selected message as stored.
     void Preview();
-    // newsearch 1 asks for a text and searches messages of kind Index (1 text, 2 name,
-    // 3 date, 4 time) from the first; 0 goes on from the last hit.
-    void SearchHandler(int newsearch, int Index = 0);
-    const SearchState& Search() const { return searchState_; }
-    // The hint over the time-of-day options: the general time frame chosen, in words.
-    QString TimeOfDayHint() const;
 
-    // --- The schedule controls ---
-    void Checkmarks_Click(int index);
-    void timeofday_Click(int index);
-    void dayofweek_Click(int index);
-    void EnableTimeControls(bool flag);
-    // What a click on any of the Checkmarks enables and disables, without the edit.
-    void ApplyCheckmarkRules();
-    // 1 when a check failed (the user has been told and the focus moved), else 0.
-    std::int16_t CheckMsg();
-    // Sets an option from code as a click would, unselecting included.
-    void SetTimeOfDay(int index, bool selected);
-    bool TimeOfDaySelected(int index) const;
-
-    // The list line selected, -1 for none. Setting it from code runs the list click when it
-    // changes, as a user's click does.
-    int ListIndex() const;
-    void SetListIndex(int line);
-
-    // The editor's state shared by all its commands.
-    std::int16_t CurrentMessage = 0;
-    bool Changed = false;
-    std::string HelpTag;
-
-    // --- Controls, named as the commands refer to them ---
-    OneBased<QLabel*, 5> Labels;
-    QLineEdit* towhom = nullptr;
-    QPlainTextEdit* body = nullptr;
-    MessageList* list = nullptr;
-    std::array<QGroupBox*, 4> Picture{};  // 0 and 1 hold the time of day, 2 the frames, 3 days
-    OneBased<QCheckBox*, 5> Checkmarks;
-    OneBased<QRadioButton*, 8> timeofday;
-    OneBased<QCheckBox*, 8> dayofweek;
-    OneBased<MaskEdBox*, 2> dates;
-    OneBased<MaskEdBox*, 2> times;
-    QFrame* Line = nullptr;
-    QStatusBar* StatusBar = nullptr;
-    OneBased<QLabel*, 5> Panels;  // the status bar's panels; 2 is the count ("total")
-
-    // --- Menus ---
-    QMenu* MenuFile = nullptr;
-    QAction* MenuAbout = nullptr;
-    QAction* MenuHelp = nullptr;
-    QMenu* MenuTopMessages = nullptr;
-    QAction* MenuCheck = nullptr;
-    QAction* MenuPrint = nullptr;
-    QMenu* MenuSearch = nullptr;
-    OneBased<QAction*, 4> MenuSubFind;
-    QAction* MenuFindAgain = nullptr;
-    QMenu* Prefs = nullptr;
-    QAction* AutoSave = nullptr;
-    QAction* MenuMsgOptions = nullptr;
-    QAction* MenuCalendar = nullptr;
-    QMenu* WhatsThisPopup = nullptr;
-    QAction* WhatsThis = nullptr;
-
-    QPushButton* Button(Command command) const { return buttons[static_cast<int>(command)]; }
-
-    // The progress window while it is up (start-up and shut-down only), else null.
-    RecCounter* Progress() const { return recCounter_; }
-
-  protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    bool event(QEvent* event) override;
-
-  private:
     // Construction, in main_window.cpp.
     void CreateControls();
     void CreateMenus();
@@ -203,9 +183,9 @@ class Main : public QMainWindow {
     void Unload();
     // Shows the database's reason in a box when status is a failure; true when it was Ok.
     bool DatabaseOk(RecordStatus status);
-    bool CountIsDamaged() const;
-    // A damaged stored count: offers to take back the blocks the file holds. True when the
-    // messages are now in memory and the file, false when the editor is to end.
+    bool DatabaseOk(OpenStatus status);
+    // A stored count the blocks do not bear out: offers to take back the blocks the file holds.
+    // True when the messages are now in memory and the file, false when the editor is to end.
     bool RecoverDamagedCount();
     void ShowCount();
     // The list's and the commands' enabled states and the count, as the message count says.
@@ -213,7 +193,7 @@ class Main : public QMainWindow {
     // Change, Delete and Preview, which act on the selected message.
     void EnableMessageCommands(bool enabled);
 
-    // Menu commands, in launchers.cpp and search.cpp.
+    // Menu commands.
     void MenuAbout_Click();
     void MenuHelp_Click();
     void MenuCheck_Click();
@@ -224,14 +204,12 @@ class Main : public QMainWindow {
     void MenuMsgOptions_Click();
     void MenuCalendar_Click();
     void WhatsThis_Click();
-    // Selects message recnum and, in field, the search text found in searched at position
-    // (1-based).
-    void ShowHit(int recnum, QWidget* field, const QString& searched, int position);
+    // Selects message recnum for a search hit in field, and gives the control showing it.
+    QWidget* SelectHit(int recnum, SearchField field);
 
     // Message entry, in message_entry.cpp.
     void AutoSaveStep();
     void MarkChanged();
-    void towhom_LostFocus();
     void FinishAddressees();
     // DeleteMessage and the write of the slot; false, with the slot as it was, when the
     // write failed.
@@ -242,24 +220,26 @@ class Main : public QMainWindow {
     bool CountToFile();
     // What leaving a control for another one sets off.
     void ControlLeft(QObject* control);
-    void LoadIntoFields(const MessageRecord& message);
     // Key bindings acted on at key release; true when the key was taken.
     bool HandleKeyRelease(QObject* control, QKeyEvent* event);
 
     OneBased<QPushButton*, 6> buttons;
 
+    MessageList* list_ = nullptr;
+    QFrame* Line = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    OneBased<QLabel*, 5> panels_;
+    MainMenus menus_;
+
     EditorServices services_;
     MessageDatabase& db_;
+    Launchers launchers_;
     WildDates wildDates_;
     RecCounter* recCounter_ = nullptr;
     QTimer* clockTimer_ = nullptr;
-    QButtonGroup* firstWord_ = nullptr;  // timeofday(1..4)
-    QButtonGroup* partOfDay_ = nullptr;  // timeofday(5..8)
-    std::optional<ToolCommand> dateTimeTool_;
+    MessageForm* form_ = nullptr;
     ControlHelp* help_ = nullptr;
-    SearchState searchState_;
-    // The selection of a search hit waiting for its field to receive the focus.
-    QPointer<QObject> pendingSelection_;
+    std::unique_ptr<MessageSearch> search_;
     bool loaded_ = false;
     bool unloaded_ = false;
     // The exit sweep shows its count once a frame instead of at every message it removes,

@@ -21,15 +21,12 @@
 #include "length_limit.h"
 #include "main_window.h"
 #include "masked_field.h"
+#include "message_form.h"
 #include "message_list.h"
 
 namespace tarnwick::editor {
 
 namespace {
-
-QString Text(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
 
 // Leaving a field for a menu or another window is not leaving it for another control.
 bool LeftForAnotherControl(const QEvent* event) {
@@ -74,14 +71,14 @@ class AfterMouseRelease : public QObject {
 int Main::ListIndex() const {
     // The selection, not the current row: a view makes a row current on focus alone, and
     // a click makes it current before it selects it.
-    return list->SelectedRow();
+    return list_->SelectedRow();
 }
 
 void Main::SetListIndex(int line) {
     const int before = ListIndex();
     {
-        const QSignalBlocker quiet(list);
-        list->setCurrentRow(line);
+        const QSignalBlocker quiet(list_);
+        list_->setCurrentRow(line);
     }
     if (ListIndex() != before) list_Click();
 }
@@ -95,56 +92,41 @@ void Main::list_Click() {
     } else {
         EnableMessageCommands(true);
         CurrentMessage = static_cast<std::int16_t>(line + 1);
-        LoadIntoFields(db_.Messages(CurrentMessage));
+        form_->LoadTexts(db_.Messages(CurrentMessage));
         RefreshOptions();
     }
     ShowCount();
     Changed = false;
 }
 
-void Main::LoadIntoFields(const MessageRecord& message) {
-    SetPlainTextFromCode(body, Text(FieldBody(message.Body)));
-    towhom->setText(Text(message.ToWhom));
-    dates[1]->setText(Text(message.StartDate));
-    dates[2]->setText(Text(message.EndDate));
-    times[1]->setText(Text(message.StartTime));
-    times[2]->setText(Text(message.EndTime));
-}
-
 void Main::RefreshOptions() {
-    const MessageRecord& message = db_.Messages(CurrentMessage);
-    for (int i = 1; i <= 8; ++i) dayofweek[i]->setChecked(message.DayOfWeek[i] != 0);
-    for (int i = 1; i <= 8; ++i) SetTimeOfDay(i, message.TimeOfDay[i] != 0);
-    for (int i = 1; i <= 5; ++i) Checkmarks[i]->setChecked(message.Checkmarks[i] != 0);
-    // The boxes' rule runs only when a box changes, and choosing a first word on the way can
-    // have enabled the part of the day under a precise time frame that stayed ticked.
-    ApplyCheckmarkRules();
+    form_->LoadOptions(db_.Messages(CurrentMessage));
 }
 
 void Main::AddItem() {
-    list->AppendLine();
+    list_->AppendLine();
     SetListIndex(db_.MessageCount - 1);
 }
 
 void Main::ChangeItem() {
     const int line = CurrentMessage - 1;
-    list->LineChanged(line);
+    list_->LineChanged(line);
     SetListIndex(line);
 }
 
 void Main::DeleteItem() {
     const int n = CurrentMessage;
     if (db_.MessageCount == 1) {
-        list->clear();
+        list_->clear();
         // Nothing is selected any more, though the fields still show the deleted message.
         CurrentMessage = 0;
-    } else if (n == list->count()) {
-        list->RemoveLine(list->count() - 1);
-        SetListIndex(list->count() - 1);
+    } else if (n == list_->count()) {
+        list_->RemoveLine(list_->count() - 1);
+        SetListIndex(list_->count() - 1);
     } else {
         // The last message has moved into the gap.
-        list->RemoveLine(list->count() - 1);
-        list->LineChanged(n - 1);
+        list_->RemoveLine(list_->count() - 1);
+        list_->LineChanged(n - 1);
         SetListIndex(n - 1);
     }
 }
@@ -152,17 +134,7 @@ void Main::DeleteItem() {
 // --- Fields and the record ---
 
 void Main::WrapItUp(int recnum) {
-    MessageRecord& message = db_.Messages(recnum);
-    message.Body = StoredBody(body->toPlainText().toStdString());
-    message.ToWhom = towhom->text().toStdString();
-    message.StartTime = Fixed8(times[1]->text().toStdString());
-    message.EndTime = Fixed8(times[2]->text().toStdString());
-    message.StartDate = Fixed8(dates[1]->text().toStdString());
-    message.EndDate = Fixed8(dates[2]->text().toStdString());
-    if (Checkmarks[4]->isChecked()) message.SuspendCount = 2;
-    for (int i = 1; i <= 5; ++i) message.Checkmarks[i] = Checkmarks[i]->isChecked() ? 1 : 0;
-    for (int i = 1; i <= 8; ++i) message.TimeOfDay[i] = TimeOfDaySelected(i) ? -1 : 0;
-    for (int i = 1; i <= 8; ++i) message.DayOfWeek[i] = dayofweek[i]->isChecked() ? 1 : 0;
+    form_->Store(db_.Messages(recnum));
 }
 
 void Main::DeleteMessage(int recnum) {
@@ -244,42 +216,27 @@ void Main::MarkChanged() {
 }
 
 void Main::AutoSaveStep() {
-    if (AutoSave->isChecked() && Changed) {
+    if (menus_.AutoSave->isChecked() && Changed) {
         Changed = false;
         Change_Click();
     }
 }
 
-void Main::towhom_LostFocus() {
-    const QString cleaned = Text(CleanUpAddressees(towhom->text().toStdString()));
-    if (cleaned != towhom->text()) towhom->setText(cleaned);
-}
-
 // Insert and the close box store a message with the focus still in the addressees, where
 // the clean-up has not run yet; stored as typed, "bob,jim" would never reach jim.
 void Main::FinishAddressees() {
-    if (focusWidget() == towhom) towhom_LostFocus();
+    if (focusWidget() == form_->towhom()) form_->CleanUpAddressees();
 }
 
 // --- The commands ---
 
 void Main::NewReminder() {
     AutoSaveStep();
-    SetPlainTextFromCode(body, "");
-    towhom->setText("");
-    const DateTime now = services_.clock.Now();
-    for (int i = 1; i <= 2; ++i) {
-        dates[i]->setText(Text(FormatDate(now.date)));
-        times[i]->setText(Text(LowerCaseTime(now)));
-    }
-    SetTimeOfDay(1, true);
-    SetTimeOfDay(5, true);
-    dayofweek[8]->setChecked(true);
-    for (int i = 1; i <= 5; ++i) Checkmarks[i]->setChecked(false);
+    form_->Reset(services_.clock.Now());
     // Clearing the fields while the line is still selected counted as edits; they are no
     // edits of the message, and the focus leaving the list would offer to save them.
     Changed = false;
-    if (isVisible()) towhom->setFocus();
+    if (isVisible()) form_->towhom()->setFocus();
     SetListIndex(-1);
 }
 
@@ -298,7 +255,7 @@ void Main::Add_Click() {
         return;
     }
     FinishAddressees();
-    if (CheckMsg() == 1) return;
+    if (form_->CheckMsg() == CheckResult::Failed) return;
     Changed = false;
     HighRecordHandler(1);
     WrapItUp(db_.MessageCount);
@@ -312,13 +269,13 @@ void Main::Add_Click() {
     }
     AddItem();
     ShowCatalogMessage(services_.dialogs, catalogue::kMessageAdded);
-    towhom->setFocus();
+    form_->towhom()->setFocus();
 }
 
 void Main::Change_Click() {
     if (CurrentMessage < 1) return;
     FinishAddressees();
-    if (CheckMsg() == 1) return;
+    if (form_->CheckMsg() == CheckResult::Failed) return;
     Changed = false;
     if (ShowCatalogMessage(services_.dialogs, catalogue::kSaveChanges, CurrentMessage) !=
         box::AnswerYes)
@@ -326,7 +283,7 @@ void Main::Change_Click() {
     WrapItUp(CurrentMessage);
     DatabaseOk(db_.WriteMessage(CurrentMessage));
     ChangeItem();
-    list->setFocus();
+    list_->setFocus();
     Changed = false;
 }
 
@@ -340,7 +297,7 @@ void Main::Delete_Click() {
     DeleteItem();
     HighRecordHandler(-1);
     CountToFile();
-    if (list->isEnabled()) list->setFocus();
+    if (list_->isEnabled()) list_->setFocus();
 }
 
 // --- Keys and focus ---
@@ -359,28 +316,28 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
                 ControlLeft(left);
             }
             focusAway_ = nullptr;
-            if (watched == list && !enteringList_) {
+            if (watched == list_ && !enteringList_) {
                 // A view entered with nothing selected makes its first line current, and
                 // the first arrow key would then step past it. Left with no current line,
                 // the first Down selects line 1, the first message.
                 enteringList_ = true;
-                QCoreApplication::sendEvent(list, event);
+                QCoreApplication::sendEvent(list_, event);
                 enteringList_ = false;
                 if (ListIndex() == -1) {
-                    const QSignalBlocker quiet(list);
-                    list->selectionModel()->setCurrentIndex(QModelIndex(),
-                                                            QItemSelectionModel::NoUpdate);
+                    const QSignalBlocker quiet(list_);
+                    list_->selectionModel()->setCurrentIndex(QModelIndex(),
+                                                             QItemSelectionModel::NoUpdate);
                 }
                 return true;
             }
             break;
         case QEvent::FocusOut:
-            if (watched == list && LeftByMouse(event)) {
+            if (watched == list_ && LeftByMouse(event)) {
                 // The click that took the focus goes through first: a button pressed to
                 // quit, delete or add does what it says, and its own Auto-Save step or a
                 // confirmed delete may leave nothing to ask about.
                 new AfterMouseRelease(this, [this] {
-                    if (!unloaded_) ControlLeft(list);
+                    if (!unloaded_) ControlLeft(list_);
                 });
             } else if (LeftForAnotherControl(event)) {
                 ControlLeft(watched);
@@ -395,8 +352,8 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Main::ControlLeft(QObject* control) {
-    if (control == towhom) towhom_LostFocus();
-    if (control == list) AutoSaveStep();
+    if (control == form_->towhom()) form_->CleanUpAddressees();
+    if (control == list_) AutoSaveStep();
 }
 
 void Main::keyReleaseEvent(QKeyEvent* event) {
@@ -409,7 +366,7 @@ bool Main::HandleKeyRelease(QObject* control, QKeyEvent* event) {
     const bool paging = key == Qt::Key_PageUp || key == Qt::Key_PageDown;
     const bool insert = key == Qt::Key_Insert;
     if (!paging && !insert && key != Qt::Key_Delete) return false;
-    if (control == list) {
+    if (control == list_) {
         // Paging keys scroll the list itself.
         if (insert) {
             Add_Click();
@@ -417,10 +374,10 @@ bool Main::HandleKeyRelease(QObject* control, QKeyEvent* event) {
             Delete_Click();
         }
     } else if (paging) {
-        list->setFocus();
+        list_->setFocus();
     } else if (insert) {
         // Shift+Insert pastes into the text boxes.
-        const bool textBox = control == towhom || control == body;
+        const bool textBox = control == form_->towhom() || control == form_->body();
         if (!textBox || !(event->modifiers() & Qt::ShiftModifier)) Add_Click();
     }
     // Taken in every case, so that the window does not act on it a second time.

@@ -15,6 +15,7 @@
 
 #include "control_help.h"
 #include "dialogs.h"
+#include "geometry.h"
 #include "launchers.h"
 #include "main_window.h"
 #include "qt_dialogs.h"
@@ -26,8 +27,8 @@ namespace tarnwick::editor {
 
 namespace {
 
-constexpr int kOuterWidth = kOptionsWidthTwips / 15;
-constexpr int kOuterHeight = kOptionsHeightTwips / 15;
+constexpr int kOuterWidth = Px(kOptionsWidthTwips);
+constexpr int kOuterHeight = Px(kOptionsHeightTwips);
 // What a small-caption tool window's frame usually takes, until the real one is known.
 constexpr int kNominalFrameWidth = 6;
 constexpr int kNominalFrameHeight = 20;
@@ -254,18 +255,8 @@ bool MsgOptions::event(QEvent* event) {
 // The outer frame is the window's size; the inner area is what the window manager's frame
 // leaves of it, known only once the window is framed.
 void MsgOptions::Place() {
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    if (isVisible() && outer != inner) {
-        placed_ = true;
-        setFixedSize(kOuterWidth - (outer.width() - inner.width()),
-                     kOuterHeight - (outer.height() - inner.height()));
-    }
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - kOuterWidth) / 2,
-             area.y() + (area.height() - kOuterHeight) / 2);
-    }
+    if (isVisible() && FitToFrame(*this, {kOuterWidth, kOuterHeight})) placed_ = true;
+    CentreOnScreen(*this, {kOuterWidth, kOuterHeight});
 }
 
 }  // namespace tarnwick::editor

@@ -19,9 +19,11 @@ class QAction;
 class QPushButton;
 class QRadioButton;
 
-namespace tarnwick::editor {
-
+namespace tarnwick {
 class ControlHelp;
+}
+
+namespace tarnwick::editor {
 
 // Outer size in twips, 15 to the pixel.
 inline constexpr int kOptionsWidthTwips = 5055;

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "geometry.h"
 #include "task_bar.h"
 #include "window_fonts.h"
 
@@ -37,8 +38,8 @@ RecCounter::RecCounter(QWidget* parent)
                           Qt::WindowCloseButtonHint) {
     setObjectName("RecCounter");
     setWindowTitle("Tarnwick");
-    const int width = kWidthTwips / 15 - kFrameWidth;
-    const int height = kHeightTwips / 15 - kFrameHeight;
+    const int width = Px(kWidthTwips) - kFrameWidth;
+    const int height = Px(kHeightTwips) - kFrameHeight;
     setFixedSize(width, height);
 
     Label1 = new QLabel("Processing Records", this);
@@ -74,15 +75,9 @@ void RecCounter::Load(int messageCount) {
 
 // The lower edge of the window at the middle of the screen, across centred.
 void RecCounter::Place() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect outer = frameGeometry();
-    const bool framed = outer.size() != geometry().size();
-    const int outerWidth = framed ? outer.width() : kWidthTwips / 15;
-    const int outerHeight = framed ? outer.height() : kHeightTwips / 15;
-    const QRect area = screen->geometry();
-    move(area.x() + (area.width() - outerWidth) / 2,
-         area.y() + (area.height() - 2 * outerHeight) / 2);
+    const bool framed = !FrameSize(*this).isNull();
+    const QSize outer = framed ? frameGeometry().size() : QSize(Px(kWidthTwips), Px(kHeightTwips));
+    CentreOnScreen(*this, outer, Vertical::LowerEdgeAtMiddle);
 }
 
 void RecCounter::Refresh() {

@@ -1,8 +1,5 @@
-// Finding text in the stored messages: in the message texts, the addressees, the dates or
-// the times. A hit selects the message in the list, which loads it, and then the characters
-// found inside the field that holds them.
+#include "search.h"
 
-#include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -11,8 +8,6 @@
 
 #include "catalogue.h"
 #include "editor_text.h"
-#include "main_window.h"
-#include "masked_field.h"
 
 namespace tarnwick::editor {
 
@@ -97,20 +92,34 @@ class SelectOnFocus : public QObject {
 
 }  // namespace
 
-void Main::SearchHandler(int newsearch, int Index) {
+MessageSearch::MessageSearch(Dialogs& dialogs, const MessageDatabase& database,
+                             SelectMessage select)
+    : dialogs_(dialogs), db_(database), select_(std::move(select)) {}
+
+MessageSearch::~MessageSearch() {
     delete pendingSelection_;
-    SearchState& s = searchState_;
-    if (newsearch == 1) {
-        if (Index < 1 || Index > 4) return;
-        s.StartPosition = 1;
-        s.NextMessage = 1;
-        s.SearchKind = static_cast<std::int16_t>(Index);
-        const std::string prompt =
-            "Search for what " + MenuSubFind[Index]->text().toLower().toStdString();
-        s.SearchText =
-            UpperInPlace(QString::fromStdString(services_.dialogs.InputBox(prompt, kSuiteTitle)))
-                .toStdString();
-    }
+}
+
+void MessageSearch::NewSearch(int kind, const QString& caption) {
+    delete pendingSelection_;
+    if (kind < 1 || kind > 4) return;
+    SearchState& s = state_;
+    s.StartPosition = 1;
+    s.NextMessage = 1;
+    s.SearchKind = static_cast<std::int16_t>(kind);
+    const std::string prompt = "Search for what " + caption.toLower().toStdString();
+    s.SearchText =
+        UpperInPlace(QString::fromStdString(dialogs_.InputBox(prompt, kSuiteTitle))).toStdString();
+    Run();
+}
+
+void MessageSearch::FindAgain() {
+    delete pendingSelection_;
+    Run();
+}
+
+void MessageSearch::Run() {
+    SearchState& s = state_;
     if (s.SearchText.empty()) return;
     const QString what = QString::fromStdString(s.SearchText);
 
@@ -131,7 +140,7 @@ void Main::SearchHandler(int newsearch, int Index) {
                     field(inBody ? FieldBody(message.Body) : message.ToWhom, true);
                 if (const int p = Find(stored, what, s.StartPosition)) {
                     s.StartPosition = static_cast<std::int16_t>(p + 1);
-                    ShowHit(i, inBody ? static_cast<QWidget*>(body) : towhom, stored, p);
+                    ShowHit(i, inBody ? SearchField::Body : SearchField::ToWhom, stored, p);
                     return;
                 }
                 break;
@@ -140,14 +149,14 @@ void Main::SearchHandler(int newsearch, int Index) {
                 const QString start = field(message.StartDate, false);
                 if (const int p = Find(start, what, s.StartPosition)) {
                     s.StartPosition = static_cast<std::int16_t>(p + 1);
-                    ShowHit(i, dates[1], start, p);
+                    ShowHit(i, SearchField::StartDate, start, p);
                     return;
                 }
                 s.StartPosition = 1;
                 const QString end = field(message.EndDate, false);
                 const int p = Find(end, what, 1);
                 if (p && message.Checkmarks[2] == 0) {
-                    ShowHit(i, dates[2], end, p);
+                    ShowHit(i, SearchField::EndDate, end, p);
                     // An end field gives one hit a pass: the next search starts on the next
                     // message.
                     s.StartPosition = 1;
@@ -161,14 +170,14 @@ void Main::SearchHandler(int newsearch, int Index) {
                 const int p = Find(start, what, s.StartPosition);
                 if (p && message.Checkmarks[5] == 1) {
                     s.StartPosition = static_cast<std::int16_t>(p + 1);
-                    ShowHit(i, times[1], start, p);
+                    ShowHit(i, SearchField::StartTime, start, p);
                     return;
                 }
                 s.StartPosition = 1;
                 const QString end = field(message.EndTime, true);
                 const int q = Find(end, what, 1);
                 if (q && message.Checkmarks[5] != 0 && message.Checkmarks[3] == 0) {
-                    ShowHit(i, times[2], end, q);
+                    ShowHit(i, SearchField::EndTime, end, q);
                     s.StartPosition = 1;
                     s.NextMessage = i + 1;
                     return;
@@ -180,17 +189,14 @@ void Main::SearchHandler(int newsearch, int Index) {
         }
         s.StartPosition = 1;
     }
-    ShowCatalogMessage(services_.dialogs, kNoMoreInstances, s.SearchText);
+    ShowCatalogMessage(dialogs_, kNoMoreInstances, s.SearchText);
     // The next Find Again starts from the first message again.
     s.NextMessage = 1;
 }
 
-void Main::ShowHit(int recnum, QWidget* field, const QString& searched, int position) {
-    SetListIndex(recnum - 1);
-    // With Auto-Save, leaving an edited message for the one found may have saved it and
-    // kept it selected; the hit is what the user asked to see, and the edits are stored now.
-    if (ListIndex() != recnum - 1) SetListIndex(recnum - 1);
-    const QString what = QString::fromStdString(searchState_.SearchText);
+void MessageSearch::ShowHit(int recnum, SearchField shown, const QString& searched, int position) {
+    QWidget* field = select_(recnum, shown);
+    const QString what = QString::fromStdString(state_.SearchText);
     // A message already selected keeps its edits in the fields, and the characters found in
     // the stored text may stand elsewhere there, or no longer at all.
     const int shownAt = SamePlaceIn(UpperInPlace(Shown(field)), searched, what, position);
@@ -200,14 +206,6 @@ void Main::ShowHit(int recnum, QWidget* field, const QString& searched, int posi
     field->setFocus(Qt::OtherFocusReason);
     ApplySelection(field, start, length);
     if (!field->hasFocus()) pendingSelection_ = new SelectOnFocus(field, start, length);
-}
-
-void Main::MenuSubFind_Click(int index) {
-    SearchHandler(1, index);
-}
-
-void Main::MenuFindAgain_Click() {
-    SearchHandler(0);
 }
 
 }  // namespace tarnwick::editor

@@ -18,29 +18,21 @@
 #include <functional>
 #include <utility>
 
+#include "geometry.h"
 #include "tarnwick/version.h"
 
 namespace {
 
-// Sizes are kept in twips as the window was designed; at 96 dpi a pixel is 15 twips, and
-// Qt scales logical pixels for denser screens.
-constexpr int kTwipsPerPixel = 15;
-constexpr int Px(int twips) {
-    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
-}
-constexpr int Twips(int pixels) {
-    return pixels * kTwipsPerPixel;
-}
+using tarnwick::FrameSize;
+using tarnwick::Px;
+using tarnwick::PxRect;
+using tarnwick::Twips;
 
 // The form's outer size, frame and caption included.
 constexpr int kFormWidth = 9210;
 constexpr int kFormHeight = 4515;
 constexpr int kResultsLeft = 4800;
 constexpr int kResultsTop = 600;
-
-QRect TwipsRect(int left, int top, int width, int height) {
-    return QRect(Px(left), Px(top), Px(width), Px(height));
-}
 
 QFont DesignFont(const QString& family, qreal points) {
     QFont font;
@@ -118,13 +110,13 @@ Lorvane::Lorvane(QList<HelpTopic> topics, const QString& commandLine, QWidget* p
     for (QLabel* label : Label) label->adjustSize();
 
     FindBox = new FindField(this);
-    FindBox->setGeometry(TwipsRect(240, 480, 3615, 360));
+    FindBox->setGeometry(PxRect(240, 480, 3615, 360));
     FindBox->setFont(DesignFont(QStringLiteral("MS Serif"), 9.75));
     PaintWhite(FindBox);
 
     auto* list = new TopicList(this);
     HelpTopics = list;
-    HelpTopics->setGeometry(TwipsRect(240, 960, 4215, 3180));
+    HelpTopics->setGeometry(PxRect(240, 960, 4215, 3180));
     HelpTopics->setFont(DesignFont(QStringLiteral("MS Serif"), 9.75));
     HelpTopics->setSelectionMode(QAbstractItemView::SingleSelection);
     HelpTopics->setSortingEnabled(true);
@@ -134,7 +126,7 @@ Lorvane::Lorvane(QList<HelpTopic> topics, const QString& commandLine, QWidget* p
     PaintWhite(HelpTopics);
 
     HelpResults = new QPlainTextEdit(this);
-    HelpResults->setGeometry(TwipsRect(kResultsLeft, kResultsTop, 3975, 3495));
+    HelpResults->setGeometry(PxRect(kResultsLeft, kResultsTop, 3975, 3495));
     HelpResults->setFont(DesignFont(QStringLiteral("Times New Roman"), 14.25));
     HelpResults->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     HelpResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -254,7 +246,7 @@ bool Lorvane::event(QEvent* event) {
 
 void Lorvane::FitOuterSize() {
     if (!isVisible()) return;
-    const QSize frame = frameGeometry().size() - size();
+    const QSize frame = FrameSize(*this);
     if (frame.width() <= 0 && frame.height() <= 0) return;
     outerSizeFitted_ = true;
     resize(QSize(Px(kFormWidth), Px(kFormHeight)) - frame);
@@ -262,12 +254,7 @@ void Lorvane::FitOuterSize() {
 }
 
 void Lorvane::CentreOnScreen() {
-    const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!display) return;
-    const QRect area = display->geometry();
-    const QSize outer = frameGeometry().size();
-    move(area.x() + (area.width() - outer.width()) / 2,
-         area.y() + (area.height() - outer.height()) / 2);
+    tarnwick::CentreOnScreen(*this, frameGeometry().size());
 }
 
 QString CommandLineTopic(int argc, const char* const* argv) {

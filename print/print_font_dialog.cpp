@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "print_run.h"
@@ -32,8 +33,6 @@ PrintFontDialog::PrintFontDialog(QWidget* parent) : QDialog(parent) {
 
     face = new QComboBox(this);
     face->setObjectName("face");
-    // The faces the printout can be set in, the same list the printer device offers.
-    face->addItems(QFontDatabase::families());
 
     size = new PointSizeBox(this);
     size->setObjectName("size");
@@ -76,7 +75,24 @@ PrintFontDialog::PrintFontDialog(QWidget* parent) : QDialog(parent) {
     ShowSample();
 }
 
+void PrintFontDialog::ListFaces() {
+    // Asking for every face installed takes a while; the print window opens without it.
+    if (face->count() > 0) return;
+    {
+        const QSignalBlocker quiet(face);
+        // The faces the printout can be set in, the same list the printer device offers.
+        face->addItems(QFontDatabase::families());
+    }
+    ShowSample();
+}
+
+void PrintFontDialog::showEvent(QShowEvent* event) {
+    ListFaces();
+    QDialog::showEvent(event);
+}
+
 void PrintFontDialog::setCurrentFont(const QFont& font) {
+    ListFaces();
     const int index = face->findText(font.family(), Qt::MatchFixedString);
     if (index >= 0) face->setCurrentIndex(index);
     if (font.pointSizeF() > 0) size->setValue(font.pointSizeF());

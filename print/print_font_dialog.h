@@ -34,7 +34,11 @@ class PrintFontDialog : public QDialog {
   public slots:
     void accept() override;
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
+    void ListFaces();
     void ShowSample();
 
     QFont selected_;

@@ -19,6 +19,8 @@
 #include <QScreen>
 
 #include "catalogue.h"
+#include "control_help.h"
+#include "geometry.h"
 #include "program_files.h"
 #include "qt_printer_device.h"
 #include "settings.h"
@@ -35,14 +37,6 @@ using catalogue::kNoMessages;
 
 // The frame a window manager usually draws at the sides.
 constexpr int kNominalFrameWidth = 6;
-
-constexpr int Px(int twips) {
-    return twips / 15;
-}
-
-QRect Place(int left, int top, int width, int height) {
-    return {Px(left), Px(top), Px(width), Px(height)};
-}
 
 QFont FormFont(bool bold) {
     QFont font;
@@ -123,6 +117,7 @@ Main::Main(PrintServices services, QWidget* parent)
     WhatsThisPopup->setObjectName("WhatsThisPopup");
     WhatsThis = WhatsThisPopup->addAction("What's This?");
     CreateControls();
+    CreateHelp();
     setFixedSize(Px(kFormWidthTwips) - kNominalFrameWidth,
                  menuBar()->sizeHint().height() + Px(kClientHeightTwips));
 
@@ -136,18 +131,16 @@ void Main::CreateControls() {
     auto* central = new QWidget(this);
     central->setObjectName("central");
     central->setFont(FormFont(false));
-    central->setMouseTracking(true);
     setCentralWidget(central);
-    setMouseTracking(true);
 
     Labels[0] = new QLabel("What To Print . . .", central);
     Labels[0]->setObjectName("Labels0");
     Labels[0]->setFont(FormFont(true));
-    Labels[0]->setGeometry(Place(120, 120, 2400, 255));
+    Labels[0]->setGeometry(PxRect(120, 120, 2400, 255));
     Labels[1] = new QLabel("Number of Copies", central);
     Labels[1]->setObjectName("Labels1");
     Labels[1]->setFont(FormFont(true));
-    Labels[1]->setGeometry(Place(240, 3480, 1900, 255));
+    Labels[1]->setGeometry(PxRect(240, 3480, 1900, 255));
 
     for (int i = 1; i <= 7; ++i) {
         const BoxLayout& item = kBoxes[i - 1];
@@ -156,33 +149,25 @@ void Main::CreateControls() {
         // As wide as the caption: the box answers clicks on its caption, not beyond it.
         check[i]->setGeometry(Px(240), Px(item.top),
                               std::min(check[i]->sizeHint().width(), Px(item.width)), Px(255));
-        check[i]->setProperty("Tag", item.tag);
-        check[i]->setProperty("Hint", item.hint);
         connect(check[i], &QCheckBox::clicked, this, [this, i] { check_Click(i); });
     }
 
     Named = new QLineEdit(central);
     Named->setObjectName("Named");
-    Named->setGeometry(Place(1950, 1305, 2055, 285));
+    Named->setGeometry(PxRect(1950, 1305, 2055, 285));
     Named->setEnabled(false);
-    Named->setProperty("Tag", "personalized, checkbox");
-    Named->setProperty("Hint", kNamedHint);
 
     copies = new QComboBox(central);
     copies->setObjectName("copies");
     copies->setEditable(true);
     copies->setInsertPolicy(QComboBox::NoInsert);
-    copies->setGeometry(Place(2280, 3450, 1215, 315));
-    Labels[1]->setProperty("Hint", kCopiesHint);
-    Labels[0]->setProperty("Hint", kCreditText);
+    copies->setGeometry(PxRect(2280, 3450, 1215, 315));
 
     for (int i = 1; i <= 3; ++i) {
         const ButtonLayout& item = kButtons[i - 1];
         buttons[i] = new QPushButton(item.caption, central);
         buttons[i]->setObjectName(QString("buttons%1").arg(i));
-        buttons[i]->setGeometry(Place(item.left, 4920, kButtonWidthTwips, 375));
-        buttons[i]->setProperty("Tag", item.tag);
-        buttons[i]->setProperty("Hint", item.hint);
+        buttons[i]->setGeometry(PxRect(item.left, 4920, kButtonWidthTwips, 375));
         connect(buttons[i], &QPushButton::clicked, this, [this, i] { buttons_Click(i); });
     }
     buttons[2]->setDefault(true);
@@ -201,12 +186,30 @@ void Main::CreateControls() {
     Status->setObjectName("Status");
     Status->setAlignment(Qt::AlignCenter);
     Status->setAttribute(Qt::WA_TranslucentBackground);
-    Status->setGeometry(Place(0, 5400, 4335, 255));
+    Status->setGeometry(PxRect(0, 5400, 4335, 255));
+}
 
-    for (QWidget* control : std::initializer_list<QWidget*>{Named, copies, Labels[0], Labels[1]})
-        control->installEventFilter(this);
-    for (int i = 1; i <= 7; ++i) check[i]->installEventFilter(this);
-    for (int i = 1; i <= 3; ++i) buttons[i]->installEventFilter(this);
+void Main::CreateHelp() {
+    auto* help = new ControlHelp(this, Status, WhatsThisPopup, HelpTag);
+    help->AddHint(this, kCreditText);
+    help->AddHint(centralWidget(), kCreditText);
+    help->AddHint(Labels[0], kCreditText);
+    help->AddHint(Status, kCreditText);
+    for (int i = 1; i <= 7; ++i) {
+        help->AddHint(check[i], kBoxes[i - 1].hint);
+        help->AddTag(check[i], kBoxes[i - 1].tag);
+    }
+    help->AddHint(Named, kNamedHint);
+    help->AddTag(Named, kBoxes[2].tag);  // the name belongs to Personalized
+    help->AddHint(Labels[1], kCopiesHint);
+    // The number field and the menus leave the hint alone.
+    help->AddSilent(copies);
+    help->AddSilent(menuBar());
+    for (int i = 1; i <= 3; ++i) {
+        help->AddHint(buttons[i], kButtons[i - 1].hint);
+        help->AddTag(buttons[i], kButtons[i - 1].tag);
+    }
+    help->Start();
 }
 
 LoadResult Main::Load() {
@@ -217,12 +220,15 @@ LoadResult Main::Load() {
     };
     // Printing only reads the messages: a file the user may not write still prints.
     db_.SetReadOnlyFallback(true);
-    if (db_.RecordFile(-1) != RecordStatus::Ok) return failed();
+    if (db_.Open() != OpenStatus::Ok) return failed();
+    // A damaged file prints the messages it holds whole, after saying so.
+    if (db_.Damaged() != Damage::None)
+        services_.dialogs.MessageBox(db_.DamageText(), box::Exclamation | box::Ok, kSuiteTitle);
+    if (db_.ReadAll(MessageDatabase::Blocks::WholeOnly) != RecordStatus::Ok) return failed();
     if (db_.MessageCount == 0) {
         ShowCatalogMessage(services_.dialogs, kNoMessages);
         return LoadResult::NoMessages;
     }
-    if (db_.ReadAll() != RecordStatus::Ok) return failed();
 
     Centre();
     for (int i = 1; i <= 100; ++i) copies->addItem(QString::number(i));
@@ -235,12 +241,7 @@ LoadResult Main::Load() {
 }
 
 void Main::Centre() {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->geometry();
-    const QSize outer = frameGeometry().size().expandedTo(size());
-    move(area.x() + (area.width() - outer.width()) / 2,
-         area.y() + (area.height() - outer.height()) / 2);
+    CentreOnScreen(*this, frameGeometry().size().expandedTo(size()));
 }
 
 bool Main::event(QEvent* event) {
@@ -253,7 +254,7 @@ bool Main::event(QEvent* event) {
             if (!centredByFrame_ && isVisible() && frameGeometry() != geometry()) {
                 centredByFrame_ = true;
                 // The outer width is the window's; what the frame takes comes off the inside.
-                const int frameWidth = frameGeometry().width() - geometry().width();
+                const int frameWidth = FrameSize(*this).width();
                 setFixedSize(Px(kFormWidthTwips) - frameWidth, height());
                 Centre();
             }
@@ -447,9 +448,8 @@ void Main::Print_Click() {
         try {
             run.PrintHandler(count);
         } catch (const PrintCancelled&) {
-            // The pages sent so far stay printed. A file, unlike a print queue, holds the
-            // pages of the copy that was stopped only once its document is ended.
-            if (toFiles) services_.target.Device().EndDoc();
+            // The pages sent so far stay printed. Only paper is prompted for, so a run to
+            // files is never cancelled half way.
         }
     } catch (const PrinterFailure& failure) {
         QApplication::restoreOverrideCursor();
@@ -473,7 +473,10 @@ void Main::Print_Click() {
 }
 
 bool Main::ManyCopiesConfirmed(PrintRun& run, long long count) {
+    // Laying out a long printout to count its pages takes a moment.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     const long long pages = run.PagesOfACopy();
+    QApplication::restoreOverrideCursor();
     const std::string text = Counted(count, "copy", "copies") + " of " +
                              Counted(pages, "page", "pages") + " make " +
                              Counted(count * pages, "page", "pages") +
@@ -492,7 +495,7 @@ std::string Main::FailureText(const PrinterFailure& failure, long long sent, lon
     }
     const std::vector<std::string> files = services_.target.WrittenFiles();
     if (!files.empty()) {
-        text += toFiles ? "\nThe copies saved are in" : "\nThe pages that were ready are saved as";
+        text += toFiles ? "\nWhat was saved is in" : "\nThe pages that were ready are saved as";
         text += files.size() == 1 ? " a PDF file:" : " PDF files:";
         for (const std::string& file : files) text += "\n" + file;
     }
@@ -509,49 +512,10 @@ void Main::closeEvent(QCloseEvent* event) {
     if (loaded_ && !ended_) {
         ended_ = true;
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-        if (db_.RecordFile(0) != RecordStatus::Ok)
+        if (db_.Commit() != RecordStatus::Ok)
             services_.dialogs.MessageBox(db_.LastError(), box::Critical | box::Ok, kSuiteTitle);
     }
     event->accept();
-}
-
-void Main::ShowHint(const QString& hint) {
-    if (Status->text() != hint) Status->setText(hint);
-}
-
-void Main::mouseMoveEvent(QMouseEvent* event) {
-    ShowHint(kCreditText);
-    QMainWindow::mouseMoveEvent(event);
-}
-
-bool Main::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-        case QEvent::Enter:
-        case QEvent::MouseMove: {
-            const QVariant hint = watched->property("Hint");
-            if (hint.isValid()) ShowHint(hint.toString());
-            break;
-        }
-        case QEvent::MouseButtonPress: {
-            const QVariant tag = watched->property("Tag");
-            if (!tag.isValid()) break;
-            HelpTag = tag.toString().toStdString();
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::RightButton) {
-                WhatsThisPopup->popup(mouse->globalPosition().toPoint());
-                return true;
-            }
-            break;
-        }
-        case QEvent::ContextMenu:
-            // The right button on a control with help brought up "What's This?"; the name
-            // box's own editing menu would cover it.
-            if (watched->property("Tag").isValid()) return true;
-            break;
-        default:
-            break;
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void Main::keyPressEvent(QKeyEvent* event) {

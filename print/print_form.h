@@ -100,13 +100,13 @@ class Main : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
 
   private:
     void CreateControls();
+    // The status hints and What's This of every control.
+    void CreateHelp();
     void Uncheck(int index);
     void FontAttributes_Click();
     void Print_Click();
@@ -115,7 +115,6 @@ class Main : public QMainWindow {
     // What failed, how many copies were out before, and where the pages that were ready are.
     std::string FailureText(const PrinterFailure& failure, long long sent, long long count,
                             bool toFiles) const;
-    void ShowHint(const QString& hint);
     void StartHelp(const std::string& topic);
     // The four font keys of the settings, each defaulting to the font dialog's value.
     DeviceFont StoredFont() const;

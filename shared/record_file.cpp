@@ -1,5 +1,6 @@
 #include "record_file.h"
 
+#include "catalogue.h"
 #include "file_access.h"
 #include "utf8.h"
 
@@ -366,12 +367,15 @@ std::string GroupName(gid_t gid) {
     return found->gr_name;
 }
 
+std::string LinkTarget(const std::string& path);
+
 // The group whose members may use the file: the file's own, or, where this account cannot
-// even look at it, its folder's.
+// even look at it, the folder's it lies in, which for a home's link to a shared file is the
+// shared folder, not the home.
 std::string GroupOf(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) return GroupName(info.st_gid);
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    const std::filesystem::path folder = std::filesystem::path(LinkTarget(path)).parent_path();
     if (::stat(folder.empty() ? "." : folder.c_str(), &info) == 0) return GroupName(info.st_gid);
     return "";
 }
@@ -424,8 +428,9 @@ OpenStatus MessageDatabase::open(bool toLook) {
     };
     const auto notAFile = [&](mode_t mode) {
         return openFailed(OpenStatus::NotARegularFile,
-                          "The message file " + shown + " is " + KindOf(mode) +
-                              ", not a file: no messages can be kept in it. Nothing was written.");
+                          "The message file " + shown + " cannot be opened: it is " + KindOf(mode) +
+                              ", not a file, and no messages can be kept in it. Nothing was "
+                              "written.");
     };
     struct stat info {};
     const bool seen = ::stat(path.c_str(), &info) == 0;
@@ -699,6 +704,14 @@ Damage MessageDatabase::Damaged() const {
     if (countAsRead_ < 0) return Damage::NegativeCount;
     if (countAsRead_ > WholeBlocks()) return Damage::CountPastBlocks;
     return Damage::None;
+}
+
+std::string MessageDatabase::ShownPath() const {
+    return Absolute(ExistingSpelling(path_));
+}
+
+std::string MessageDatabase::DamageText() const {
+    return DamagedFileText(ShownPath(), StoredCount(), WholeBlocks());
 }
 
 std::vector<MessageRecord> MessageDatabase::distinctWholeBlocks(RecordStatus& status) {

@@ -171,6 +171,8 @@ class MessageDatabase {
     int WholeBlocks() const;
     // Whether the stored count is borne out by the blocks of the open file.
     Damage Damaged() const;
+    // The box every program shows for a damaged file (DamagedFileText for this one).
+    std::string DamageText() const;
     // Rebuilds a damaged count: takes the whole blocks in order, leaves out every block
     // that is identical to an earlier one, packs the rest into blocks 1.., writes them and
     // their count, and leaves them in Messages.
@@ -186,6 +188,8 @@ class MessageDatabase {
     std::int16_t MessageCount = 0;
 
     const std::string& Path() const { return path_; }
+    // The file as a user finds it: the spelling on disk, from the root.
+    std::string ShownPath() const;
     // Plain-English reason of the last failure, for the box the program shows.
     const std::string& LastError() const { return lastError_; }
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "geometry.h"
 #include "perchet_form.h"
 #include "settings.h"
 #include "task_bar.h"
@@ -17,10 +18,6 @@
 namespace tarnwick::tray {
 
 namespace {
-
-constexpr int Px(int twips) {
-    return twips / 15;
-}
 
 QFont SansSerif(qreal points, bool bold) {
     QFont font;
@@ -93,11 +90,7 @@ void AutoClock::Form_Load() {
     ActivityBtn->setText(QString::fromLatin1(kDisabled));
     ShowTimeLeft(tray_.TimeLeft());
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2,
-             area.y() + (area.height() - 2 * height()) / 2);
-    }
+    CentreOnScreen(*this, size(), Vertical::LowerEdgeAtMiddle);
 
     const std::optional<std::string> stored =
         settings_.Value(keys::ClockInterval.section, keys::ClockInterval.key);

@@ -5,12 +5,13 @@
 // own over a message file of N messages, with no printer, on an X server of the benchmark's own
 // (Xvfb). Every message is chosen, Print is clicked, the box naming the file is answered, and
 // the program's CPU time from its start to its end is measured. Any box it shows on the way (a
-// page prompt, say) is answered at once and stays in the figure. The floor is the CPU time of
-// the bare loop drawing the lines that the printing program's own layout gives for that file.
-// Target: 1.5.
+// page prompt, say) is answered at once and stays in the figure. The floor is print_floor, a
+// Qt application on the same display that draws the lines the printing program's own layout
+// gives for that file with a bare QPrinter loop, from its start to its end. Target: 1.5.
 //
-// BM_PrintRunToPdf/N measures the print run alone, in this process, beside the same floor: the
-// figure to look at when the program's figure moves.
+// BM_PrintRunToPdf/N measures the print run alone, in this process, beside the bare loop in
+// this process, whose font caches the run before it has warmed: the figure to look at when
+// the program's figure moves.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -22,9 +23,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QFontMetricsF>
-#include <QPainter>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
@@ -37,6 +35,7 @@
 #include <thread>
 #include <vector>
 
+#include "bare_loop.h"
 #include "message_files.h"
 #include "paired_timing.h"
 #include "print_run.h"
@@ -56,13 +55,6 @@ double CpuSeconds() {
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
-
-struct DrawnLine {
-    int page;
-    double x, y;  // twips
-    std::string text;
-    DeviceFont font;
-};
 
 // Keeps every file it is given in a temporary folder.
 class FileSink : public DocumentSink {
@@ -164,36 +156,11 @@ double PrintOnce(const MessageDatabase& db, std::vector<DrawnLine>* noted) {
     return seconds;
 }
 
-// The floor: the same lines, each drawn once where the printout has it. CPU seconds.
+// The floor in this process. CPU seconds.
 double BareLoopOnce(const std::vector<DrawnLine>& lines) {
     QTemporaryDir folder;
     const double start = CpuSeconds();
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageLayout(FallbackPageLayout());
-    printer.setOutputFileName(folder.filePath("bare.pdf"));
-    QPainter painter(&printer);
-    const double scale = printer.resolution() / 1440.0;
-    int page = 1;
-    std::string face;
-    double size = 0;
-    double ascent = 0;
-    for (const DrawnLine& line : lines) {
-        if (line.page != page) {
-            printer.newPage();
-            page = line.page;
-        }
-        if (line.font.name != face || line.font.size != size) {
-            face = line.font.name;
-            size = line.font.size;
-            const QFont font = PrintFace(line.font);
-            painter.setFont(font);
-            ascent = QFontMetricsF(font, &printer).ascent();
-        }
-        painter.drawText(QPointF(line.x * scale, line.y * scale + ascent),
-                         QString::fromStdString(line.text));
-    }
-    painter.end();
+    DrawBare(lines, folder.filePath("bare.pdf"));
     return CpuSeconds() - start;
 }
 
@@ -278,6 +245,42 @@ bool WaitForLog(pid_t pid, const std::string& log, const std::string& kind, int 
     return true;
 }
 
+double CpuSecondsOf(const rusage& usage) {
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Writes the lines for the floor program.
+void WriteLines(const std::vector<DrawnLine>& lines, const std::string& file) {
+    std::ofstream out(file);
+    out.precision(17);
+    for (const DrawnLine& l : lines)
+        out << l.page << '\t' << l.x << '\t' << l.y << '\t' << l.font.size << '\t'
+            << (l.font.bold ? 1 : 0) << '\t' << (l.font.italic ? 1 : 0) << '\t' << l.font.name
+            << '\t' << l.text << '\n';
+}
+
+// The floor as a program of its own on the same display: a Qt application that draws the
+// lines with the bare loop and ends. Its CPU seconds.
+double FloorProgramOnce(const PrintHome& home, const XServer& x) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("DISPLAY", x.Display().c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        const std::string lines = home.File("lines.txt");
+        const std::string out = home.File("floor.pdf");
+        execl(PRINT_FLOOR, PRINT_FLOOR, lines.c_str(), out.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("print_floor did not end well");
+    return CpuSecondsOf(usage);
+}
+
 // One whole run of the printing program, as a user makes it. Its CPU seconds.
 double ProgramOnce(const PrintHome& home, const XServer& x) {
     home.Tidy();
@@ -310,27 +313,33 @@ double ProgramOnce(const PrintHome& home, const XServer& x) {
     }
     int status = 0;
     rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error("Pressel.exe did not end well");
     bool printed = false;
     for (const auto& entry : fs::directory_iterator(home.Home()))
         printed = printed || (entry.path().extension() == ".pdf" && fs::file_size(entry) > 0);
     if (!printed) throw std::runtime_error("Pressel.exe wrote no PDF file");
-    const auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return CpuSecondsOf(usage);
 }
 
 void BM_PrintProgramToPdf(benchmark::State& state) {
     const PrintHome home(static_cast<int>(state.range(0)));
     const XServer x;
     const std::vector<DrawnLine> lines = LinesOf(home);
+    WriteLines(lines, home.File("lines.txt"));
     PairedTiming timing(1.5);
-    for (auto _ : state)
-        timing.Iterate(
-            state, [&] { return ProgramOnce(home, x); }, [&] { return BareLoopOnce(lines); });
+    for (auto _ : state) {
+        try {
+            timing.Iterate(
+                state, [&] { return ProgramOnce(home, x); },
+                [&] { return FloorProgramOnce(home, x); });
+        } catch (const std::exception& failure) {
+            // Ends the benchmark with the X server and the home cleared away.
+            state.SkipWithError(failure.what());
+            break;
+        }
+    }
+    if (state.error_occurred()) return;
     timing.Report(state);
     state.counters["lines"] = static_cast<double>(lines.size());
 }

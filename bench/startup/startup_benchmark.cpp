@@ -19,7 +19,9 @@
 
 #include "message_files.h"
 #include "paired_timing.h"
+#include "program_files.h"
 #include "program_runs.h"
+#include "tarnwick/version.h"
 
 namespace {
 
@@ -40,6 +42,15 @@ class Home {
             << "[Startup]\nAutoEnter=True\nLogin=BOB\n[Settings]\nAppDirectory=" << home_ << "\n";
         fs::create_directories(folder_.File("run"));
         fs::permissions(folder_.File("run"), fs::perms::owner_all);
+        // Fonts from a cache of the benchmark's own, made before any timing: the system's is
+        // judged stale now and then (other programs rewrite it), and a rescan of every font
+        // then lands on whichever run meets it.
+        std::ofstream(folder_.File("fonts.conf"))
+            << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+               "<fontconfig><include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>"
+               "<cachedir>"
+            << folder_.File("fontcache") << "</cachedir></fontconfig>\n";
+        SecondsToEnd({{"/usr/bin/fc-cache"}, folder_.Path(), {fontConfig()}});
     }
 
     Program Run(std::vector<std::string> command) const {
@@ -48,11 +59,13 @@ class Home {
             command,
             home_,
             {"XDG_CONFIG_HOME=" + folder_.File("config"), "XDG_RUNTIME_DIR=" + folder_.File("run"),
-             "QT_QPA_PLATFORM=xcb", "SDL_AUDIODRIVER=dummy"}};
+             "QT_QPA_PLATFORM=xcb", "SDL_AUDIODRIVER=dummy", fontConfig()}};
     }
     std::string File() const { return home_ + "/Tarnwick.Rec"; }
 
   private:
+    std::string fontConfig() const { return "FONTCONFIG_FILE=" + folder_.File("fonts.conf"); }
+
     ScratchFolder folder_;
     std::string home_;
 };
@@ -76,16 +89,16 @@ struct Start {
 
 const std::vector<Start>& Starts() {
     static const std::vector<Start> starts = {
-        {"editor", {"Scribbet.EXE"}, "Tarnwick - Editor", "Times New Roman"},
+        {"editor", {kEditorFile}, "Tarnwick - Editor", "Times New Roman"},
         {"checker preview",
-         {"Wardell.EXE",
+         {kCheckerFile,
           "BOB,\xC3\xBFStaff meeting\xC3\xBF"
           "At 09:30 AM"},
          "Tarnwick",
          ""},
-        {"printing", {"Pressel.exe"}, "", "Times New Roman"},
-        {"help", {"Lorvane.hlp"}, "Tarnwick 3.5 Help", ""},
-        {"about box", {"Structure/Skelder.016"}, "", "Times New Roman"},
+        {"printing", {kPrintFile}, "", "Times New Roman"},
+        {"help", {kHelpFile}, TARNWICK_DISPLAY_NAME " Help", ""},
+        {"about box", {kAnimatedAboutFile}, "", "Times New Roman"},
     };
     return starts;
 }
@@ -117,7 +130,7 @@ void BM_WholeCheck(benchmark::State& state) {
     static XServer server;
     const int n = static_cast<int>(state.range(0));
     static Home home(n);
-    Program ours = home.Run({"Wardell.EXE"});
+    Program ours = home.Run({kCheckerFile});
     Program floor =
         home.Run({QT_START_FLOOR, home.File(), std::to_string(n), std::to_string(BlockLength)});
     for (Program* p : {&ours, &floor}) p->environment.push_back("DISPLAY=" + server.Display());

@@ -3,11 +3,13 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 #include <functional>
@@ -44,6 +46,40 @@ QString Breakable(const std::string& text, const QFontMetrics& metrics) {
         out += c;
     }
     return out;
+}
+
+// A box grows with its text, and one taller than the screen hides its buttons where nobody
+// can reach them. A text that would not fit is cut in the middle with "…", keeping its start
+// and its last line (a reminder's "It is currently ..."); the dialog log keeps it whole.
+QString FittingTheScreen(const QString& text, const QFontMetrics& metrics) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return text;
+    // Room for the title bar, the buttons and the margins. The width is less than any box
+    // gives its text, so the measure errs on the short side.
+    const int room = screen->availableGeometry().height() - 200;
+    constexpr int kWrapWidth = 240;
+    const auto height = [&](const QString& candidate) {
+        return metrics.boundingRect(QRect(0, 0, kWrapWidth, 1 << 24), Qt::TextWordWrap, candidate)
+            .height();
+    };
+    if (room <= 0 || height(text) <= room) return text;
+    const qsizetype lastBreak = text.lastIndexOf(QLatin1Char('\n'));
+    const QString last =
+        lastBreak >= 0 && text.size() - lastBreak <= 300 ? text.mid(lastBreak) : QString();
+    const auto cut = [&](qsizetype kept) {
+        return text.left(kept) + QStringLiteral("\u2026") + last;
+    };
+    qsizetype low = 0;
+    qsizetype high = text.size() - last.size();
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (height(cut(middle)) <= room) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return cut(low);
 }
 
 QString OneLine(const std::string& text) {
@@ -166,7 +202,7 @@ int QtDialogs::MessageBox(const std::string& text, int code, const std::string& 
     SuiteMessageBox dialog(buttons != box::YesNo);
     dialog.setWindowTitle(QString::fromStdString(title));
     dialog.setTextFormat(Qt::PlainText);
-    dialog.setText(Breakable(text, dialog.fontMetrics()));
+    dialog.setText(FittingTheScreen(Breakable(text, dialog.fontMetrics()), dialog.fontMetrics()));
     dialog.setIcon(IconFor(icon));
 
     // The first button is the default, as the codes carry no default-button choice.

@@ -75,6 +75,13 @@ void QtPrinterDevice::Realize() const {
 
 double QtPrinterDevice::Width(const std::string& text) const {
     Realize();
+    // Spaces are printed one at a time, and each one measured.
+    const bool oneAscii = text.size() == 1 && static_cast<unsigned char>(text[0]) < 128;
+    if (oneAscii) {
+        double& width = face_->asciiWidths[static_cast<unsigned char>(text[0])];
+        if (width < 0) width = face_->metrics->horizontalAdvance(QString(QLatin1Char(text[0])));
+        return width;
+    }
     auto found = face_->widths.find(text);
     if (found == face_->widths.end()) {
         const double width = face_->metrics->horizontalAdvance(QString::fromStdString(text));
@@ -99,14 +106,14 @@ void QtPrinterDevice::FontChanged() {
 }
 
 void QtPrinterDevice::Flush() {
-    if (pending_.isEmpty()) return;
+    if (pending_.empty()) return;
     if (paintedFace_ != pendingFace_) {
         painter_.setFont(pendingFace_->font);
         paintedFace_ = pendingFace_;
     }
     painter_.drawText(
         QPointF(ToPixels(pendingX_), ToPixels(pendingY_) + pendingFace_->metrics->ascent()),
-        pending_);
+        QString::fromStdString(pending_));
     pending_.clear();
 }
 
@@ -137,7 +144,7 @@ void QtPrinterDevice::Finish() {
 
 void QtPrinterDevice::DrawText(double x, double y, const std::string& text) {
     Begin();
-    const bool follows = !pending_.isEmpty() && y == pendingY_ && std::abs(x - pendingEnd_) < 0.01;
+    const bool follows = !pending_.empty() && y == pendingY_ && std::abs(x - pendingEnd_) < 0.01;
     if (!follows) {
         Flush();
         pendingX_ = x;
@@ -145,7 +152,7 @@ void QtPrinterDevice::DrawText(double x, double y, const std::string& text) {
     }
     Realize();
     pendingFace_ = face_;
-    pending_ += QString::fromStdString(text);
+    pending_ += text;
     pendingEnd_ = x + ToTwips(Width(text));
 }
 

@@ -7,6 +7,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -51,6 +52,11 @@ class QtPrinterDevice : public PrinterDevice {
     void SendDocument() override;
 
   private:
+    static std::array<double, 128> Unmeasured() {
+        std::array<double, 128> widths;
+        widths.fill(-1);
+        return widths;
+    }
     void Begin();
     void Finish();
     // Pieces printed one after another on a line go to the page as one run of text: a PDF
@@ -72,10 +78,11 @@ class QtPrinterDevice : public PrinterDevice {
         // Widths in device pixels of the texts measured in this font; a printout measures
         // the same words over and over.
         std::unordered_map<std::string, double> widths;
+        std::array<double, 128> asciiWidths = Unmeasured();
     };
     mutable std::unordered_map<std::string, Face> faces_;
     mutable Face* face_ = nullptr;  // null after a change, until Realize()
-    QString pending_;
+    std::string pending_;           // UTF-8, made a QString once per run of text
     Face* pendingFace_ = nullptr;
     Face* paintedFace_ = nullptr;  // the painter's font
     double pendingX_ = 0;          // twips

@@ -115,6 +115,54 @@ TEST_F(CartoonTest, FirstActBlastThrowsTheWalkerFrom44PastTheMarkIn24Ticks) {
     EXPECT_EQ(cartoon.Dynamic.width, 5 + 8 * 21);
 }
 
+// The first act on a 60 Hz screen: when each tick comes, each waiting its delay from the one
+// before, and what it drew.
+TEST_F(CartoonTest, EveryStepOfTheFirstActStaysOnTheScreenForAFrameAtLeast) {
+    const double frame = 1000.0 / 60;
+    struct Drawn {
+        double at;
+        int scene;
+        bool boxAMoved;
+    };
+    std::vector<Drawn> ticks;
+    double now = 0;
+    while (cartoon.Timer1.enabled && ticks.size() < 100000) {
+        now += TickDelay(cartoon.Timer1.interval, frame);
+        const int scene = cartoon.Scene1;
+        const double top = cartoon.BoxA.top;
+        cartoon.Tick(1);
+        ticks.push_back({now, scene, cartoon.BoxA.top != top});
+    }
+    ASSERT_TRUE(!cartoon.Timer1.enabled);
+    for (std::size_t i = 1; i < ticks.size(); ++i)
+        ASSERT_GE(ticks[i].at - ticks[i - 1].at, frame - 1e-9) << "tick " << i;
+
+    const auto span = [&](auto inScene) {
+        double first = -1, last = -1;
+        int count = 0;
+        for (const Drawn& t : ticks)
+            if (inScene(t)) {
+                if (first < 0) first = t.at;
+                last = t.at;
+                ++count;
+            }
+        return std::pair{count, last - first};
+    };
+    // The squashed figure drops out of sight in sixteen steps of 6 pixels, one a frame.
+    const auto [drops, dropTime] = span([](const Drawn& t) { return t.scene == 5 && t.boxAMoved; });
+    EXPECT_EQ(drops, 16);
+    EXPECT_NEAR(dropTime, 15 * frame, 1e-6);
+    // The figure thrown by the blast: 24 steps, not three screen refreshes.
+    const auto [blasts, blastTime] = span([](const Drawn& t) { return t.scene == 7; });
+    EXPECT_EQ(blasts, 24);
+    EXPECT_NEAR(blastTime, 23 * frame, 1e-6);
+    // Slower scenes keep their pace: the logo is pushed in at one step every 30 ms.
+    const auto [pushes, pushTime] = span([](const Drawn& t) { return t.scene == 0; });
+    EXPECT_EQ(pushes, 100);
+    EXPECT_NEAR(pushTime, 99 * 30, 1e-6);
+    EXPECT_EQ(TickDelay(2500, frame), 2500);
+}
+
 TEST_F(CartoonTest, SecondActExplodesOutAndBackAndTheBurningPilotFalls) {
     RunAct(1);
     // The frame on show after each tick of the explosion: out to the largest, one tick of

@@ -24,6 +24,9 @@ start_box() {
     E2E_PIDS+=($E2E_PID)
 }
 
+# active_window: the window the window manager has given the focus, as xdotool numbers it.
+active_window() { printf '%d' "$(xprop -root _NET_ACTIVE_WINDOW | awk '{ print $NF }')"; }
+
 # pixel FILE X Y: the colour at a point of a screenshot, as #RRGGBB.
 pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1; }
 
@@ -60,6 +63,22 @@ screen=$E2E_ARTIFACTS/first_act-screen.png
 [ "$(pixel "$screen" 20 20)" = "#008080" ] || e2e_fail "the backdrop is $(pixel "$screen" 20 20), not teal"
 [ "$(pixel "$screen" 1260 1000)" = "#008080" ] || e2e_fail "the backdrop does not reach the corner"
 
+# A click on the box gives it the focus, as a window list would: the backdrop still covers
+# the whole screen, the window manager's task bar too.
+xdotool mousemove --window "$box" 150 200 click 1
+covered=""
+for _ in $(seq 1 25); do
+    sleep 0.2
+    [ "$(active_window)" = "$backdrop" ] || continue
+    covered=$(e2e_screenshot box-clicked)
+    [ "$(pixel "$covered" 640 1015)" = "#008080" ] && break
+done
+[ -n "$covered" ] || e2e_fail "the backdrop never had the focus back after a click on the box"
+[ "$(pixel "$covered" 640 1015)" = "#008080" ] || e2e_fail "the task bar shows over the backdrop"
+[ "$(pixel "$covered" 5 1015)" = "#008080" ] || e2e_fail "the task bar shows over the backdrop"
+xprop -id "$backdrop" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN ||
+    e2e_fail "the backdrop is not full screen: $(xprop -id "$backdrop" _NET_WM_STATE)"
+
 # A second copy while the first plays: it leaves without a window of its own.
 (cd "$E2E_HOME" && exec ./Structure/Skelder.016) >"$E2E_ARTIFACTS/second.log" 2>&1 &
 second=$!
@@ -93,6 +112,8 @@ still=$(shot final_still) || exit 1
 sleep 1
 again=$(shot final_still_later) || exit 1
 [ "$(compare -metric AE "$still" "$again" null: 2>&1)" = 0 ] || e2e_fail "the final picture still moves"
+[ "$(pixel "$E2E_ARTIFACTS/final_still_later-screen.png" 640 1015)" = "#008080" ] ||
+    e2e_fail "the task bar shows over the backdrop at the end"
 for a in "$first" "$second_act"; do
     [ "$(compare -metric AE "$a" "$still" null: 2>&1)" != 0 ] || e2e_fail "$a shows the final picture already"
 done
@@ -133,6 +154,38 @@ e2e_log "peak before the click: $peak"
 awk -v p="$peak" 'BEGIN { exit !(p > 0.05) }' || e2e_fail "nothing was heard before the click: $stats"
 after=$((size_after - size_before))
 [ "$after" -lt $((bytes_per_second / 2)) ] || e2e_fail "$after bytes of sound were written after the click"
+
+# --- the picture before the program draws ------------------------------------------------
+# The display server shows the box's first picture whenever the box comes on the screen before
+# the program has drawn it: with the program stopped, a box mapped anew shows that picture
+# (white, the logo not yet in), not what lay on the screen there before.
+# drawn FILE: how many pixels of the logo's band of a picture of the box are not white.
+drawn() {
+    convert "$1" -crop 300x30+0+120 +repage -fuzz 10% -fill black +opaque white \
+        -colorspace gray -format '%[fx:int((1-mean)*w*h+0.5)]' info:
+}
+# At the clock's own pace, so that the program itself is the process stopped.
+export SDL_DISKAUDIOFILE=$E2E_DIR/mapped.raw
+(cd "$E2E_HOME" && exec ./Structure/Skelder.016) >"$E2E_ARTIFACTS/mapped.log" 2>&1 &
+E2E_PID=$!
+E2E_PIDS+=($E2E_PID)
+box=$(e2e_wait_window '^About Tarnwick$') || exit 1
+read -r BOX_X BOX_Y w h <<<"$(geometry "$box")"
+sleep 1.5
+moving=$(shot logo_in) || exit 1
+logo=$(drawn "$moving")
+[ "${logo:-0}" -gt 100 ] || e2e_fail "the logo is not in the box yet ($logo pixels)"
+kill -STOP "$E2E_PID"
+xdotool windowunmap "$box"
+xdotool windowmap "$box"
+sleep 0.5
+remapped=$(shot remapped) || exit 1
+kill -CONT "$E2E_PID"
+left=$(drawn "$remapped")
+[ "${left:-1}" = 0 ] || e2e_fail "the box mapped anew shows $left pixels of what lay there before"
+[ "$(pixel "$remapped" 150 60)" = "#FFFFFF" ] || e2e_fail "the box mapped anew is not white"
+xdotool mousemove 30 30 click 1
+e2e_wait_exit "$E2E_PID" 5
 
 [ -s "$TARNWICK_DIALOG_LOG" ] && e2e_fail "the about box showed a message"
 e2e_log "ok"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -328,16 +329,55 @@ TEST_F(CheckerRunTest, AnotherCheckerRunningEndsWithoutAWordOrTouchingTheFile) {
     EXPECT_FALSE(fs::exists(path));
 }
 
-TEST_F(CheckerRunTest, ANegativeCountInADamagedFileReadsAsAnEmptyDatabase) {
-    {
-        MessageDatabase db(path);
-        ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
-        db.MessageCount = -3;
-        ASSERT_EQ(db.RecordFile(0), RecordStatus::Ok);
+// Sets the stored count and cuts the file to the given length (none: as it is).
+void Damage(const std::string& path, std::int16_t count, std::uintmax_t size = 0) {
+    if (size) fs::resize_file(path, size);
+    std::FILE* file = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    const unsigned char bytes[2] = {static_cast<unsigned char>(count & 0xFF),
+                                    static_cast<unsigned char>((count >> 8) & 0xFF)};
+    std::fwrite(bytes, 1, 2, file);
+    std::fclose(file);
+}
+
+TEST_F(CheckerRunTest, ADamagedFileIsToldAndItsWholeBlocksAreShown) {
+    struct Case {
+        const char* name;
+        std::int16_t count;
+        std::uintmax_t size;
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases = {
+        {"negative count", -3, 0, {"|First", "|Second"}},
+        {"count past the blocks", 3, 0, {"|First", "|Second"}},
+        {"negative count, no whole block", -1, 100, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.Reset();
+        Write({Active("First"), Active("Second")});
+        Damage(path, c.count, c.size);
+        const auto before = fs::file_size(path);
+        EXPECT_EQ(Run(), c.shown.empty() ? RunEnd::EmptyDatabase : RunEnd::Finished);
+        ASSERT_FALSE(dialogs.boxes.empty());
+        EXPECT_EQ(dialogs.boxes[0].text, DamagedFileText(fs::absolute(path).string(), c.count,
+                                                         c.shown.size() == 2 ? 2 : 0));
+        EXPECT_EQ(dialogs.boxes[0].code, box::Exclamation + box::Ok);
+        std::vector<std::string> shown = Shown();
+        shown.erase(shown.begin());
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(fs::file_size(path), before);
     }
-    EXPECT_EQ(Run(), RunEnd::EmptyDatabase);
-    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(CheckerRunTest, AMessageFileThatIsNoFileIsNamedAndNothingIsWritten) {
+    fs::create_symlink("/dev/null", path);
+    EXPECT_EQ(Run(), RunEnd::DatabaseUnavailable);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_NE(dialogs.boxes[0].text.find(path), std::string::npos) << dialogs.boxes[0].text;
+    EXPECT_NE(dialogs.boxes[0].text.find("a device"), std::string::npos) << dialogs.boxes[0].text;
     EXPECT_TRUE(dialogs.inputs.empty());
+    EXPECT_TRUE(sound.played.empty());
 }
 
 TEST_F(CheckerRunTest, AnUnreadableDatabaseIsReportedAndEndsTheRun) {
@@ -518,6 +558,10 @@ TEST(SplitPreviewLine, SplitsAtTheSeparatorAndShowsWhatThereIsOtherwise) {
          {"a", "     b",
           "c\xC3\xBF"
           "d \xC3\xA9"}},
+        {"an encoded surrogate is no UTF-8: the field is read byte by byte",
+         "\xC3\xBF"
+         "x\xED\xA0\x80y\xC3\xBF",
+         {"", "     x\xC3\xAD\xC2\xA0\xE2\x82\xACy", ""}},
         {"other accented letters are not separators",
          "\xC3\xA9\xC3\xBF\xC3\xBE",
          {"\xC3\xA9", "     \xC3\xBE", ""}},

@@ -5,9 +5,10 @@ source "$E2E_LIB"
 e2e_setup editor_progress
 source "$(dirname "$0")/e2e_editor_common.sh"
 
-# A header alone claiming 32767 messages: every block past the end reads as an empty
-# message, so the editor has the most records it can hold to count through.
+# The count 32767 over as many blocks of zeros, every one an empty message, so the editor
+# has the most records it can hold to count through.
 printf '\xff\x7f' >"$E2E_HOME/Tarnwick.Rec"
+truncate -s $((32768 * 8456)) "$E2E_HOME/Tarnwick.Rec"
 
 e2e_start --faketime "2025-03-07 10:00:00" "$EDITOR"
 editor=$E2E_PID

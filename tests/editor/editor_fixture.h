@@ -23,6 +23,7 @@
 #include "catalogue.h"
 #include "main_window.h"
 #include "masked_field.h"
+#include "message_form.h"
 #include "message_list.h"
 #include "record_file.h"
 #include "test_doubles.h"
@@ -172,15 +173,15 @@ class EditorTest : public ::testing::Test {
 
     std::vector<std::string> ListLines() const {
         std::vector<std::string> lines;
-        for (int i = 0; i < window->list->count(); ++i) {
-            lines.push_back(window->list->LineText(i).toStdString());
+        for (int i = 0; i < window->list()->count(); ++i) {
+            lines.push_back(window->list()->LineText(i).toStdString());
         }
         return lines;
     }
 
     // A user's click on list line i.
     void ClickLine(int line) {
-        MessageList* list = window->list;
+        MessageList* list = window->list();
         list->doItemsLayout();
         const QRect r = list->LineRect(line);
         ASSERT_FALSE(r.isEmpty()) << "line " << line;
@@ -189,9 +190,9 @@ class EditorTest : public ::testing::Test {
 
     // Types at the end of the message text.
     void TypeBody(const QString& text) {
-        window->body->setFocus();
-        window->body->moveCursor(QTextCursor::End);
-        QTest::keyClicks(window->body, text);
+        window->Form().body()->setFocus();
+        window->Form().body()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(window->Form().body(), text);
     }
 
     std::vector<std::string> BoxTexts() const {

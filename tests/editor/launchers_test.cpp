@@ -108,7 +108,7 @@ TEST_F(LaunchersTest, PreviewShowsNoUnsavedEditsAndNeedsTheChecker) {
                                                                        "as stored\xC3\xBF"
                                                                        "Before the morning"}));
     // The edits are still there to be saved.
-    EXPECT_EQ(window->body->toPlainText(), "as stored and edited");
+    EXPECT_EQ(window->Form().body()->toPlainText(), "as stored and edited");
 }
 
 TEST_F(LaunchersTest, EachCommandStartsItsProgramOrSaysItIsMissing) {
@@ -119,11 +119,11 @@ TEST_F(LaunchersTest, EachCommandStartsItsProgramOrSaysItIsMissing) {
         std::string missing;
         bool commits;
     } cases[] = {
-        {"Help", [](Main* w) { w->MenuHelp->trigger(); }, "Lorvane.hlp",
+        {"Help", [](Main* w) { w->Menus().MenuHelp->trigger(); }, "Lorvane.hlp",
          "Lorvane.hlp does not exists in home directory", false},
-        {"Print", [](Main* w) { w->MenuPrint->trigger(); }, "Pressel.exe",
+        {"Print", [](Main* w) { w->Menus().MenuPrint->trigger(); }, "Pressel.exe",
          "Pressel.exe does not exists in home directory", true},
-        {"Check", [](Main* w) { w->MenuCheck->trigger(); }, "Wardell.EXE",
+        {"Check", [](Main* w) { w->Menus().MenuCheck->trigger(); }, "Wardell.EXE",
          "Wardell.exe does not exist in home directory", true},
     };
     Start({Message("one"), Message("two")});
@@ -170,7 +170,7 @@ TEST(PrintLauncherTest, FindsThePrintingProgramInTheHomeDirectory) {
     {
         Main window({dialogs, settings, clock, files, launcher, guard, nullptr, database});
         ASSERT_EQ(window.Load(), LoadResult::Shown);
-        window.MenuPrint->trigger();
+        window.Menus().MenuPrint->trigger();
         EXPECT_EQ(dialogs.boxes.size(), 1u);
         EXPECT_EQ(dialogs.boxes.at(0).text, "Pressel.exe does not exists in home directory");
         EXPECT_EQ(dialogs.boxes.at(0).code, 48);
@@ -179,7 +179,7 @@ TEST(PrintLauncherTest, FindsThePrintingProgramInTheHomeDirectory) {
         QFile standIn(home.filePath("PRESSEL.EXE"));
         ASSERT_TRUE(standIn.open(QIODevice::WriteOnly));
         standIn.close();
-        window.MenuPrint->trigger();
+        window.Menus().MenuPrint->trigger();
         ASSERT_EQ(launcher.started.size(), 1u);
         EXPECT_EQ(launcher.started[0].program, "Pressel.exe");
         EXPECT_EQ(dialogs.boxes.size(), 1u);
@@ -202,9 +202,9 @@ TEST_F(LaunchersTest, AProgramThatWillNotStartIsReported) {
         QAction* command;
         std::string program;
     } cases[] = {
-        {window->MenuHelp, "Lorvane.hlp"},
-        {window->MenuCalendar, "/usr/bin/date-time-settings"},
-        {window->MenuAbout, animated},
+        {window->Menus().MenuHelp, "Lorvane.hlp"},
+        {window->Menus().MenuCalendar, "/usr/bin/date-time-settings"},
+        {window->Menus().MenuAbout, animated},
     };
     for (const Case& c : cases) {
         dialogs.boxes.clear();
@@ -217,7 +217,7 @@ TEST_F(LaunchersTest, AProgramThatWillNotStartIsReported) {
 TEST_F(LaunchersTest, CalendarWarnsUntilToldNotTo) {
     tool = ToolCommand{"/usr/bin/date-time-settings", {"--page", "clock"}};
     Start();
-    ASSERT_TRUE(window->MenuCalendar->isVisible());
+    ASSERT_TRUE(window->Menus().MenuCalendar->isVisible());
     struct Step {
         std::optional<int> answer;  // the warning's answer, none when it must not show
         std::string stored;
@@ -226,7 +226,7 @@ TEST_F(LaunchersTest, CalendarWarnsUntilToldNotTo) {
         dialogs.boxes.clear();
         launcher.started.clear();
         if (step.answer) dialogs.answers.push_back(*step.answer);
-        window->MenuCalendar->trigger();
+        window->Menus().MenuCalendar->trigger();
         if (step.answer) {
             ASSERT_EQ(dialogs.boxes.size(), 1u);
             EXPECT_EQ(dialogs.boxes[0].code, 68);
@@ -250,19 +250,19 @@ TEST_F(LaunchersTest, AboutFollowsTheAboutMode) {
         plain = about->isModal();
         QTest::mouseClick(about, Qt::LeftButton);
     });
-    window->MenuAbout->trigger();
+    window->Menus().MenuAbout->trigger();
     EXPECT_TRUE(plain);
     EXPECT_TRUE(launcher.started.empty());
 
     settings.values[{"Settings", "AboutMode"}] = "True";
-    window->MenuAbout->trigger();
+    window->Menus().MenuAbout->trigger();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].text.substr(0, 24), "Required files missing!\n");
     EXPECT_TRUE(launcher.started.empty());
 
     const std::string animated = files.currentDirectory + "/Structure/Skelder.016";
     files.files.insert(animated);
-    window->MenuAbout->trigger();
+    window->Menus().MenuAbout->trigger();
     ASSERT_EQ(launcher.started.size(), 1u);
     EXPECT_EQ(launcher.started[0].program, animated);
     EXPECT_EQ(launcher.started[0].style, WindowStyle::Maximized);
@@ -275,16 +275,16 @@ TEST_F(LaunchersTest, WhatsThisOpensTheHelpOnTheControlLastPressed) {
         QWidget* control;
         std::string tag;
     } cases[] = {
-        {window->Checkmarks[1], "delete on expire, checkbox"},
-        {window->Checkmarks[5], "specific time range, checkbox"},
-        {window->list, "message database"},
+        {window->Form().Checkmarks(1), "delete on expire, checkbox"},
+        {window->Form().Checkmarks(5), "specific time range, checkbox"},
+        {window->list(), "message database"},
         {window->Button(Command::Quit), "quit, button"},
-        {window->timeofday[7], "time of day, checkbox"},
-        {window->dayofweek[2], "day of week, checkbox"},
+        {window->Form().timeofday(7), "time of day, checkbox"},
+        {window->Form().dayofweek(2), "day of week, checkbox"},
     };
     for (const Case& c : cases) {
         launcher.started.clear();
-        WhatsThisOn(c.control, window->WhatsThisPopup, window->WhatsThis);
+        WhatsThisOn(c.control, window->Menus().WhatsThisPopup, window->Menus().WhatsThis);
         EXPECT_EQ(window->HelpTag, c.tag);
         ASSERT_EQ(launcher.started.size(), 1u) << c.tag;
         EXPECT_EQ(launcher.started[0].program, "Lorvane.hlp");
@@ -292,14 +292,14 @@ TEST_F(LaunchersTest, WhatsThisOpensTheHelpOnTheControlLastPressed) {
     }
     // The right button changed nothing it was pressed on.
     EXPECT_EQ(window->ListIndex(), -1);
-    EXPECT_FALSE(window->Checkmarks[1]->isChecked());
-    EXPECT_TRUE(window->timeofday[1]->isChecked());
-    EXPECT_FALSE(window->Checkmarks[5]->isChecked());
+    EXPECT_FALSE(window->Form().Checkmarks(1)->isChecked());
+    EXPECT_TRUE(window->Form().timeofday(1)->isChecked());
+    EXPECT_FALSE(window->Form().Checkmarks(5)->isChecked());
     EXPECT_TRUE(window->isVisible());
 
     // A control without help offers nothing and keeps the last tag.
-    Click(window->dates[1], Qt::RightButton);
-    EXPECT_FALSE(window->WhatsThisPopup->isVisible());
+    Click(window->Form().dates(1), Qt::RightButton);
+    EXPECT_FALSE(window->Menus().WhatsThisPopup->isVisible());
     EXPECT_EQ(window->HelpTag, "day of week, checkbox");
 }
 
@@ -309,16 +309,16 @@ TEST_F(LaunchersTest, TheTextFieldsOfferWhatsThisAndTheirEditingCommands) {
     files.files.insert("Lorvane.hlp");
     Start({Message("one")});
     ClickLine(0);
-    window->towhom->setText("bob, jim");
+    window->Form().towhom()->setText("bob, jim");
     struct Case {
         QWidget* field;
         std::string tag;
         bool menuKey;
     } cases[] = {
-        {window->towhom, "whom to be reminded, field", false},
-        {window->body, "what to be reminded of, field", false},
-        {window->towhom, "whom to be reminded, field", true},
-        {window->body, "what to be reminded of, field", true},
+        {window->Form().towhom(), "whom to be reminded, field", false},
+        {window->Form().body(), "what to be reminded of, field", false},
+        {window->Form().towhom(), "whom to be reminded, field", true},
+        {window->Form().body(), "what to be reminded of, field", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag + (c.menuKey ? " by the menu key" : " by the right button"));
@@ -334,7 +334,7 @@ TEST_F(LaunchersTest, TheTextFieldsOfferWhatsThisAndTheirEditingCommands) {
         ASSERT_NE(menu, nullptr);
         const QList<QAction*> items = menu->actions();
         ASSERT_GE(items.size(), 3);
-        EXPECT_EQ(items[0], window->WhatsThis);
+        EXPECT_EQ(items[0], window->Menus().WhatsThis);
         EXPECT_TRUE(items[1]->isSeparator());
         QStringList editing;
         for (QAction* item : items.mid(2)) editing << item->text().remove('&').section('\t', 0, 0);
@@ -345,14 +345,14 @@ TEST_F(LaunchersTest, TheTextFieldsOfferWhatsThisAndTheirEditingCommands) {
             // The editing commands act on the field.
             QAction* selectAll = items[2 + editing.indexOf("Select All")];
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(selectAll).center());
-            const QString selected = c.field == window->towhom
-                                         ? window->towhom->selectedText()
-                                         : window->body->textCursor().selectedText();
-            EXPECT_EQ(selected, c.field == window->towhom ? "bob, jim" : "one");
+            const QString selected = c.field == window->Form().towhom()
+                                         ? window->Form().towhom()->selectedText()
+                                         : window->Form().body()->textCursor().selectedText();
+            EXPECT_EQ(selected, c.field == window->Form().towhom() ? "bob, jim" : "one");
             EXPECT_TRUE(launcher.started.empty());
         } else {
             QTest::mouseClick(menu, Qt::LeftButton, {},
-                              menu->actionGeometry(window->WhatsThis).center());
+                              menu->actionGeometry(window->Menus().WhatsThis).center());
             EXPECT_EQ(window->HelpTag, c.tag);
             ASSERT_EQ(launcher.started.size(), 1u);
             EXPECT_EQ(launcher.started[0].arguments, (std::vector<std::string>{c.tag}));
@@ -367,7 +367,7 @@ TEST_F(LaunchersTest, ALeftClickChoosesTheTopicTooAndTheViewerMayBeMissing) {
     Click(window->Button(Command::Add), Qt::LeftButton);  // Add
     EXPECT_EQ(window->HelpTag, "add, button");
     ASSERT_EQ(BoxTexts(), (std::vector<std::string>{"Message successfully added to record"}));
-    WhatsThisOn(window->list, window->WhatsThisPopup, window->WhatsThis);
+    WhatsThisOn(window->list(), window->Menus().WhatsThisPopup, window->Menus().WhatsThis);
     EXPECT_EQ(window->HelpTag, "message database");
     EXPECT_TRUE(launcher.started.empty());
     EXPECT_EQ(dialogs.boxes.back().text, "Lorvane.hlp does not exists in home directory");
@@ -380,28 +380,28 @@ TEST_F(LaunchersTest, HintsFollowThePointer) {
         QPoint at;
         QString hint;
     } cases[] = {
-        {window->body, {}, "The message to be reminded of"},
-        {window->Labels[2], {}, "Personalizes a message to a single user"},
-        {window->list, {}, "A list of all the saved messages"},
-        {window->Labels[4], {}, "The date and time frames of a message"},
+        {window->Form().body(), {}, "The message to be reminded of"},
+        {window->Form().Labels(2), {}, "Personalizes a message to a single user"},
+        {window->list(), {}, "A list of all the saved messages"},
+        {window->Form().Labels(4), {}, "The date and time frames of a message"},
         // The date and time fields leave the hint as it was.
-        {window->dates[2], {}, "The date and time frames of a message"},
-        {window->timeofday[1], {}, "Before the morning"},
+        {window->Form().dates(2), {}, "The date and time frames of a message"},
+        {window->Form().timeofday(1), {}, "Before the morning"},
         // From "Before" onto the box around it.
-        {window->Picture[0], {3, 3}, "Prefix for a general time frame"},
-        {window->timeofday[8], {}, "Before the morning"},
-        {window->Picture[1], {3, 3}, "Suffix for a general time frame"},
-        {window->dayofweek[5], {}, "Sets what day a message can appear on"},
-        {window->Checkmarks[4], {}, "Stops message from appearing when active"},
+        {window->Form().Picture(0), {3, 3}, "Prefix for a general time frame"},
+        {window->Form().timeofday(8), {}, "Before the morning"},
+        {window->Form().Picture(1), {3, 3}, "Suffix for a general time frame"},
+        {window->Form().dayofweek(5), {}, "Sets what day a message can appear on"},
+        {window->Form().Checkmarks(4), {}, "Stops message from appearing when active"},
         {window->Button(Command::Delete), {}, "Deletes current message from database"},
-        {window->Panels[5], {}, "Deletes current message from database"},
+        {window->Panels(5), {}, "Deletes current message from database"},
         {window->centralWidget(), {1, 1}, kCreditText},
     };
     // Change, Delete and Preview are enabled only with a message selected.
     ClickLine(0);
     for (const Case& c : cases) {
         Hover(c.over, c.at);
-        EXPECT_EQ(window->Panels[3]->text(), c.hint) << c.over->objectName().toStdString();
+        EXPECT_EQ(window->Panels(3)->text(), c.hint) << c.over->objectName().toStdString();
     }
 }
 
@@ -417,13 +417,13 @@ TEST_F(LaunchersTest, TheTimeOfDayHintSaysTheChosenFrame) {
         {4, 6, "Any time of the day"},
     };
     for (const Case& c : cases) {
-        Click(window->timeofday[c.first], Qt::LeftButton);
-        Click(window->timeofday[c.part], Qt::LeftButton);
+        Click(window->Form().timeofday(c.first), Qt::LeftButton);
+        Click(window->Form().timeofday(c.part), Qt::LeftButton);
         for (int i = 1; i <= 8; ++i) {
-            if (!window->timeofday[i]->isEnabled()) continue;
-            Hover(window->Picture[i <= 4 ? 0 : 1], {3, 3});
-            Hover(window->timeofday[i]);
-            EXPECT_EQ(window->Panels[3]->text(), c.hint) << i;
+            if (!window->Form().timeofday(i)->isEnabled()) continue;
+            Hover(window->Form().Picture(i <= 4 ? 0 : 1), {3, 3});
+            Hover(window->Form().timeofday(i));
+            EXPECT_EQ(window->Panels(3)->text(), c.hint) << i;
         }
     }
 }

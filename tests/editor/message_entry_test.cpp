@@ -41,27 +41,27 @@ TEST_F(MessageEntryTest, ClickingALineLoadsItsMessageAsStored) {
     ClickLine(1);
 
     EXPECT_EQ(window->CurrentMessage, 2);
-    EXPECT_EQ(window->body->toPlainText(), "Staff meeting");
-    EXPECT_EQ(window->towhom->text().toStdString(), "bob, jim");
-    EXPECT_EQ(window->dates[1]->text(), "12/**/97");
-    EXPECT_EQ(window->dates[2]->text(), "12/31/**");
-    EXPECT_EQ(window->times[1]->text(), "08:30 pm");
-    EXPECT_EQ(window->times[2]->text(), "09:15 PM");
-    EXPECT_TRUE(window->Checkmarks[5]->isChecked());
-    EXPECT_TRUE(window->dayofweek[6]->isChecked());
-    EXPECT_FALSE(window->dayofweek[8]->isChecked());
-    EXPECT_TRUE(window->TimeOfDaySelected(3));
-    EXPECT_TRUE(window->TimeOfDaySelected(8));
-    EXPECT_FALSE(window->TimeOfDaySelected(1));
-    EXPECT_FALSE(window->TimeOfDaySelected(5));
+    EXPECT_EQ(window->Form().body()->toPlainText(), "Staff meeting");
+    EXPECT_EQ(window->Form().towhom()->text().toStdString(), "bob, jim");
+    EXPECT_EQ(window->Form().dates(1)->text(), "12/**/97");
+    EXPECT_EQ(window->Form().dates(2)->text(), "12/31/**");
+    EXPECT_EQ(window->Form().times(1)->text(), "08:30 pm");
+    EXPECT_EQ(window->Form().times(2)->text(), "09:15 PM");
+    EXPECT_TRUE(window->Form().Checkmarks(5)->isChecked());
+    EXPECT_TRUE(window->Form().dayofweek(6)->isChecked());
+    EXPECT_FALSE(window->Form().dayofweek(8)->isChecked());
+    EXPECT_TRUE(window->Form().TimeOfDaySelected(3));
+    EXPECT_TRUE(window->Form().TimeOfDaySelected(8));
+    EXPECT_FALSE(window->Form().TimeOfDaySelected(1));
+    EXPECT_FALSE(window->Form().TimeOfDaySelected(5));
     for (Command i : kMessageCommands) EXPECT_TRUE(window->Button(i)->isEnabled()) << i;
-    EXPECT_EQ(window->Panels[2]->text(), " 2 of  2 Total");
+    EXPECT_EQ(window->Panels(2)->text(), " 2 of  2 Total");
     EXPECT_FALSE(window->Changed);
 
     // The rules followed the loaded values.
-    EXPECT_TRUE(window->times[1]->isEnabled());
-    EXPECT_TRUE(window->times[2]->isEnabled());
-    for (int i = 1; i <= 8; ++i) EXPECT_FALSE(window->timeofday[i]->isEnabled()) << i;
+    EXPECT_TRUE(window->Form().times(1)->isEnabled());
+    EXPECT_TRUE(window->Form().times(2)->isEnabled());
+    for (int i = 1; i <= 8; ++i) EXPECT_FALSE(window->Form().timeofday(i)->isEnabled()) << i;
 
     // Saving it untouched stores what was read.
     window->Button(Command::Change)->click();
@@ -82,34 +82,34 @@ TEST_F(MessageEntryTest, NewResetsEveryFieldAndTheSelection) {
     ClickLine(0);
     window->Button(Command::New)->click();
 
-    EXPECT_EQ(window->body->toPlainText(), "");
-    EXPECT_EQ(window->towhom->text(), "");
-    EXPECT_EQ(window->dates[1]->text(), "03/07/25");
-    EXPECT_EQ(window->dates[2]->text(), "03/07/25");
-    EXPECT_EQ(window->times[1]->text(), "08:05 pm");
-    EXPECT_EQ(window->times[2]->text(), "08:05 pm");
-    EXPECT_TRUE(window->TimeOfDaySelected(1));
-    EXPECT_TRUE(window->TimeOfDaySelected(5));
+    EXPECT_EQ(window->Form().body()->toPlainText(), "");
+    EXPECT_EQ(window->Form().towhom()->text(), "");
+    EXPECT_EQ(window->Form().dates(1)->text(), "03/07/25");
+    EXPECT_EQ(window->Form().dates(2)->text(), "03/07/25");
+    EXPECT_EQ(window->Form().times(1)->text(), "08:05 pm");
+    EXPECT_EQ(window->Form().times(2)->text(), "08:05 pm");
+    EXPECT_TRUE(window->Form().TimeOfDaySelected(1));
+    EXPECT_TRUE(window->Form().TimeOfDaySelected(5));
     for (int i = 1; i <= 8; ++i) {
-        EXPECT_EQ(window->dayofweek[i]->isChecked(), i == 8) << i;
-        EXPECT_TRUE(window->timeofday[i]->isEnabled()) << i;
+        EXPECT_EQ(window->Form().dayofweek(i)->isChecked(), i == 8) << i;
+        EXPECT_TRUE(window->Form().timeofday(i)->isEnabled()) << i;
     }
-    for (int i = 1; i <= 5; ++i) EXPECT_FALSE(window->Checkmarks[i]->isChecked()) << i;
-    EXPECT_TRUE(window->dates[2]->isEnabled());
-    EXPECT_FALSE(window->times[1]->isEnabled());
-    EXPECT_FALSE(window->Checkmarks[3]->isEnabled());
+    for (int i = 1; i <= 5; ++i) EXPECT_FALSE(window->Form().Checkmarks(i)->isChecked()) << i;
+    EXPECT_TRUE(window->Form().dates(2)->isEnabled());
+    EXPECT_FALSE(window->Form().times(1)->isEnabled());
+    EXPECT_FALSE(window->Form().Checkmarks(3)->isEnabled());
     EXPECT_EQ(window->ListIndex(), -1);
     EXPECT_EQ(window->CurrentMessage, 0);
     for (Command i : kMessageCommands) EXPECT_FALSE(window->Button(i)->isEnabled()) << i;
-    EXPECT_EQ(QApplication::focusWidget(), window->towhom);
+    EXPECT_EQ(QApplication::focusWidget(), window->Form().towhom());
     EXPECT_FALSE(window->Changed);
 }
 
 TEST_F(MessageEntryTest, AddAppendsWritesAndSelectsTheNewMessage) {
     Start({Message("old")});
-    window->towhom->setText("bob");
+    window->Form().towhom()->setText("bob");
     TypeBody("Pick up the cake");
-    window->dates[2]->setText("12/**/97");
+    window->Form().dates(2)->setText("12/**/97");
     window->Button(Command::Add)->click();
     window->Button(Command::Add)->click();  // the same fields again
 
@@ -118,7 +118,7 @@ TEST_F(MessageEntryTest, AddAppendsWritesAndSelectsTheNewMessage) {
               (std::vector<std::string>{"old", "Pick up the cake", "Pick up the cake"}));
     EXPECT_EQ(window->ListIndex(), 2);
     EXPECT_EQ(window->CurrentMessage, 3);
-    EXPECT_EQ(QApplication::focusWidget(), window->towhom);
+    EXPECT_EQ(QApplication::focusWidget(), window->Form().towhom());
     EXPECT_EQ(database->Messages(2), database->Messages(3));
 
     Close();
@@ -145,7 +145,8 @@ TEST_F(MessageEntryTest, ChangeAsksAndStoresOnlyOnYes) {
         const bool yes = answer == box::AnswerYes;
         EXPECT_EQ(ReadDatabase(path).at(1).Body, yes ? "two more" : "two");
         EXPECT_EQ(ListLines()[1], yes ? "two more" : "two");
-        EXPECT_EQ(window->body->toPlainText(), "two more");  // No keeps the edits on screen
+        EXPECT_EQ(window->Form().body()->toPlainText(),
+                  "two more");  // No keeps the edits on screen
         EXPECT_EQ(window->ListIndex(), 1);
         EXPECT_FALSE(window->Changed);
         window.reset();
@@ -163,9 +164,9 @@ TEST_F(MessageEntryTest, DeleteMovesTheLastMessageIntoTheGap) {
     EXPECT_EQ(ListLines(), (std::vector<std::string>{"1", "5", "3", "4"}));
     EXPECT_EQ(window->ListIndex(), 1);
     EXPECT_EQ(window->CurrentMessage, 2);
-    EXPECT_EQ(window->body->toPlainText(), "5");
-    EXPECT_EQ(window->Panels[2]->text(), " 2 of  4 Total");
-    EXPECT_EQ(QApplication::focusWidget(), window->list);
+    EXPECT_EQ(window->Form().body()->toPlainText(), "5");
+    EXPECT_EQ(window->Panels(2)->text(), " 2 of  4 Total");
+    EXPECT_EQ(QApplication::focusWidget(), window->list());
 
     // Slot 2 holds the moved message but keeps its own suspension count.
     const MessageRecord slot2 = ReadDatabase(path).at(1);
@@ -182,17 +183,17 @@ TEST_F(MessageEntryTest, DeletingTheLastLineSelectsTheNewLastLine) {
     EXPECT_EQ(ListLines(), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(window->ListIndex(), 1);
     EXPECT_EQ(window->CurrentMessage, 2);
-    EXPECT_EQ(window->body->toPlainText(), "2");
+    EXPECT_EQ(window->Form().body()->toPlainText(), "2");
 }
 
 TEST_F(MessageEntryTest, DeletingTheOnlyMessageEmptiesAndDisablesTheList) {
     Start({Message("only")});
     ClickLine(0);
     window->Button(Command::Delete)->click();
-    EXPECT_EQ(window->list->count(), 0);
-    EXPECT_FALSE(window->list->isEnabled());
+    EXPECT_EQ(window->list()->count(), 0);
+    EXPECT_FALSE(window->list()->isEnabled());
     for (Command i : kMessageCommands) EXPECT_FALSE(window->Button(i)->isEnabled()) << i;
-    EXPECT_EQ(window->body->toPlainText(), "only");
+    EXPECT_EQ(window->Form().body()->toPlainText(), "only");
     Close();
     EXPECT_TRUE(ReadDatabase(path).empty());
 }
@@ -217,7 +218,7 @@ TEST_F(MessageEntryTest, ASlotThatCannotBeWrittenKeepsItsMessage) {
     EXPECT_EQ(ListLines(), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
     EXPECT_EQ(window->ListIndex(), 1);
     EXPECT_EQ(database->Messages(2).Body, "2");
-    EXPECT_EQ(window->Panels[2]->text().toStdString(), " 2 of  5 Total");
+    EXPECT_EQ(window->Panels(2)->text().toStdString(), " 2 of  5 Total");
     Close();
     EXPECT_EQ(Bodies(ReadDatabase(path)), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
     window.reset();
@@ -273,8 +274,8 @@ TEST_F(MessageEntryTest, ClickingAnotherLineSavesEditsOnlyWithAutoSave) {
         dialogs.answers = c.answers;
         Start({Message("one"), Message("two")});
         ClickLine(0);
-        window->body->selectAll();
-        QTest::keyClicks(window->body, c.typed);
+        window->Form().body()->selectAll();
+        QTest::keyClicks(window->Form().body(), c.typed);
         ClickLine(1);
         EXPECT_EQ(BoxTexts(), c.boxes) << c.what;
         EXPECT_EQ(Bodies(ReadDatabase(path)),
@@ -283,7 +284,8 @@ TEST_F(MessageEntryTest, ClickingAnotherLineSavesEditsOnlyWithAutoSave) {
         // Saving selected message 1 again, which is what stays loaded.
         EXPECT_EQ(window->ListIndex(), c.saved ? 0 : 1) << c.what;
         EXPECT_EQ(window->CurrentMessage, c.saved ? 1 : 2) << c.what;
-        EXPECT_EQ(window->body->toPlainText().toStdString(), c.saved ? c.typed : "two") << c.what;
+        EXPECT_EQ(window->Form().body()->toPlainText().toStdString(), c.saved ? c.typed : "two")
+            << c.what;
         EXPECT_FALSE(window->Changed) << c.what;
         window.reset();
     }
@@ -300,8 +302,8 @@ TEST_F(MessageEntryTest, AutoSaveAsksWhenTheEditedMessageIsLeftOtherwise) {
         {"New", [](Main& w) { w.Button(Command::New)->click(); }, {}, {save1}},
         {"Tab out of the list",
          [](Main& w) {
-             QTest::keyRelease(w.body, Qt::Key_PageDown);
-             QTest::keyClick(w.list, Qt::Key_Tab);
+             QTest::keyRelease(w.Form().body(), Qt::Key_PageDown);
+             QTest::keyClick(w.list(), Qt::Key_Tab);
          },
          {},
          {save1}},
@@ -309,7 +311,7 @@ TEST_F(MessageEntryTest, AutoSaveAsksWhenTheEditedMessageIsLeftOtherwise) {
         // up between press and release would swallow the click.
         {"a button clicked in the list",
          [](Main& w) {
-             QTest::keyRelease(w.body, Qt::Key_PageDown);
+             QTest::keyRelease(w.Form().body(), Qt::Key_PageDown);
              QTest::mouseClick(w.Button(Command::Delete), Qt::LeftButton);
          },
          {box::AnswerNo, box::AnswerYes},
@@ -338,13 +340,13 @@ TEST_F(MessageEntryTest, OnlyEditsOfASelectedMessageCountAsChanges) {
         const char* what;
         std::function<void(Main&)> edit;
     } cases[] = {
-        {"text", [](Main& w) { QTest::keyClicks(w.body, "x"); }},
-        {"addressees", [](Main& w) { QTest::keyClicks(w.towhom, "x"); }},
-        {"end date", [](Main& w) { QTest::keyClicks(w.dates[2], "1"); }},
-        {"start time", [](Main& w) { w.times[1]->setText("09:00 am"); }},
-        {"time of day", [](Main& w) { w.timeofday[3]->click(); }},
-        {"weekday", [](Main& w) { w.dayofweek[2]->click(); }},
-        {"check box", [](Main& w) { w.Checkmarks[1]->click(); }},
+        {"text", [](Main& w) { QTest::keyClicks(w.Form().body(), "x"); }},
+        {"addressees", [](Main& w) { QTest::keyClicks(w.Form().towhom(), "x"); }},
+        {"end date", [](Main& w) { QTest::keyClicks(w.Form().dates(2), "1"); }},
+        {"start time", [](Main& w) { w.Form().times(1)->setText("09:00 am"); }},
+        {"time of day", [](Main& w) { w.Form().timeofday(3)->click(); }},
+        {"weekday", [](Main& w) { w.Form().dayofweek(2)->click(); }},
+        {"check box", [](Main& w) { w.Form().Checkmarks(1)->click(); }},
     };
     Start({Message("one")});
     for (const Case& c : cases) {
@@ -363,18 +365,18 @@ TEST_F(MessageEntryTest, LeavingTheAddresseesCleansThemUp) {
     // them, also on a selected message, where it counts as an edit.
     Start({Message("one")});
     ClickLine(0);
-    window->towhom->setFocus();
-    QTest::keyClicks(window->towhom, " ,bob,,jim ,  sue,");
+    window->Form().towhom()->setFocus();
+    QTest::keyClicks(window->Form().towhom(), " ,bob,,jim ,  sue,");
     window->Changed = false;
-    window->body->setFocus();
-    EXPECT_EQ(window->towhom->text(), "bob, jim, sue");
+    window->Form().body()->setFocus();
+    EXPECT_EQ(window->Form().towhom()->text(), "bob, jim, sue");
     EXPECT_TRUE(window->Changed);
 
     window->Button(Command::New)->click();
-    window->towhom->setFocus();
-    QTest::keyClicks(window->towhom, "a,b,c,d,e,f,g,h,i,j");
-    window->body->setFocus();
-    EXPECT_EQ(window->towhom->text(), "a, b, c, d, e, f, g, h, i, j");
+    window->Form().towhom()->setFocus();
+    QTest::keyClicks(window->Form().towhom(), "a,b,c,d,e,f,g,h,i,j");
+    window->Form().body()->setFocus();
+    EXPECT_EQ(window->Form().towhom()->text(), "a, b, c, d, e, f, g, h, i, j");
     // Longer than may be typed, and stored whole.
     TypeBody("to everyone");
     window->Button(Command::Add)->click();
@@ -385,10 +387,10 @@ TEST_F(MessageEntryTest, NamesPastedOneALineBecomeTheAddresseeList) {
     // Each name must reach the checker after a comma and a space, or it is never matched.
     Start();
     TypeBody("new");
-    window->towhom->setFocus();
+    window->Form().towhom()->setFocus();
     QApplication::clipboard()->setText("bob\r\njim\nsue\n");
-    QTest::keyClick(window->towhom, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(window->towhom->text().toStdString(), "bob, jim, sue, ");
+    QTest::keyClick(window->Form().towhom(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(window->Form().towhom()->text().toStdString(), "bob, jim, sue, ");
     window->Button(Command::Add)->click();
     ASSERT_EQ(database->MessageCount, 1);
     EXPECT_EQ(database->Messages(1).ToWhom, "bob, jim, sue");
@@ -399,9 +401,9 @@ TEST_F(MessageEntryTest, StoringFromTheAddresseesCleansThemFirst) {
     // checker would not find "jim" in "bob,jim".
     Start();
     TypeBody("new");
-    window->towhom->setFocus();
-    QTest::keyClicks(window->towhom, "bob,jim");
-    QTest::keyRelease(window->towhom, Qt::Key_Insert);
+    window->Form().towhom()->setFocus();
+    QTest::keyClicks(window->Form().towhom(), "bob,jim");
+    QTest::keyRelease(window->Form().towhom(), Qt::Key_Insert);
     ASSERT_EQ(database->MessageCount, 1);
     EXPECT_EQ(database->Messages(1).ToWhom, "bob, jim");
     window.reset();
@@ -409,8 +411,8 @@ TEST_F(MessageEntryTest, StoringFromTheAddresseesCleansThemFirst) {
     settings.values[{"Settings", "AutoSave"}] = "True";
     Start({Message("one")});
     ClickLine(0);
-    window->towhom->setFocus();
-    QTest::keyClicks(window->towhom, ",sue,");
+    window->Form().towhom()->setFocus();
+    QTest::keyClicks(window->Form().towhom(), ",sue,");
     Close();
     EXPECT_EQ(ReadDatabase(path).at(0).ToWhom, "sue");
 }
@@ -420,31 +422,31 @@ TEST_F(MessageEntryTest, FocusMovedWhileABoxIsUpLeavesAndEntersFields) {
     Start();
     // Insert in the addressees with no text: the check sends the user to the text, and the
     // addressees were left.
-    window->towhom->setFocus();
-    QTest::keyClicks(window->towhom, " ,bob,,jim");
-    QTest::keyRelease(window->towhom, Qt::Key_Insert);
+    window->Form().towhom()->setFocus();
+    QTest::keyClicks(window->Form().towhom(), " ,bob,,jim");
+    QTest::keyRelease(window->Form().towhom(), Qt::Key_Insert);
     Reactivate();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Must have something to say in your message"});
-    EXPECT_EQ(QApplication::focusWidget(), window->body);
-    EXPECT_EQ(window->towhom->text().toStdString(), "bob, jim");
+    EXPECT_EQ(QApplication::focusWidget(), window->Form().body());
+    EXPECT_EQ(window->Form().towhom()->text().toStdString(), "bob, jim");
 
     // Sent into a date from the Add button, the user finds the whole date selected.
-    QTest::keyClicks(window->body, "x");
-    window->dates[1]->setText("02/30/97");
+    QTest::keyClicks(window->Form().body(), "x");
+    window->Form().dates(1)->setText("02/30/97");
     window->Button(Command::Add)->setFocus();
     window->Button(Command::Add)->click();
     Reactivate();
-    EXPECT_EQ(QApplication::focusWidget(), window->dates[1]);
-    EXPECT_EQ(window->dates[1]->selectedText().toStdString(), "02/30/97");
+    EXPECT_EQ(QApplication::focusWidget(), window->Form().dates(1));
+    EXPECT_EQ(window->Form().dates(1)->selectedText().toStdString(), "02/30/97");
 
     // Sent back into the date it was in, the whole date is selected again, so that what
     // the user types next replaces it.
-    window->dates[1]->setCursorPosition(3);
-    QTest::keyRelease(window->dates[1], Qt::Key_Insert);
+    window->Form().dates(1)->setCursorPosition(3);
+    QTest::keyRelease(window->Form().dates(1), Qt::Key_Insert);
     Reactivate();
     EXPECT_EQ(dialogs.boxes.size(), 3u);
-    EXPECT_EQ(QApplication::focusWidget(), window->dates[1]);
-    EXPECT_EQ(window->dates[1]->selectedText().toStdString(), "02/30/97");
+    EXPECT_EQ(QApplication::focusWidget(), window->Form().dates(1));
+    EXPECT_EQ(window->Form().dates(1)->selectedText().toStdString(), "02/30/97");
 }
 
 // Text typed through an input method, as a CJK character or a composed letter comes.
@@ -456,37 +458,37 @@ void Compose(QWidget* field, const QString& text) {
 
 TEST_F(MessageEntryTest, TypingStopsAtTheFieldsLengths) {
     Start();
-    window->towhom->setFocus();
-    QTest::keyClicks(window->towhom, "abcdefghijklmnopqrstuvwxyz");
-    EXPECT_EQ(window->towhom->text(), "abcdefghijklmnopqrst");
+    window->Form().towhom()->setFocus();
+    QTest::keyClicks(window->Form().towhom(), "abcdefghijklmnopqrstuvwxyz");
+    EXPECT_EQ(window->Form().towhom()->text(), "abcdefghijklmnopqrst");
     TypeBody(QString(250, 'x'));
-    EXPECT_EQ(window->body->toPlainText().size(), 200);
+    EXPECT_EQ(window->Form().body()->toPlainText().size(), 200);
 
     // A list the clean-up made longer takes nothing more, typed or composed, and keeps
     // every name.
-    window->towhom->setText("a, b, c, d, e, f, g, h, i, j");
-    window->towhom->setFocus();
-    window->towhom->setCursorPosition(4);
-    QTest::keyClicks(window->towhom, "x");
-    Compose(window->towhom, "é");
-    EXPECT_EQ(window->towhom->text().toStdString(), "a, b, c, d, e, f, g, h, i, j");
+    window->Form().towhom()->setText("a, b, c, d, e, f, g, h, i, j");
+    window->Form().towhom()->setFocus();
+    window->Form().towhom()->setCursorPosition(4);
+    QTest::keyClicks(window->Form().towhom(), "x");
+    Compose(window->Form().towhom(), "é");
+    EXPECT_EQ(window->Form().towhom()->text().toStdString(), "a, b, c, d, e, f, g, h, i, j");
     // Deleted and undone, it comes back whole.
-    window->towhom->selectAll();
-    QTest::keyClick(window->towhom, Qt::Key_Delete);
-    EXPECT_EQ(window->towhom->text().toStdString(), "");
-    QTest::keyClick(window->towhom, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(window->towhom->text().toStdString(), "a, b, c, d, e, f, g, h, i, j");
+    window->Form().towhom()->selectAll();
+    QTest::keyClick(window->Form().towhom(), Qt::Key_Delete);
+    EXPECT_EQ(window->Form().towhom()->text().toStdString(), "");
+    QTest::keyClick(window->Form().towhom(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window->Form().towhom()->text().toStdString(), "a, b, c, d, e, f, g, h, i, j");
 }
 
 TEST_F(MessageEntryTest, SuspendStoresTwoAndUntickingLeavesIt) {
     Start();
     TypeBody("suspended");
-    window->Checkmarks[4]->click();
+    window->Form().Checkmarks(4)->click();
     window->Button(Command::Add)->click();
     EXPECT_EQ(database->Messages(1).SuspendCount, 2);
     EXPECT_EQ(database->Messages(1).Checkmarks[4], 1);
 
-    window->Checkmarks[4]->click();
+    window->Form().Checkmarks(4)->click();
     window->Button(Command::Change)->click();
     Close();
     const std::vector<MessageRecord> stored = ReadDatabase(path);
@@ -509,8 +511,8 @@ std::string StoredTextBytes(const std::string& path, int k, int field) {
 TEST_F(MessageEntryTest, LineBreaksAreStoredAsCrLfAndListedOnOneLine) {
     Start({Message("first")});
     TypeBody("Call Bob.");
-    QTest::keyClick(window->body, Qt::Key_Return);
-    QTest::keyClicks(window->body, "Then Jim.");
+    QTest::keyClick(window->Form().body(), Qt::Key_Return);
+    QTest::keyClicks(window->Form().body(), "Then Jim.");
     window->Button(Command::Add)->click();
     EXPECT_EQ(StoredTextBytes(path, 2, 1), "Call Bob.\r\nThen Jim.");
     EXPECT_EQ(ListLines(), (std::vector<std::string>{"first", "Call Bob. Then Jim."}));
@@ -519,7 +521,7 @@ TEST_F(MessageEntryTest, LineBreaksAreStoredAsCrLfAndListedOnOneLine) {
     // stored as it was.
     ClickLine(0);
     ClickLine(1);
-    EXPECT_EQ(window->body->toPlainText(), "Call Bob.\nThen Jim.");
+    EXPECT_EQ(window->Form().body()->toPlainText(), "Call Bob.\nThen Jim.");
     window->Button(Command::Change)->click();
     EXPECT_EQ(StoredTextBytes(path, 2, 1), "Call Bob.\r\nThen Jim.");
     EXPECT_EQ(ListLines(), (std::vector<std::string>{"first", "Call Bob. Then Jim."}));
@@ -527,8 +529,8 @@ TEST_F(MessageEntryTest, LineBreaksAreStoredAsCrLfAndListedOnOneLine) {
     // A break counts two of the 200 characters, so no text outgrows its slot.
     window->Button(Command::New)->click();
     TypeBody("x");
-    for (int i = 0; i < 120; ++i) QTest::keyClick(window->body, Qt::Key_Return);
-    EXPECT_EQ(window->body->toPlainText(), "x" + QString(99, '\n'));
+    for (int i = 0; i < 120; ++i) QTest::keyClick(window->Form().body(), Qt::Key_Return);
+    EXPECT_EQ(window->Form().body()->toPlainText(), "x" + QString(99, '\n'));
     window->Button(Command::Add)->click();
     EXPECT_EQ(StoredTextBytes(path, 3, 1).size(), 199u);
 
@@ -536,11 +538,11 @@ TEST_F(MessageEntryTest, LineBreaksAreStoredAsCrLfAndListedOnOneLine) {
     window->Button(Command::New)->click();
     TypeBody(QString(200, 'w'));
     window->Button(Command::Add)->click();
-    window->list->doItemsLayout();
-    EXPECT_FALSE(window->list->horizontalScrollBar()->isVisible());
-    const QRect first = window->list->LineRect(0);
-    for (int i = 1; i < window->list->count(); ++i) {
-        EXPECT_EQ(window->list->LineRect(i).height(), first.height()) << i;
+    window->list()->doItemsLayout();
+    EXPECT_FALSE(window->list()->horizontalScrollBar()->isVisible());
+    const QRect first = window->list()->LineRect(0);
+    for (int i = 1; i < window->list()->count(); ++i) {
+        EXPECT_EQ(window->list()->LineRect(i).height(), first.height()) << i;
     }
 }
 
@@ -550,12 +552,12 @@ TEST_F(MessageEntryTest, ListSelectionCannotBeEmptiedByTheUser) {
     auto expectSecondSelected = [&](const char* after) {
         EXPECT_EQ(window->ListIndex(), 1) << after;
         EXPECT_EQ(window->CurrentMessage, 2) << after;
-        EXPECT_EQ(window->body->toPlainText(), "two") << after;
+        EXPECT_EQ(window->Form().body()->toPlainText(), "two") << after;
         for (Command i : kMessageCommands)
             EXPECT_TRUE(window->Button(i)->isEnabled()) << after << i;
-        EXPECT_EQ(window->Panels[2]->text(), " 2 of  2 Total") << after;
+        EXPECT_EQ(window->Panels(2)->text(), " 2 of  2 Total") << after;
     };
-    MessageList* list = window->list;
+    MessageList* list = window->list();
     const QRect line = list->LineRect(1);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, line.center());
     expectSecondSelected("Ctrl+click");
@@ -577,18 +579,19 @@ TEST_F(MessageEntryTest, ListSelectionCannotBeEmptiedByTheUser) {
 TEST_F(MessageEntryTest, CharactersTheFileCannotHoldBecomeQuestionMarksAtOnce) {
     Start();
     QApplication::clipboard()->setText("Café ✓");
-    for (QWidget* field : std::initializer_list<QWidget*>{window->body, window->towhom}) {
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{window->Form().body(), window->Form().towhom()}) {
         field->setFocus();
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     }
-    EXPECT_EQ(window->body->toPlainText(), "Café ?");
-    EXPECT_EQ(window->towhom->text(), "Café ?");
+    EXPECT_EQ(window->Form().body()->toPlainText(), "Café ?");
+    EXPECT_EQ(window->Form().towhom()->text(), "Café ?");
     // Typed, too, in the middle of the text: the cursor stays after what was typed.
-    window->body->moveCursor(QTextCursor::Start);
-    Compose(window->body, "日");
-    EXPECT_EQ(window->body->toPlainText(), "?Café ?");
-    Compose(window->body, "é");
-    EXPECT_EQ(window->body->toPlainText(), "?éCafé ?");
+    window->Form().body()->moveCursor(QTextCursor::Start);
+    Compose(window->Form().body(), "日");
+    EXPECT_EQ(window->Form().body()->toPlainText(), "?Café ?");
+    Compose(window->Form().body(), "é");
+    EXPECT_EQ(window->Form().body()->toPlainText(), "?éCafé ?");
     window->Button(Command::Add)->click();
     EXPECT_EQ(StoredTextBytes(path, 1, 1),
               "?\xE9"
@@ -601,19 +604,21 @@ TEST_F(MessageEntryTest, UndoTakesBackAPasteWhoseCharactersBecameQuestionMarks) 
     // The "?" and the cut at 200 characters belong to the paste they mend: one undo takes
     // the whole paste back, and redo brings it back mended.
     Start();
-    window->body->setFocus();
-    QTest::keyClicks(window->body, "Hello ");
+    window->Form().body()->setFocus();
+    QTest::keyClicks(window->Form().body(), "Hello ");
     for (const QString& pasted : {QString("Café ✓"), QString(250, 'x')}) {
         SCOPED_TRACE(pasted.toStdString());
         const QString mended = pasted.size() > 200 ? QString(194, 'x') : QString("Café ?");
         QApplication::clipboard()->setText(pasted);
-        QTest::keyClick(window->body, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(window->body->toPlainText().toStdString(), ("Hello " + mended).toStdString());
-        window->body->undo();
-        EXPECT_EQ(window->body->toPlainText().toStdString(), "Hello ");
-        window->body->redo();
-        EXPECT_EQ(window->body->toPlainText().toStdString(), ("Hello " + mended).toStdString());
-        window->body->undo();
+        QTest::keyClick(window->Form().body(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(window->Form().body()->toPlainText().toStdString(),
+                  ("Hello " + mended).toStdString());
+        window->Form().body()->undo();
+        EXPECT_EQ(window->Form().body()->toPlainText().toStdString(), "Hello ");
+        window->Form().body()->redo();
+        EXPECT_EQ(window->Form().body()->toPlainText().toStdString(),
+                  ("Hello " + mended).toStdString());
+        window->Form().body()->undo();
     }
 }
 
@@ -654,7 +659,7 @@ TEST_F(MessageEntryTest, KeysActOnReleaseByTheControlWithTheFocus) {
         QWidget* control = itself ? window.get() : window->findChild<QWidget*>(c.control);
         ASSERT_NE(control, nullptr) << c.control;
         control->setEnabled(true);
-        window->towhom->setFocus();
+        window->Form().towhom()->setFocus();
         if (!itself) control->setFocus();
         QWidget* focused = QApplication::focusWidget();
         // Nothing happens while the key is down.
@@ -671,7 +676,7 @@ TEST_F(MessageEntryTest, KeysActOnReleaseByTheControlWithTheFocus) {
                 EXPECT_EQ(first, "Are you sure you want to delete message 1?") << c.control;
                 break;
             case FocusToList:
-                EXPECT_EQ(QApplication::focusWidget(), window->list) << c.control;
+                EXPECT_EQ(QApplication::focusWidget(), window->list()) << c.control;
                 EXPECT_TRUE(dialogs.boxes.empty()) << c.control;
                 break;
             case Nothing:
@@ -683,8 +688,8 @@ TEST_F(MessageEntryTest, KeysActOnReleaseByTheControlWithTheFocus) {
     }
     // Delete in the list needs a selected message.
     dialogs.boxes.clear();
-    window->list->setFocus();
-    QTest::keyRelease(window->list, Qt::Key_Delete);
+    window->list()->setFocus();
+    QTest::keyRelease(window->list(), Qt::Key_Delete);
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 

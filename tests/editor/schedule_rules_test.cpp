@@ -13,76 +13,76 @@ using ScheduleRulesTest = EditorTest;
 TEST_F(ScheduleRulesTest, SingleDateFrameTakesTheEndDateOutOfPlay) {
     Start();
     TypeBody("one day only");
-    window->dates[2]->setText("02/30/97");
-    window->Checkmarks[2]->click();
-    EXPECT_FALSE(window->dates[2]->isEnabled());
-    EXPECT_EQ(window->CheckMsg(), 0);
-    window->Checkmarks[2]->click();
-    EXPECT_TRUE(window->dates[2]->isEnabled());
-    EXPECT_EQ(window->CheckMsg(), 1);
+    window->Form().dates(2)->setText("02/30/97");
+    window->Form().Checkmarks(2)->click();
+    EXPECT_FALSE(window->Form().dates(2)->isEnabled());
+    EXPECT_EQ(window->Form().CheckMsg(), CheckResult::Passed);
+    window->Form().Checkmarks(2)->click();
+    EXPECT_TRUE(window->Form().dates(2)->isEnabled());
+    EXPECT_EQ(window->Form().CheckMsg(), CheckResult::Failed);
 }
 
 TEST_F(ScheduleRulesTest, SpecificTimeRangeSwapsTheTimeFieldsForTheGeneralFrame) {
     Start();
-    window->timeofday[3]->click();  // After
-    window->timeofday[7]->click();  // Evening
-    window->Checkmarks[5]->click();
-    EXPECT_TRUE(window->times[1]->isEnabled());
-    EXPECT_TRUE(window->times[2]->isEnabled());
-    EXPECT_TRUE(window->Checkmarks[3]->isEnabled());
-    for (int i = 1; i <= 8; ++i) EXPECT_FALSE(window->timeofday[i]->isEnabled()) << i;
-    EXPECT_TRUE(window->TimeOfDaySelected(3));  // values are kept
-    EXPECT_TRUE(window->TimeOfDaySelected(7));
+    window->Form().timeofday(3)->click();  // After
+    window->Form().timeofday(7)->click();  // Evening
+    window->Form().Checkmarks(5)->click();
+    EXPECT_TRUE(window->Form().times(1)->isEnabled());
+    EXPECT_TRUE(window->Form().times(2)->isEnabled());
+    EXPECT_TRUE(window->Form().Checkmarks(3)->isEnabled());
+    for (int i = 1; i <= 8; ++i) EXPECT_FALSE(window->Form().timeofday(i)->isEnabled()) << i;
+    EXPECT_TRUE(window->Form().TimeOfDaySelected(3));  // values are kept
+    EXPECT_TRUE(window->Form().TimeOfDaySelected(7));
 
-    window->Checkmarks[3]->click();  // Single Time Frame: only the end time goes
-    EXPECT_TRUE(window->times[1]->isEnabled());
-    EXPECT_FALSE(window->times[2]->isEnabled());
+    window->Form().Checkmarks(3)->click();  // Single Time Frame: only the end time goes
+    EXPECT_TRUE(window->Form().times(1)->isEnabled());
+    EXPECT_FALSE(window->Form().times(2)->isEnabled());
 
-    window->Checkmarks[5]->click();
-    EXPECT_FALSE(window->times[1]->isEnabled());
-    EXPECT_FALSE(window->Checkmarks[3]->isEnabled());
-    for (int i = 1; i <= 8; ++i) EXPECT_TRUE(window->timeofday[i]->isEnabled()) << i;
+    window->Form().Checkmarks(5)->click();
+    EXPECT_FALSE(window->Form().times(1)->isEnabled());
+    EXPECT_FALSE(window->Form().Checkmarks(3)->isEnabled());
+    for (int i = 1; i <= 8; ++i) EXPECT_TRUE(window->Form().timeofday(i)->isEnabled()) << i;
 }
 
 TEST_F(ScheduleRulesTest, AnyTimeOfTheDayClearsThePartOfDayUntilAnotherWordIsChosen) {
     Start();
-    window->timeofday[4]->click();
+    window->Form().timeofday(4)->click();
     for (int i = 5; i <= 8; ++i) {
-        EXPECT_FALSE(window->TimeOfDaySelected(i)) << i;
-        EXPECT_FALSE(window->timeofday[i]->isEnabled()) << i;
+        EXPECT_FALSE(window->Form().TimeOfDaySelected(i)) << i;
+        EXPECT_FALSE(window->Form().timeofday(i)->isEnabled()) << i;
     }
     // Leaving the precise frame again enables only the first four.
-    window->Checkmarks[5]->click();
-    window->Checkmarks[5]->click();
-    for (int i = 1; i <= 8; ++i) EXPECT_EQ(window->timeofday[i]->isEnabled(), i <= 4) << i;
+    window->Form().Checkmarks(5)->click();
+    window->Form().Checkmarks(5)->click();
+    for (int i = 1; i <= 8; ++i) EXPECT_EQ(window->Form().timeofday(i)->isEnabled(), i <= 4) << i;
 
-    window->timeofday[3]->click();
-    EXPECT_TRUE(window->TimeOfDaySelected(5));
-    for (int i = 5; i <= 8; ++i) EXPECT_TRUE(window->timeofday[i]->isEnabled()) << i;
+    window->Form().timeofday(3)->click();
+    EXPECT_TRUE(window->Form().TimeOfDaySelected(5));
+    for (int i = 5; i <= 8; ++i) EXPECT_TRUE(window->Form().timeofday(i)->isEnabled()) << i;
 
     // Another first word with a part of day chosen leaves it alone.
-    window->timeofday[8]->click();
-    window->timeofday[2]->click();
-    EXPECT_TRUE(window->TimeOfDaySelected(8));
+    window->Form().timeofday(8)->click();
+    window->Form().timeofday(2)->click();
+    EXPECT_TRUE(window->Form().TimeOfDaySelected(8));
 }
 
 TEST_F(ScheduleRulesTest, SomeDayIsAlwaysTickedAndAnyDayStandsAlone) {
     Start();
-    window->dayofweek[2]->click();  // Monday while Any Day is ticked
-    EXPECT_FALSE(window->dayofweek[8]->isChecked());
-    window->dayofweek[4]->click();
-    window->dayofweek[2]->click();  // untick one of two
-    EXPECT_FALSE(window->dayofweek[8]->isChecked());
-    window->dayofweek[4]->click();  // untick the only one
-    EXPECT_TRUE(window->dayofweek[8]->isChecked());
+    window->Form().dayofweek(2)->click();  // Monday while Any Day is ticked
+    EXPECT_FALSE(window->Form().dayofweek(8)->isChecked());
+    window->Form().dayofweek(4)->click();
+    window->Form().dayofweek(2)->click();  // untick one of two
+    EXPECT_FALSE(window->Form().dayofweek(8)->isChecked());
+    window->Form().dayofweek(4)->click();  // untick the only one
+    EXPECT_TRUE(window->Form().dayofweek(8)->isChecked());
 
-    window->dayofweek[6]->click();
-    window->dayofweek[7]->click();
-    window->dayofweek[8]->click();  // Any Day unticks the seven
-    for (int i = 1; i <= 7; ++i) EXPECT_FALSE(window->dayofweek[i]->isChecked()) << i;
-    EXPECT_TRUE(window->dayofweek[8]->isChecked());
-    window->dayofweek[8]->click();  // cannot be left with no day
-    EXPECT_TRUE(window->dayofweek[8]->isChecked());
+    window->Form().dayofweek(6)->click();
+    window->Form().dayofweek(7)->click();
+    window->Form().dayofweek(8)->click();  // Any Day unticks the seven
+    for (int i = 1; i <= 7; ++i) EXPECT_FALSE(window->Form().dayofweek(i)->isChecked()) << i;
+    EXPECT_TRUE(window->Form().dayofweek(8)->isChecked());
+    window->Form().dayofweek(8)->click();  // cannot be left with no day
+    EXPECT_TRUE(window->Form().dayofweek(8)->isChecked());
 }
 
 TEST_F(ScheduleRulesTest, LoadingAMessageRunsTheSameRules) {
@@ -97,19 +97,19 @@ TEST_F(ScheduleRulesTest, LoadingAMessageRunsTheSameRules) {
     Start({precise, anyTime});
 
     ClickLine(0);
-    EXPECT_TRUE(window->times[1]->isEnabled());
-    EXPECT_FALSE(window->times[2]->isEnabled());
-    EXPECT_FALSE(window->dates[2]->isEnabled());
-    for (int i = 1; i <= 8; ++i) EXPECT_FALSE(window->timeofday[i]->isEnabled()) << i;
+    EXPECT_TRUE(window->Form().times(1)->isEnabled());
+    EXPECT_FALSE(window->Form().times(2)->isEnabled());
+    EXPECT_FALSE(window->Form().dates(2)->isEnabled());
+    for (int i = 1; i <= 8; ++i) EXPECT_FALSE(window->Form().timeofday(i)->isEnabled()) << i;
 
     ClickLine(1);
-    EXPECT_TRUE(window->dates[2]->isEnabled());
-    EXPECT_FALSE(window->times[1]->isEnabled());
-    EXPECT_TRUE(window->TimeOfDaySelected(4));
+    EXPECT_TRUE(window->Form().dates(2)->isEnabled());
+    EXPECT_FALSE(window->Form().times(1)->isEnabled());
+    EXPECT_TRUE(window->Form().TimeOfDaySelected(4));
     for (int i = 1; i <= 8; ++i) {
-        EXPECT_EQ(window->timeofday[i]->isEnabled(), i <= 4) << i;
+        EXPECT_EQ(window->Form().timeofday(i)->isEnabled(), i <= 4) << i;
         if (i >= 5) {
-            EXPECT_FALSE(window->TimeOfDaySelected(i)) << i;
+            EXPECT_FALSE(window->Form().TimeOfDaySelected(i)) << i;
         }
     }
 }
@@ -131,10 +131,10 @@ TEST_F(ScheduleRulesTest, LoadingKeepsThePreciseFrameWhenOnlyTheGeneralOneChange
     Start({anyTime, afternoon});
     ClickLine(0);
     ClickLine(1);
-    EXPECT_TRUE(window->TimeOfDaySelected(2));
-    EXPECT_TRUE(window->TimeOfDaySelected(6));
-    EXPECT_FALSE(window->TimeOfDaySelected(5));
-    for (int i = 1; i <= 8; ++i) EXPECT_FALSE(window->timeofday[i]->isEnabled()) << i;
+    EXPECT_TRUE(window->Form().TimeOfDaySelected(2));
+    EXPECT_TRUE(window->Form().TimeOfDaySelected(6));
+    EXPECT_FALSE(window->Form().TimeOfDaySelected(5));
+    for (int i = 1; i <= 8; ++i) EXPECT_FALSE(window->Form().timeofday(i)->isEnabled()) << i;
     EXPECT_FALSE(window->Changed);
 }
 
@@ -177,17 +177,19 @@ TEST_F(ScheduleRulesTest, CheckMsgStopsAtTheFirstFaultInOrder) {
     for (const Case& c : cases) {
         window->Button(Command::New)->click();
         dialogs.boxes.clear();
-        window->body->setPlainText(c.body);
-        window->dates[1]->setText(c.start);
-        window->dates[2]->setText(c.end);
-        window->Checkmarks[2]->setChecked(c.singleDate);
-        window->Checkmarks[5]->setChecked(c.specificTime);
-        window->Checkmarks[3]->setChecked(c.singleTime);
-        window->times[1]->setText(c.startTime);
-        window->times[2]->setText(c.endTime);
+        window->Form().body()->setPlainText(c.body);
+        window->Form().dates(1)->setText(c.start);
+        window->Form().dates(2)->setText(c.end);
+        window->Form().Checkmarks(2)->setChecked(c.singleDate);
+        window->Form().Checkmarks(5)->setChecked(c.specificTime);
+        window->Form().Checkmarks(3)->setChecked(c.singleTime);
+        window->Form().times(1)->setText(c.startTime);
+        window->Form().times(2)->setText(c.endTime);
         window->Button(Command::Quit)->setFocus();
 
-        EXPECT_EQ(window->CheckMsg(), c.message == 0 ? 0 : 1) << c.what;
+        EXPECT_EQ(window->Form().CheckMsg(),
+                  c.message == 0 ? CheckResult::Passed : CheckResult::Failed)
+            << c.what;
         if (c.message == 0) {
             EXPECT_TRUE(dialogs.boxes.empty()) << c.what;
             continue;
@@ -218,8 +220,8 @@ TEST_F(ScheduleRulesTest, TheFieldABoxNamesComesBackSelectedHoweverAddWasStarted
         SCOPED_TRACE(c.what);
         Start();
         TypeBody("x");
-        if (c.time) window->Checkmarks[5]->click();
-        MaskEdBox* field = c.time ? window->times[1] : window->dates[1];
+        if (c.time) window->Form().Checkmarks(5)->click();
+        MaskEdBox* field = c.time ? window->Form().times(1) : window->Form().dates(1);
         field->setFocus();
         QTest::keyClicks(field, c.time ? "1300pm" : "023026");
         switch (c.way) {
@@ -259,11 +261,11 @@ TEST_F(ScheduleRulesTest, TheFieldABoxNamesComesBackSelectedHoweverAddWasStarted
 TEST_F(ScheduleRulesTest, AFailedCheckStoresNothing) {
     Start();
     TypeBody("x");
-    window->dates[1]->setText("02/30/97");
+    window->Form().dates(1)->setText("02/30/97");
     window->Button(Command::Add)->click();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Start date is incorrect"});
     EXPECT_EQ(database->MessageCount, 0);
-    EXPECT_EQ(window->list->count(), 0);
+    EXPECT_EQ(window->list()->count(), 0);
 }
 
 }  // namespace

@@ -42,11 +42,11 @@ class SearchTest : public EditorTest {
     // A new search of the kind for what the user types.
     Seen NewSearch(int kind, const std::string& typed) {
         dialogs.typed.push_back(typed);
-        window->MenuSubFind[kind]->trigger();
+        window->Menus().MenuSubFind[kind]->trigger();
         return Now();
     }
     Seen FindAgain() {
-        window->MenuFindAgain->trigger();
+        window->Menus().MenuFindAgain->trigger();
         return Now();
     }
 
@@ -60,7 +60,7 @@ TEST_F(SearchTest, FindsEachTextInTurnAndWrapsAfterSayingSo) {
     EXPECT_EQ(dialogs.inputs[0].text, "Search for what message. . .");
     EXPECT_EQ(dialogs.inputs[0].title, "Tarnwick");
     EXPECT_EQ(window->CurrentMessage, 1);
-    EXPECT_EQ(window->Panels[2]->text(), " 1 of  2 Total");
+    EXPECT_EQ(window->Panels(2)->text(), " 1 of  2 Total");
 
     EXPECT_EQ(FindAgain(), (Seen{1, "body", "meet", 0}));
     EXPECT_TRUE(dialogs.boxes.empty());
@@ -196,8 +196,8 @@ TEST_F(SearchTest, AHitInAnotherMessageRunsAutoSaveFirst) {
 TEST_F(SearchTest, TheStoredTextIsSearchedNotTheEditedOne) {
     Start({Message("alpha"), Message("beta")});
     ClickLine(1);
-    window->body->selectAll();
-    QTest::keyClicks(window->body, "alpha too");
+    window->Form().body()->selectAll();
+    QTest::keyClicks(window->Form().body(), "alpha too");
     EXPECT_EQ(NewSearch(1, "alpha"), (Seen{0, "body", "alpha", 0}));
     FindAgain();
     EXPECT_EQ(LastBox(), "No more instances 'ALPHA' found");
@@ -208,19 +208,19 @@ TEST_F(SearchTest, TheStoredTextIsSearchedNotTheEditedOne) {
 TEST_F(SearchTest, AHitInTheEditedSelectedMessageIsSelectedWhereTheFieldShowsIt) {
     Start({Message("alpha beta beta")});
     ClickLine(0);
-    window->body->setFocus();
-    window->body->moveCursor(QTextCursor::Start);
-    QTest::keyClicks(window->body, "new ");
+    window->Form().body()->setFocus();
+    window->Form().body()->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(window->Form().body(), "new ");
     EXPECT_EQ(NewSearch(1, "beta"), (Seen{0, "body", "beta", 10}));
     EXPECT_EQ(FindAgain(), (Seen{0, "body", "beta", 15}));
 
-    window->body->selectAll();
-    QTest::keyClicks(window->body, "one beta");
+    window->Form().body()->selectAll();
+    QTest::keyClicks(window->Form().body(), "one beta");
     EXPECT_EQ(NewSearch(1, "beta"), (Seen{0, "body", "beta", 4}));
     const Seen second = FindAgain();
     EXPECT_EQ(second.field, "body");
     EXPECT_EQ(second.selected, "");
-    EXPECT_EQ(window->body->toPlainText(), "one beta");
+    EXPECT_EQ(window->Form().body()->toPlainText(), "one beta");
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 

@@ -155,6 +155,43 @@ TEST_F(QtDialogsTest, AWordWiderThanTheBoxIsBrokenOntoLinesItFits) {
     dialogs.MessageBox(text, 1, "Tarnwick");
 }
 
+TEST_F(QtDialogsTest, ABoxNeverGrowsPastTheScreenAndTheLogKeepsTheWholeText) {
+    QTemporaryDir dir;
+    const QString logPath = dir.filePath(QStringLiteral("dialogs.log"));
+    qputenv("TARNWICK_DIALOG_LOG", logPath.toLocal8Bit());
+    const std::string last = "It is currently 10:00 AM on Friday ";
+    const std::vector<std::string> texts = {
+        "\n     " + std::string(131000, 'x') + "\n\nAny time\n" + last,
+        "\n     " +
+            [] {
+                std::string words;
+                while (words.size() < 131000) words += "a word ";
+                return words;
+            }() +
+            "\n\n" + last,
+    };
+    for (const std::string& text : texts) {
+        QtDialogs dialogs;
+        WhenModalShows([&](QWidget* w) {
+            auto* shown = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(shown, nullptr);
+            const QRect screen = shown->screen()->availableGeometry();
+            EXPECT_LE(shown->frameGeometry().height(), screen.height());
+            EXPECT_TRUE(screen.contains(shown->button(QMessageBox::Ok)->mapToGlobal(QPoint(1, 1))));
+            const QString seen =
+                shown->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+            EXPECT_TRUE(seen.contains(QStringLiteral("\u2026")));
+            EXPECT_TRUE(seen.endsWith(QString::fromStdString(last)));
+            shown->button(QMessageBox::Ok)->click();
+        });
+        dialogs.MessageBox(text, 64 + 1, "Tarnwick");
+    }
+    QFile log(logPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logged.contains(QString::fromStdString(std::string(131000, 'x'))));
+}
+
 TEST_F(QtDialogsTest, EscapeAndCloseBoxAnswerOnlyWhereTheBoxHasAWayOut) {
     struct Case {
         int code;

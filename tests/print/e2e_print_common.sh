@@ -35,7 +35,8 @@ choose_all_both_copies() {
 # banner, the numbered messages with their time texts and the name banners.
 expect_printout() {
     local text=$1 first=$2 n=$2
-    local expected=("Tarnwick / Active and Inactive messages on "
+    # The scripts run the program in the C locale, whose own short date spells the month.
+    local expected=("Tarnwick / Active and Inactive messages on 12/21/26"
         "-------------------- General Messages --------------------")
     local general=("Water the plants" "Renew the parking permit" "Not due yet" "Back up the laptop")
     local g

@@ -2,7 +2,8 @@
 # With no printer at all, a user prints every message in two copies: each copy becomes a PDF
 # file in the home directory named by the time of the run, a box names both files, and the
 # program ends. An earlier file of the same name is left alone. A message file the user may
-# only read prints all the same and stays as it was.
+# only read prints all the same and stays as it was. Pages that go to a file are never
+# prompted for, Paper Saver or not, and the file ends with its last printed page.
 source "$E2E_LIB"
 e2e_setup print_pdf_fallback
 source "$(dirname "$0")/e2e_print_common.sh"
@@ -58,4 +59,26 @@ expected="BOX	Tarnwick	64	There is no printer on this computer, so the messages 
 [ "$box" = "$expected" ] || e2e_fail "from a read-only file, the box was [$box]"
 expect_printout "$(pdftotext -layout "$only" -)" 1
 [ "$(md5sum <"$E2E_HOME/Tarnwick.Rec")" = "$before" ] || e2e_fail "the read-only file changed"
+
+# Several pages with Paper Saver: no prompt to turn a page over, one box naming the file.
+rm -f "$E2E_HOME"/Tarnwick\ messages*.pdf
+chmod 644 "$E2E_HOME/Tarnwick.Rec"
+"${PRINT_FIXTURE_WRITER:?}" "$E2E_HOME" 70 || e2e_fail "cannot write the long database"
+: >"$TARNWICK_DIALOG_LOG"
+e2e_start --faketime "$FAKE" "$PRINTER_PROGRAM"
+FORM=$(e2e_wait_window '^Tarnwick - Print$') || exit 1
+sleep 0.5
+e2e_click "$FORM" $(point_of 240 960)   # General Messages
+e2e_click "$FORM" $(point_of 240 2040)  # Both Types
+e2e_click "$FORM" $(point_of 240 4200)  # Paper Saver
+e2e_key "$FORM" Return
+e2e_answer_box 1 Return paper-saver-box
+e2e_wait_exit "$E2E_PID" 10
+[ "$(grep -c '^BOX' "$TARNWICK_DIALOG_LOG")" -eq 1 ] || e2e_fail "boxes: $(e2e_dialog_log)"
+grep -q "^BOX${TAB}Tarnwick${TAB}64${TAB}There is no printer on this computer" "$TARNWICK_DIALOG_LOG" ||
+    e2e_fail "the box does not name the file: $(e2e_dialog_log)"
+pages=$(pdfinfo "$only" | awk '/^Pages:/ { print $2 }')
+[ "$pages" -ge 2 ] || e2e_fail "70 messages took $pages page(s)"
+pdftotext -f "$pages" -l "$pages" "$only" - | grep -q '^70\.) Reminder number 70$' ||
+    e2e_fail "the last of $pages pages does not end the printout"
 e2e_log "ok"

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -136,6 +138,23 @@ TEST_F(PrintFormTest, SecondCopyEndsSilentlyAndAnEmptyDatabaseSaysSo) {
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].text, "There are no messages to print.");
     EXPECT_EQ(dialogs.boxes[0].code, 64);
+}
+
+TEST_F(PrintFormTest, ADamagedFileIsToldAndPrintsTheMessagesItHoldsWhole) {
+    // A count of -1 over the three whole blocks.
+    {
+        std::FILE* file = std::fopen(path.c_str(), "r+b");
+        ASSERT_NE(file, nullptr);
+        std::fputc(0xFF, file);
+        std::fputc(0xFF, file);
+        std::fclose(file);
+    }
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_NE(dialogs.boxes[0].text.find("is damaged"), std::string::npos) << dialogs.boxes[0].text;
+    EXPECT_EQ(dialogs.boxes[0].code, box::Exclamation + box::Ok);
+    EXPECT_EQ(database->MessageCount, 3);
+    EXPECT_EQ(database->Messages(3).Body, "Not due yet");
 }
 
 TEST_F(PrintFormTest, ClickRulesKeepTheGroupsExclusiveAndPrintFollowsThem) {
@@ -519,17 +538,56 @@ TEST_F(PrintFormTest, WhatsThisAndHelpStartTheHelpViewer) {
     EXPECT_EQ(launcher.started.size(), 3u);
 }
 
+// The pointer moved onto a widget through its window, as the desktop moves it: the event
+// reaches whatever lies under the pointer, not the widget a test names.
+void Hover(QWidget* widget, QPoint at = {}) {
+    QWindow* window = widget->window()->windowHandle();
+    if (at.isNull()) at = QPoint(7, widget->height() / 2);  // a check box's mark
+    QTest::mouseMove(window, window->mapFromGlobal(widget->mapToGlobal(at)));
+}
+
 TEST_F(PrintFormTest, HintsFollowTheMouse) {
     ASSERT_TRUE(Open());
-    QEvent enter(QEvent::Enter);
-    QApplication::sendEvent(form->check[7], &enter);
+    Hover(form->check[7]);
     EXPECT_EQ(form->Status->text(), "Pauses printing; allowing you to turn page over");
-    QApplication::sendEvent(form->Labels[1], &enter);
+    Hover(form->Labels[1]);
     EXPECT_EQ(form->Status->text(), "Number of copies that will be printed");
-    QTest::mouseMove(form->centralWidget(), QPoint(5, 5));
-    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, {}, {});
-    QApplication::sendEvent(form.get(), &move);
+    Hover(form->centralWidget(), QPoint(5, 5));
     EXPECT_EQ(form->Status->text(), kCreditText);
+}
+
+TEST_F(PrintFormTest, EveryControlShowsItsOwnHint) {
+    ASSERT_TRUE(Open());
+    // A disabled control leaves the pointer to what it lies on: Personalized enables the name
+    // field, and with Both Types Print as well.
+    Click(3);
+    Click(4);
+    ASSERT_TRUE(form->buttons[2]->isEnabled());
+    const struct {
+        QWidget* over;
+        QString hint;
+    } cases[] = {
+        {form->check[1], "Prints messages with any personal name"},
+        {form->check[2], "Prints messages that lack a personal name"},
+        {form->check[3], "Prints messages that contain a specific name"},
+        {form->Named, "Specified name to be printed"},
+        {form->check[4], "Prints messages both active and inactive"},
+        {form->check[5], "Prints only active messages on current date"},
+        {form->check[6], "Prints only inactive messages on current date"},
+        // The number field leaves the hint as it was.
+        {form->copies, "Prints only inactive messages on current date"},
+        {form->check[7], "Pauses printing; allowing you to turn page over"},
+        {form->Labels[0], kCreditText},
+        {form->buttons[1], "Changes the font settings that the printer uses"},
+        {form->buttons[2], "Prints the message(s) following your criteria"},
+        {form->buttons[3], "Cancels the printing job"},
+        {form->Line[2], kCreditText},
+    };
+    for (const auto& c : cases) {
+        Hover(c.over);
+        EXPECT_EQ(form->Status->text().toStdString(), c.hint.toStdString())
+            << c.over->objectName().toStdString();
+    }
 }
 
 TEST_F(PrintFormTest, CloseBoxWritesTheCountBackAndEscapeEndsAtOnce) {

@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-namespace tarnwick::editor {
+namespace tarnwick {
 
 ControlHelp::ControlHelp(QWidget* window, QLabel* hintLine, QMenu* popup, std::string& helpTag)
     : QObject(window), window_(window), hintLine_(hintLine), popup_(popup), helpTag_(helpTag) {}
@@ -96,4 +96,4 @@ bool ControlHelp::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-}  // namespace tarnwick::editor
+}  // namespace tarnwick

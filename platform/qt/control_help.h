@@ -1,5 +1,5 @@
 #pragma once
-// The two ways a window of the editor explains its controls: a one-line hint for whatever the
+// The two ways a window of the suite explains its controls: a one-line hint for whatever the
 // pointer is over, and help on the control a mouse button was last pressed on, offered by a
 // "What's This?" pop-up on the right button.
 //
@@ -20,7 +20,7 @@ class QLabel;
 class QMenu;
 class QWidget;
 
-namespace tarnwick::editor {
+namespace tarnwick {
 
 class ControlHelp : public QObject {
   public:
@@ -62,4 +62,4 @@ class ControlHelp : public QObject {
     std::map<const QWidget*, Entry> entries_;
 };
 
-}  // namespace tarnwick::editor
+}  // namespace tarnwick

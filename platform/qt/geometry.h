@@ -1,0 +1,49 @@
+#pragma once
+// Window sizes and places. The windows were laid out in twips, 15 to a pixel at 96 dpi; Qt
+// scales logical pixels for denser screens, so a twip stays a fixed fraction of a pixel.
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace tarnwick {
+
+inline constexpr int kTwipsPerPixel = 15;
+
+// Twips to pixels, the fraction dropped.
+constexpr int Px(int twips) {
+    return twips / kTwipsPerPixel;
+}
+
+constexpr int Twips(int pixels) {
+    return pixels * kTwipsPerPixel;
+}
+
+// A rectangle given in twips, each edge as Px() gives it.
+QRect PxRect(int left, int top, int width, int height);
+
+// How high on the screen a window stands: each window keeps the place it was designed with.
+enum class Vertical {
+    Centred,
+    QuarterAboveCentre,  // a quarter of its height above the centre
+    LowerEdgeAtMiddle,   // its lower edge at the middle of the screen
+};
+
+// The top-left corner that puts a window of outer size outer centred across area and at the
+// height the placement gives.
+QPoint CentredPlace(const QRect& area, QSize outer, Vertical vertical = Vertical::Centred);
+
+// Moves window to CentredPlace on its screen, reckoned with outer as its outer size.
+void CentreOnScreen(QWidget& window, QSize outer, Vertical vertical = Vertical::Centred);
+
+// What the window manager's frame adds to the window's size: nothing until it is framed.
+QSize FrameSize(const QWidget& window);
+
+// A window designed by its outer size (frame included) can only be given its size once the
+// window manager has framed it. Once framed, fixes the inner size that makes the outer one
+// outer and returns true; before, does nothing and returns false.
+bool FitToFrame(QWidget& window, QSize outer);
+
+}  // namespace tarnwick
