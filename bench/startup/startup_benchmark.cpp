@@ -42,6 +42,15 @@ class Home {
             << "[Startup]\nAutoEnter=True\nLogin=BOB\n[Settings]\nAppDirectory=" << home_ << "\n";
         fs::create_directories(folder_.File("run"));
         fs::permissions(folder_.File("run"), fs::perms::owner_all);
+        // Fonts from a cache of the benchmark's own, made before any timing: the system's is
+        // judged stale now and then (other programs rewrite it), and a rescan of every font
+        // then lands on whichever run meets it.
+        std::ofstream(folder_.File("fonts.conf"))
+            << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+               "<fontconfig><include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>"
+               "<cachedir>"
+            << folder_.File("fontcache") << "</cachedir></fontconfig>\n";
+        SecondsToEnd({{"/usr/bin/fc-cache"}, folder_.Path(), {fontConfig()}});
     }
 
     Program Run(std::vector<std::string> command) const {
@@ -50,11 +59,13 @@ class Home {
             command,
             home_,
             {"XDG_CONFIG_HOME=" + folder_.File("config"), "XDG_RUNTIME_DIR=" + folder_.File("run"),
-             "QT_QPA_PLATFORM=xcb", "SDL_AUDIODRIVER=dummy"}};
+             "QT_QPA_PLATFORM=xcb", "SDL_AUDIODRIVER=dummy", fontConfig()}};
     }
     std::string File() const { return home_ + "/Tarnwick.Rec"; }
 
   private:
+    std::string fontConfig() const { return "FONTCONFIG_FILE=" + folder_.File("fonts.conf"); }
+
     ScratchFolder folder_;
     std::string home_;
 };

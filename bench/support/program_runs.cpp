@@ -35,10 +35,20 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 pid_t Start(const Program& program, const std::vector<std::string>& extra = {}) {
     std::vector<std::string> command = program.command;
+    // The program's own settings replace this process's: the first of two is the one read.
     std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e) environment.emplace_back(*e);
-    for (const auto* list : {&program.environment, &extra}) {
+    for (const auto* list : {&extra, &program.environment}) {
         for (const std::string& setting : *list) environment.push_back(setting);
+    }
+    const auto named = [&](const std::string& entry) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        for (const std::string& setting : environment) {
+            if (setting.compare(0, name.size(), name) == 0) return true;
+        }
+        return false;
+    };
+    for (char** e = environ; *e; ++e) {
+        if (!named(*e)) environment.emplace_back(*e);
     }
     std::vector<char*> argv = Pointers(command), envp = Pointers(environment);
     posix_spawn_file_actions_t actions;
