@@ -101,6 +101,8 @@ CLI::Option* AddDays(CLI::App* command, const std::string& name, int& days,
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Output goes through the stream alone, so it may keep a buffer of its own.
+    std::ios::sync_with_stdio(false);
     if (const auto unknown = UnknownSubcommand(argc, argv))
         return Trouble("unknown subcommand \"" + *unknown + "\"");
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "file_access.h"
+#include "program_files.h"
 #include "record_file.h"
 
 namespace tarnwick::cli {
@@ -57,7 +58,7 @@ std::string SuiteHome(const std::string& appDirectory, const Environment& env,
     if (!appDirectory.empty() && fs::is_directory(appDirectory, error)) return appDirectory;
     if (auto home = env("TARNWICK_HOME"); home && !home->empty()) return *home;
     if (!programFolder.empty()) {
-        for (const char* name : {"Wardell.EXE", kDatabaseFileName}) {
+        for (const char* name : {kCheckerFile, kDatabaseFileName}) {
             if (fs::is_regular_file(ExistingSpelling((fs::path(programFolder) / name).string()),
                                     error))
                 return programFolder;

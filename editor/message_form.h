@@ -36,6 +36,9 @@ namespace tarnwick::editor {
 
 class MaskEdBox;
 
+// What the message check found; the numbers are those the design gives it.
+enum class CheckResult : std::int16_t { Passed = 0, Failed = 1 };
+
 class MessageForm : public QObject {
     Q_OBJECT
 
@@ -67,8 +70,8 @@ class MessageForm : public QObject {
     // The addressees as the user leaves the field: stray commas and spaces go.
     void CleanUpAddressees();
 
-    // 1 when a check failed (the user has been told and the focus moved), else 0.
-    std::int16_t CheckMsg();
+    // Failed when a check failed (the user has been told and the focus moved).
+    CheckResult CheckMsg();
 
     void Checkmarks_Click(int index);
     void timeofday_Click(int index);

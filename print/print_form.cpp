@@ -445,9 +445,8 @@ void Main::Print_Click() {
         try {
             run.PrintHandler(count);
         } catch (const PrintCancelled&) {
-            // The pages sent so far stay printed. A file, unlike a print queue, holds the
-            // pages of the copy that was stopped only once its document is ended.
-            if (toFiles) services_.target.Device().EndDoc();
+            // The pages sent so far stay printed. Only paper is prompted for, so a run to
+            // files is never cancelled half way.
         }
     } catch (const PrinterFailure& failure) {
         QApplication::restoreOverrideCursor();

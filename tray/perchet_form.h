@@ -46,6 +46,8 @@ class Perchet : public QWidget {
     LoadResult Load();
 
     // --- Public methods the auto-clock window uses ---
+    // FileExists and ClockHandler belong to the form's published interface and are kept for
+    // its callers; the form itself tests files through its launchers and steps by the tick.
     bool FileExists(const std::string& FileName) const;
     bool FirstClockRun(std::optional<bool> setting = std::nullopt);
     void ClockHandler(bool NewSetting = false);

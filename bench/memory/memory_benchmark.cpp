@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "message_files.h"
+#include "program_files.h"
 
 extern char** environ;
 
@@ -121,8 +122,8 @@ class Runner {
 
 void BM_PeakMemory(benchmark::State& state) {
     Runner runner;
-    const std::string checker = runner.Home("Wardell.EXE");
-    const std::string editor = runner.Home("Scribbet.EXE");
+    const std::string checker = runner.Home(tarnwick::kCheckerFile);
+    const std::string editor = runner.Home(tarnwick::kEditorFile);
     double floorMb = 0, checkerMb = 0, editorMb = 0;
     for (auto _ : state) {
         floorMb = runner.PeakMb({RSS_FLOOR, runner.File()}, false);

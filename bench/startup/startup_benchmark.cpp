@@ -13,12 +13,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "message_files.h"
 #include "paired_timing.h"
+#include "program_files.h"
 #include "program_runs.h"
+#include "tarnwick/version.h"
 
 namespace {
 
@@ -56,6 +59,16 @@ class Home {
     std::string home_;
 };
 
+// A run that fails is reported as failed, and the X server and scratch folders are still
+// cleaned up at the end.
+void Guarded(benchmark::State& state, const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
 struct Start {
     const char* name;
     std::vector<std::string> command;
@@ -65,16 +78,16 @@ struct Start {
 
 const std::vector<Start>& Starts() {
     static const std::vector<Start> starts = {
-        {"editor", {"Scribbet.EXE"}, "Tarnwick - Editor", "Times New Roman"},
+        {"editor", {kEditorFile}, "Tarnwick - Editor", "Times New Roman"},
         {"checker preview",
-         {"Wardell.EXE",
+         {kCheckerFile,
           "BOB,\xC3\xBFStaff meeting\xC3\xBF"
           "At 09:30 AM"},
          "Tarnwick",
          ""},
-        {"printing", {"Pressel.exe"}, "", "Times New Roman"},
-        {"help", {"Lorvane.hlp"}, "Tarnwick 3.5 Help", ""},
-        {"about box", {"Structure/Skelder.016"}, "", "Times New Roman"},
+        {"printing", {kPrintFile}, "", "Times New Roman"},
+        {"help", {kHelpFile}, TARNWICK_DISPLAY_NAME " Help", ""},
+        {"about box", {kAnimatedAboutFile}, "", "Times New Roman"},
     };
     return starts;
 }
@@ -87,12 +100,14 @@ void BM_FirstWindow(benchmark::State& state) {
     const Program ours = home.Run(start.command);
     const Program floor = home.Run({ONE_LABEL_WINDOW, start.font, start.title});
     PairedTiming timing(1.3);
-    for (auto _ : state) {
-        timing.Iterate(
-            state, [&] { return SecondsToWindow(server, ours, start.title); },
-            [&] { return SecondsToWindow(server, floor, start.title); });
-    }
-    timing.Report(state);
+    Guarded(state, [&] {
+        for (auto _ : state) {
+            timing.Iterate(
+                state, [&] { return SecondsToWindow(server, ours, start.title); },
+                [&] { return SecondsToWindow(server, floor, start.title); });
+        }
+        timing.Report(state);
+    });
 }
 BENCHMARK(BM_FirstWindow)
     ->DenseRange(0, 4)
@@ -104,16 +119,18 @@ void BM_WholeCheck(benchmark::State& state) {
     static XServer server;
     const int n = static_cast<int>(state.range(0));
     static Home home(n);
-    Program ours = home.Run({"Wardell.EXE"});
+    Program ours = home.Run({kCheckerFile});
     Program floor =
         home.Run({QT_START_FLOOR, home.File(), std::to_string(n), std::to_string(BlockLength)});
     for (Program* p : {&ours, &floor}) p->environment.push_back("DISPLAY=" + server.Display());
     PairedTiming timing(1.5);
-    for (auto _ : state) {
-        timing.Iterate(
-            state, [&] { return SecondsToEnd(ours); }, [&] { return SecondsToEnd(floor); });
-    }
-    timing.Report(state);
+    Guarded(state, [&] {
+        for (auto _ : state) {
+            timing.Iterate(
+                state, [&] { return SecondsToEnd(ours); }, [&] { return SecondsToEnd(floor); });
+        }
+        timing.Report(state);
+    });
 }
 BENCHMARK(BM_WholeCheck)
     ->Arg(32767)

@@ -23,8 +23,9 @@
 #include "temp_folder.h"
 
 // Every positioned read and write on its way to the system, while a test listens: the
-// programs share the file without locks, so a block must travel in one call, never field by
-// field where another program's write could land between two of them.
+// programs share the file, each holding a short lock for one read or write only, so a block
+// must travel in one call under that lock, never field by field where another program's write
+// could land between two of them.
 using IoCall = std::tuple<char, std::size_t, off_t>;  // 'r' or 'w', length, offset
 static std::vector<IoCall>* g_ioCalls = nullptr;
 
@@ -1040,7 +1041,7 @@ TEST_F(RecordFileTest, EveryStateAPowerCutCanLeaveHoldsEveryConfirmedMessage) {
     now.erase("A");
     confirm(now);
     db.BeginBatch(MessageDatabase::Batch::Writing);  // a sweep takes B, D and C
-    deleteMessage(2);  // E moves into B's block
+    deleteMessage(2);                                // E moves into B's block
     deleteMessage(4);
     deleteMessage(3);
     db.EndBatch();
