@@ -29,13 +29,14 @@ shopt -u nullglob
 deb=${debs[0]}
 
 # One such test on the machine at a time, whichever build tree runs it. The lock is held by
-# flock around a second run of this script, so no program the test starts inherits it.
+# flock around a second run of this script, so no program the test starts inherits it. Its
+# empty file stays in /run/lock: removed while another run waits on it, a third run would
+# make a new one and get past.
 LOCK=/run/lock/tarnwick-shared-install-test.lock
 if [ -z "${TARNWICK_SHARED_INSTALL_LOCKED:-}" ]; then
     TARNWICK_SHARED_INSTALL_LOCKED=1 flock -E 75 -w 300 -o "$LOCK" bash "$0" "$@"
     status=$?
     [ $status -eq 75 ] && fail_early "another shared-install test held the machine for 300 s"
-    rm -f "$LOCK"
     exit $status
 fi
 status=$(dpkg-query -W -f='${db:Status-Abbrev}' tarnwick 2>/dev/null)
