@@ -118,7 +118,8 @@ int main(int argc, char** argv) {
     std::string home;
     app.add_option("--home", home,
                    "The suite's home directory (default: the one the suite "
-                   "recorded, else the folder of this program when the suite is there, else "
+                   "recorded, else $TARNWICK_HOME, else the folder of this program when the "
+                   "suite is there, else "
                    "the installed one)");
 
     CLI::App* list = app.add_subcommand("list", "The messages a check shows on a date");

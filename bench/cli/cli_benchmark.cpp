@@ -143,7 +143,7 @@ Files WriteFiles(const std::string& name, const std::vector<MessageRecord>& mess
     }
     db.MessageCount = static_cast<std::int16_t>(messages.size());
     db.RecordFile(0);
-    const Files files{home, ReminderFile(name, messages)};
+    Files files{home, ReminderFile(name, messages)};
     // The other tool must read every line as a reminder, or it does less than it should.
     const std::string errors = Scratch().File(name + ".errors");
     Run({"remind", "-n", files.reminders}, "/dev/null", errors);
