@@ -249,6 +249,12 @@ class SdlSoundDevice::Impl : private SequencerBackend {
     }
 
     void playWave(const std::string& file, int flags) {
+        // Before any sound has played there is nothing for a wave to stop, and a wave of
+        // silence played once in the background changes nothing that can be heard: the
+        // checker's end sound then costs no start of the sound device at all.
+        if (!audioTried_ && (flags & sound::Async) && !(flags & sound::Loop) && silentWave(file)) {
+            return;
+        }
         if (!ensureAudio()) return;
         stopWave();
         // A repeat can only be ended by a later call, so it never waits.
@@ -359,6 +365,17 @@ class SdlSoundDevice::Impl : private SequencerBackend {
         }
         stopWave();
         return false;
+    }
+
+    static bool silentWave(const std::string& file) {
+        const std::optional<std::string> path = ResolveSuitePath(file);
+        if (!path || !isFile(*path)) return false;
+        std::FILE* wave = std::fopen(path->c_str(), "rb");
+        if (!wave) return false;
+        const std::optional<WaveLayout> layout = ReadWaveLayout(wave);
+        const bool silent = layout && HoldsOnlySilence(wave, *layout, kSilenceScanLimit);
+        std::fclose(wave);
+        return silent;
     }
 
     bool waveSilent() const {
