@@ -7,6 +7,11 @@ function(tarnwick_warnings target)
     if(NOT TARNWICK_FUZZ)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
+    # With the sanitizers gcc reports values in the standard library's own headers (regex,
+    # function) as maybe used uninitialized, where they are not.
+    if(TARNWICK_SANITIZE)
+        target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+    endif()
 endfunction()
 
 # A program of the suite: built straight into the laid-out home directory under the exact
