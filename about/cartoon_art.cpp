@@ -572,7 +572,6 @@ int FrameCount(Art art) {
         case Art::Image5:
             return 8;
         case Art::Image6:
-            return 4;
         case Art::Image7:
             return 4;
         default:

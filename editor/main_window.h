@@ -167,7 +167,7 @@ class Main : public QMainWindow {
     // Starts the checker on the selected message as stored.
     void Preview();
 
-    // Construction, in main_window.cpp.
+    // Construction, in main_window.cpp (the menus in main_menus.cpp).
     void CreateControls();
     void CreateMenus();
     void CreateStatusBar();
@@ -193,7 +193,7 @@ class Main : public QMainWindow {
     // Change, Delete and Preview, which act on the selected message.
     void EnableMessageCommands(bool enabled);
 
-    // Menu commands.
+    // Menu commands, in main_menus.cpp.
     void MenuAbout_Click();
     void MenuHelp_Click();
     void MenuCheck_Click();

@@ -73,14 +73,6 @@ class MessageForm : public QObject {
     // Failed when a check failed (the user has been told and the focus moved).
     CheckResult CheckMsg();
 
-    void Checkmarks_Click(int index);
-    void timeofday_Click(int index);
-    void dayofweek_Click(int index);
-    void EnableTimeControls(bool flag);
-    // What a click on any of the Checkmarks enables and disables, without the edit.
-    void ApplyCheckmarkRules();
-    // Sets an option from code as a click would, unselecting included.
-    void SetTimeOfDay(int index, bool selected);
     bool TimeOfDaySelected(int index) const;
     // The hint over the time-of-day options: the general time frame chosen, in words.
     QString TimeOfDayHint() const;
@@ -92,6 +84,16 @@ class MessageForm : public QObject {
   private:
     void CreateControls(QWidget* parent);
     void ConnectControls();
+
+    // The rules, run on every change of a value, whether clicked or set from code.
+    void Checkmarks_Click(int index);
+    void timeofday_Click(int index);
+    void dayofweek_Click(int index);
+    void EnableTimeControls(bool flag);
+    // What a click on any of the Checkmarks enables and disables, without the edit.
+    void ApplyCheckmarkRules();
+    // Sets an option from code as a click would, unselecting included.
+    void SetTimeOfDay(int index, bool selected);
 
     Dialogs& dialogs_;
     WildDates& wildDates_;

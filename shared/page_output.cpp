@@ -174,7 +174,7 @@ void PrinterCls::PrintLongWord(const std::string& word, const PrintFont& font, b
     }
 }
 
-std::string PrinterCls::UnderLine(std::string str) {
+std::string PrinterCls::UnderLine(const std::string& str) {
     std::string dashes = "-";
     while (device_.TextWidth(dashes) < device_.TextWidth(str)) dashes += "-";
     return dashes;

@@ -40,7 +40,7 @@ class PrinterCls {
     void PrintText(const std::string& Text, const PrintFont& font, bool NewPage, bool EndDocument,
                    bool Initialize, bool TurnPage);
     // The shortest run of "-" at least as wide as str in the current font.
-    std::string UnderLine(std::string str);
+    std::string UnderLine(const std::string& str);
 
     // A line end; when the next line would not fit above the bottom margin, the next page.
     void LineBreak(const PrintFont& font, bool TurnPage);

@@ -167,6 +167,8 @@ void PutText(std::uint8_t* at, const std::string& utf8) {
     // A longer text would spill into the next field's slot.
     if (bytes.size() > kMaxText) bytes.resize(kMaxText);
     PutInt16(at, static_cast<std::int16_t>(bytes.size()));
+    // A length-prefixed text, never read up to a terminator.
+    // NOLINTNEXTLINE(bugprone-not-null-terminated-result)
     std::memcpy(at + 2, bytes.data(), bytes.size());
 }
 

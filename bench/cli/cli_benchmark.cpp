@@ -119,7 +119,7 @@ std::string ReminderLine(const MessageRecord& m) {
 
 // The reminder file beside a message file: one line per message, in the same order.
 std::string ReminderFile(const std::string& name, const std::vector<MessageRecord>& messages) {
-    const std::string path = Scratch().File(name + ".rem");
+    std::string path = Scratch().File(name + ".rem");
     std::ofstream out(path);
     for (const MessageRecord& m : messages) out << ReminderLine(m);
     return path;

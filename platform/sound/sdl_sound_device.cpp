@@ -316,9 +316,17 @@ class SdlSoundDevice::Impl : private SequencerBackend {
         }
         if (!audioOpen_) return false;
         sdl->Mix_AllocateChannels(1);
-        sdl->Mix_Init(MIX_INIT_OGG | MIX_INIT_MID);
-        if (isFile(kSoundFont)) sdl->Mix_SetSoundFonts(kSoundFont);
+        sdl->Mix_Init(MIX_INIT_OGG);
         return true;
+    }
+
+    // The synthesizer and its soundfont only for a program that plays a tune: the checker and
+    // the editor never do.
+    void ensureSequencer() {
+        if (sequencerReady_) return;
+        sequencerReady_ = true;
+        sdl->Mix_Init(MIX_INIT_MID);
+        if (isFile(kSoundFont)) sdl->Mix_SetSoundFonts(kSoundFont);
     }
 
     static bool openAudio() {
@@ -427,6 +435,7 @@ class SdlSoundDevice::Impl : private SequencerBackend {
     std::optional<int> Load(const std::string& file) override {
         Mix_Music* music = nullptr;
         if (audioOpen_) {
+            ensureSequencer();
             music = sdl->Mix_LoadMUS(file.c_str());
             if (!music) return std::nullopt;
             if (sdl->Mix_GetMusicType(music) != MUS_MID) {
@@ -461,6 +470,7 @@ class SdlSoundDevice::Impl : private SequencerBackend {
 
     std::optional<DesktopSoundChoice> desktop_;
     bool audioTried_ = false;
+    bool sequencerReady_ = false;
     bool audioOpen_ = false;
     Mix_Chunk* wave_ = nullptr;
     Mix_Chunk* silence_ = nullptr;

@@ -49,7 +49,8 @@ shot() {
 start_box cartoon
 backdrop=$(e2e_wait_window '^Tarnwick 3\.5$') || exit 1
 box=$(e2e_wait_window '^About Tarnwick$') || exit 1
-sleep 0.3
+placed() { [ "$(geometry "$backdrop")" = "0 0 1280 1024" ] && [ "$(geometry "$box")" = "490 392 300 240" ]; }
+e2e_wait_until 5 "the backdrop and the box in place" placed
 read -r bx by bw bh <<<"$(geometry "$backdrop")"
 [ "$bx $by $bw $bh" = "0 0 1280 1024" ] || e2e_fail "the backdrop is at $bx,$by ${bw}x$bh, not the whole screen"
 read -r BOX_X BOX_Y w h <<<"$(geometry "$box")"
@@ -93,7 +94,8 @@ helper=$!
 E2E_PIDS+=($helper)
 help=$(e2e_wait_window '^Tarnwick 3\.5 Help$') || exit 1
 xdotool windowactivate "$help" >/dev/null 2>&1 || xdotool windowraise "$help"
-sleep 0.5
+stacked() { xprop -root _NET_CLIENT_LIST_STACKING | grep -qi "$(printf '0x%x' "$help")"; }
+e2e_wait_until 5 "the help window in the stacking order" stacked
 stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | cut -d'#' -f2)
 help_at=$(tr ' ' '\n' <<<"$stacking" | grep -n . | grep -i "$(printf '0x%x' "$help")$" | cut -d: -f1)
 box_at=$(tr ' ' '\n' <<<"$stacking" | grep -n . | grep -i "$(printf '0x%x' "$box")$" | cut -d: -f1)

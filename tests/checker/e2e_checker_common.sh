@@ -13,9 +13,9 @@ write_settings() {
 # answer_login TEXT: types at the login prompt (an empty TEXT presses Escape).
 answer_login() {
     e2e_wait_log_count '^INPUT' 1
-    sleep 0.7
     local w
     w=$(e2e_wait_window '^Tarnwick$') || exit 1
+    e2e_wait_settled "$w"
     e2e_screenshot login "$w" >/dev/null
     if [ -n "$1" ]; then
         e2e_type "$w" "$1"

@@ -12,12 +12,15 @@ EDITOR=Scribbet.EXE
 write_settings "[Settings]" "AppDirectory=$E2E_HOME" "[Startup]" "AutoEnter=true" "Login=BOB"
 # answer_box_of PID KEY: answers the box of one of the programs up at once.
 answer_box_of() {
-    sleep 0.6
+    e2e_wait_until 15 "a box of program $1" box_of "$1"
     local box
-    box=$(xdotool search --onlyvisible --pid "$(pgrep -P "$1" | head -n1)" --name '^Tarnwick$' |
-        tail -n1)
-    [ -n "$box" ] || e2e_fail "no box of program $1"
+    box=$(box_of "$1")
+    e2e_wait_settled "$box"
     e2e_key "$box" "$2"
+}
+box_of() {
+    xdotool search --onlyvisible --pid "$(pgrep -P "$1" | head -n1)" --name '^Tarnwick$' |
+        tail -n1 | grep .
 }
 bodies() { "$FIXTURES" "$E2E_HOME" dump | cut -f3,4,5 | paste -sd';' -; }
 
@@ -30,7 +33,7 @@ expect_box 1 'Shown first'
 e2e_start --faketime "$FAKE" "$EDITOR"
 editor=$E2E_PID
 w=$(e2e_wait_window '^Tarnwick - Editor$') || exit 1
-sleep 0.5
+e2e_wait_ready "$w"
 # Into the list, down to message 2, and Delete.
 e2e_key "$w" Next Down Down Delete
 e2e_wait_log_count '^BOX' 2

@@ -146,6 +146,67 @@ e2e_wait_no_window() {
     e2e_fail "window /$regex/ still shown"
 }
 
+# e2e_wait_until SECONDS WHAT COMMAND...: runs COMMAND until it succeeds; fails naming WHAT.
+e2e_wait_until() {
+    local limit=$1 what=$2; shift 2
+    local end=$((SECONDS + limit))
+    while [ $SECONDS -le $end ]; do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    e2e_fail "$what: not so within ${limit}s"
+}
+
+# e2e_wait_active WINDOW [SECONDS]: waits until the window manager has made WINDOW the active
+# window, so that the keys sent next reach it.
+e2e_wait_active() {
+    e2e_wait_until "${2:-10}" "window $1 active" e2e_is_active "$1"
+}
+e2e_is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+
+# e2e_wait_gone WINDOW [SECONDS]: waits until WINDOW is no longer shown.
+e2e_wait_gone() {
+    e2e_wait_until "${2:-10}" "window $1 closed" e2e_is_gone "$1"
+}
+e2e_is_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
+
+# e2e_wait_settled WINDOW [SECONDS]: waits until the window's picture stops changing (two
+# captures in a row alike), so that a screenshot or a check of pixels sees what the last
+# key or click brought about rather than a window half drawn.
+e2e_wait_settled() {
+    local win=$1 end=$((SECONDS + ${2:-10})) last="" now
+    while [ $SECONDS -le $end ]; do
+        now=$(import -silent -window "$win" ppm:- 2>/dev/null | md5sum) || now=""
+        [ -n "$last" ] && [ "$now" = "$last" ] && return 0
+        last=$now
+        sleep 0.1
+    done
+    e2e_fail "window $win kept changing for ${2:-10}s"
+}
+
+# e2e_wait_ready WINDOW [SECONDS]: a window just shown is ready for the user: active and
+# fully drawn.
+e2e_wait_ready() {
+    e2e_wait_active "$1" "${2:-10}"
+    e2e_wait_settled "$1" "${2:-10}"
+}
+
+# e2e_wait_file PATH [SECONDS]: waits until PATH exists and is not empty.
+e2e_wait_file() {
+    e2e_wait_until "${2:-15}" "file $1 written" test -s "$1"
+}
+
+# e2e_file_stamp PATH: its size and modification time (empty when absent), for
+# e2e_wait_file_change.
+e2e_file_stamp() { stat -c '%s %.9Y' "$1" 2>/dev/null || true; }
+
+# e2e_wait_file_change PATH STAMP [SECONDS]: waits until the file is no longer as
+# e2e_file_stamp found it.
+e2e_wait_file_change() {
+    e2e_wait_until "${3:-15}" "file $1 changed" e2e_file_changed "$1" "$2"
+}
+e2e_file_changed() { [ "$(e2e_file_stamp "$1")" != "$2" ]; }
+
 # e2e_screenshot NAME [WINDOW]: keeps a PNG of the screen (or one window); prints its path.
 e2e_screenshot() {
     local file=$E2E_ARTIFACTS/$1.png
@@ -223,12 +284,14 @@ e2e_wait_log_count() {
 # names one, and answers it with KEY the way a user would.
 e2e_answer_box() {
     e2e_wait_log_count '^BOX' "$1"
-    sleep 0.6
     local w
     w=$(e2e_wait_window '^Tarnwick$') || exit 1
+    e2e_wait_settled "$w"
     [ -n "${3:-}" ] && e2e_screenshot "$3" "$w" >/dev/null
     e2e_key "$w" "$2"
     e2e_wait_log_count '^ANSWER' "$1"
+    # Gone before the next box is looked for, which has the same title.
+    e2e_wait_gone "$w"
 }
 
 # e2e_setting SECTION KEY: the value as the settings file holds it (empty when absent).

@@ -15,7 +15,7 @@ printf '%s\n' "[Startup]" "AutoEnter=true" "Login=BOB" >"$XDG_CONFIG_HOME/Tarnwi
 e2e_start --faketime "$FAKE" "$EDITOR"
 editor=$E2E_PID
 w=$(e2e_wait_window '^Tarnwick - Editor$') || exit 1
-sleep 0.5
+e2e_wait_ready "$w"
 [ "$(e2e_setting Settings AppDirectory)" = "$E2E_HOME" ] ||
     e2e_fail "AppDirectory is [$(e2e_setting Settings AppDirectory)]"
 e2e_screenshot empty "$w" >/dev/null
@@ -39,7 +39,7 @@ e2e_type "$w" "Water the plants"
 e2e_key "$w" Insert
 e2e_answer_box 2 Return
 expect_box 2 "Message successfully added to record"
-sleep 0.3
+e2e_wait_settled "$w"
 e2e_screenshot two_added "$w" >/dev/null
 
 e2e_key "$w" alt+q
@@ -59,9 +59,9 @@ e2e_log "record after the first run:"$'\n'"$dump"
 e2e_start --faketime "$FAKE" "$EDITOR"
 editor=$E2E_PID
 w=$(e2e_wait_window '^Tarnwick - Editor$') || exit 1
-sleep 0.5
+e2e_wait_ready "$w"
 e2e_key "$w" Next Down
-sleep 0.3
+e2e_wait_settled "$w"
 e2e_screenshot found "$w" >/dev/null
 e2e_key "$w" Delete
 e2e_answer_box 3 alt+n

@@ -12,7 +12,7 @@ printf '%s\n' "[Settings]" "AutoSave=True" >"$XDG_CONFIG_HOME/Tarnwick/Tarnwick.
 e2e_start --faketime "$FAKE" "$EDITOR"
 editor=$E2E_PID
 w=$(e2e_wait_window '^Tarnwick - Editor$') || exit 1
-sleep 0.5
+e2e_wait_ready "$w"
 boxes=0
 for text in one two; do
     e2e_key "$w" alt+n Tab
@@ -44,7 +44,7 @@ expect_box $((boxes + 1)) "Are you sure you want to delete message 1?"
 e2e_answer_box $((boxes + 2)) alt+y
 expect_box $((boxes + 2)) "Do you want to save the changes to message 1?"
 boxes=$((boxes + 2))
-sleep 0.3
+e2e_wait_settled "$w"
 e2e_screenshot after_delete "$w" >/dev/null
 
 # Once more, and the Quit button: one question, and the editor ends.

@@ -22,7 +22,7 @@ add_two() {
     editor=$(program_pid "$E2E_PID")
     local w text
     w=$(e2e_wait_window '^Tarnwick - Editor$') || exit 1
-    sleep 0.5
+    e2e_wait_ready "$w"
     for text in one two; do
         e2e_key "$w" alt+n Tab
         e2e_type "$w" "$text"
@@ -81,7 +81,7 @@ text=$(grep '^BOX' "$TARNWICK_DIALOG_LOG" | sed -n "${boxes}p")
 [[ $text == *"$E2E_HOME/Tarnwick.Rec is damaged"*"holds 3 whole message blocks."* ]] ||
     e2e_fail "the damaged-count box said [$text]"
 w=$(e2e_wait_window '^Tarnwick - Editor$') || exit 1
-sleep 0.5
+e2e_wait_ready "$w"
 e2e_screenshot recovered "$w" >/dev/null
 [ "$(record | head -n1)" = "count 3" ] || e2e_fail "recovered: $(record | head -n1)"
 [ "$(bodies)" = "First of three,Second of three,Third of three" ] ||

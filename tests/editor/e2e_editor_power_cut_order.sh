@@ -12,7 +12,7 @@ TRACE=$E2E_DIR/trace.txt
 
 e2e_start /usr/bin/strace -f -qq -e trace=openat,pwrite64,fdatasync -o "$TRACE" "./$EDITOR"
 w=$(e2e_wait_window '^Tarnwick - Editor$' 60) || exit 1
-sleep 0.5
+e2e_wait_ready "$w"
 
 # events: the database's writes and barriers so far, one a line: "write LENGTH@OFFSET" or
 # "sync". The database is the descriptor whose writes go to Tarnwick.Rec.

@@ -17,9 +17,9 @@ ini_settings "[Startup]" "AutoEnter=True" "Login=BOB"
 e2e_start --faketime "$FAKE" "$EDITOR"
 editor=$E2E_PID
 w=$(e2e_wait_window '^Tarnwick - Editor$') || exit 1
-sleep 0.5
+e2e_wait_ready "$w"
 e2e_key "$w" Next Down
-sleep 0.3
+e2e_wait_settled "$w"
 e2e_key "$w" alt+p
 e2e_answer_box 1 Return preview
 # box_starts N TEXT: the Nth box's text begins with TEXT (the long date follows the locale).
@@ -35,9 +35,9 @@ box_starts 1 "bob,\n     Staff  meeting\n  in room 4\n\nAt 09:30 am\nIt is curre
 # Preferences, Message Options...: choose Exclamation and Apply with Enter.
 e2e_key "$w" alt+r Down Return
 o=$(e2e_wait_window '^Tarnwick Message Options$') || exit 1
-sleep 0.5
+e2e_wait_ready "$o"
 e2e_click "$o" 180 49
-sleep 0.3
+e2e_wait_settled "$o"
 e2e_screenshot options "$o" >/dev/null
 e2e_key "$o" Return
 e2e_wait_no_window '^Tarnwick Message Options$'

@@ -58,7 +58,7 @@ fi
 
 w=$(e2e_wait_window '^Tarnwick - Editor$' 60) || exit 1
 e2e_wait_no_window '^Tarnwick$' 10
-sleep 0.5
+e2e_wait_settled "$w"
 e2e_screenshot loaded "$w" >/dev/null
 e2e_key "$w" alt+q
 p=$(e2e_wait_window '^Tarnwick$' 20) || exit 1

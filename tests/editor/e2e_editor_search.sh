@@ -13,17 +13,17 @@ LINES
 e2e_start --faketime "2025-03-07 10:00:00" "$EDITOR"
 editor=$E2E_PID
 w=$(e2e_wait_window '^Tarnwick - Editor$') || exit 1
-sleep 0.5
+e2e_wait_ready "$w"
 e2e_key "$w" ctrl+n
 e2e_wait_log '^INPUT'
 grep -q "^INPUT${TAB}Tarnwick${TAB}Search for what name\. \. \.$" "$TARNWICK_DIALOG_LOG" ||
     e2e_fail "the search asked: $(grep '^INPUT' "$TARNWICK_DIALOG_LOG")"
-sleep 0.5
 input=$(e2e_wait_window '^Tarnwick$') || exit 1
+e2e_wait_settled "$input"
 e2e_type "$input" "Bob"
 e2e_key "$input" Return
 e2e_wait_log '^TYPED'
-sleep 0.8
+e2e_wait_settled "$w"
 shot=$(e2e_screenshot found "$w") || exit 1
 # The second line of the list and "bob" in the addressees show the selection's colour.
 highlight() {

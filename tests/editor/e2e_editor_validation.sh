@@ -10,7 +10,7 @@ source "$(dirname "$0")/e2e_editor_common.sh"
 e2e_start --faketime "2025-03-07 10:00:00" "$EDITOR"
 editor=$E2E_PID
 w=$(e2e_wait_window '^Tarnwick - Editor$') || exit 1
-sleep 0.5
+e2e_wait_ready "$w"
 
 e2e_key "$w" Tab
 e2e_type "$w" "Dentist"
@@ -21,7 +21,7 @@ e2e_screenshot typed "$w" >/dev/null
 e2e_key "$w" Insert
 e2e_answer_box 1 Return incorrect
 expect_box 1 "Start date is incorrect"
-sleep 0.3
+e2e_wait_settled "$w"
 e2e_screenshot back_in_the_date "$w" >/dev/null
 
 e2e_type "$w" "122126"

@@ -8,16 +8,20 @@ source "$(dirname "$0")/e2e_editor_common.sh"
 e2e_start --faketime "2025-03-07 10:00:00" "$EDITOR"
 editor=$E2E_PID
 w=$(e2e_wait_window '^Tarnwick - Editor$') || exit 1
-sleep 0.5
+e2e_wait_ready "$w"
 # "Delete On Expire" below the date and time frame, under the menu bar.
 e2e_focus "$w"
+editor_windows() { xdotool search --onlyvisible --pid "$(xdotool getwindowpid "$w")" 2>/dev/null; }
+before=$(editor_windows | wc -l)
 xdotool mousemove --window "$w" 230 186 click 3
-sleep 0.5
+popup_shown() { [ "$(editor_windows | wc -l)" -gt "$before" ]; }
+e2e_wait_until 5 "the pop-up menu" popup_shown
+e2e_wait_settled "$(editor_windows | tail -n1)"
 e2e_screenshot popup >/dev/null
 xdotool key Down Return
 
 help=$(e2e_wait_window '^Tarnwick 3\.5 Help$') || exit 1
-sleep 1
+e2e_wait_ready "$help"
 shot=$(e2e_screenshot help "$help") || exit 1
 pid=$(xdotool getwindowpid "$help")
 args=$(tr '\0' '\n' <"/proc/$pid/cmdline" | tail -n +2)

@@ -12,7 +12,7 @@ for words in "-display :1" "-qwindowtitle Hijacked" "-platform offscreen"; do
     win=$(e2e_wait_window '^Tarnwick 3\.5 Help$') || exit 1
     e2e_running "$viewer" || e2e_fail "the viewer ended on [$words]"
     xdotool search --name 'Hijacked' >/dev/null 2>&1 && e2e_fail "[$words] retitled the window"
-    sleep 0.5
+    e2e_wait_settled "$win"
     e2e_screenshot "opened ${words%% *}" "$win" >/dev/null
     kill "$viewer"
     e2e_wait_exit "$viewer" 5

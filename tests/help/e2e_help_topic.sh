@@ -18,7 +18,7 @@ FIND_BOX=220x16+22+36
 
 e2e_start "Lorvane.hlp" paper saver, checkbox
 win=$(e2e_wait_window '^Tarnwick 3\.5 Help$') || exit 1
-sleep 1
+e2e_wait_ready "$win"
 shot=$(e2e_screenshot opened "$win") || exit 1
 pane=$(ink "$shot" "$PANE")
 find=$(ink "$shot" "$FIND_BOX")
@@ -28,7 +28,7 @@ has_ink "$find" || e2e_fail "the find box is empty after opening on a topic"
 
 # Select the whole title and delete it: nothing is selected, the pane goes blank.
 e2e_key "$win" ctrl+a BackSpace
-sleep 0.5
+e2e_wait_settled "$win"
 shot=$(e2e_screenshot cleared "$win") || exit 1
 pane=$(ink "$shot" "$PANE")
 find=$(ink "$shot" "$FIND_BOX")
@@ -37,7 +37,7 @@ has_ink "$pane" && e2e_fail "the pane still shows text after the find box was cl
 has_ink "$find" && e2e_fail "the find box still shows text after it was cleared"
 
 e2e_type "$win" "change"
-sleep 0.5
+e2e_wait_settled "$win"
 shot=$(e2e_screenshot typed "$win") || exit 1
 pane=$(ink "$shot" "$PANE")
 e2e_log "typed: ink in pane $pane"

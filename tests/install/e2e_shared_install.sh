@@ -28,10 +28,16 @@ shopt -u nullglob
 [ ${#debs[@]} -eq 1 ] || fail_early "expected one package in $TARNWICK_PACKAGE_DIR: ${debs[*]}"
 deb=${debs[0]}
 
-# One such test on the machine at a time, whichever build tree runs it.
-exec 9>/run/lock/tarnwick-shared-install-test.lock
-flock -w 300 9 || fail_early "another shared-install test holds the machine"
-trap 'rm -f /run/lock/tarnwick-shared-install-test.lock' EXIT
+# One such test on the machine at a time, whichever build tree runs it. The lock is held by
+# flock around a second run of this script, so no program the test starts inherits it.
+LOCK=/run/lock/tarnwick-shared-install-test.lock
+if [ -z "${TARNWICK_SHARED_INSTALL_LOCKED:-}" ]; then
+    TARNWICK_SHARED_INSTALL_LOCKED=1 flock -E 75 -w 300 -o "$LOCK" bash "$0" "$@"
+    status=$?
+    [ $status -eq 75 ] && fail_early "another shared-install test held the machine for 300 s"
+    rm -f "$LOCK"
+    exit $status
+fi
 status=$(dpkg-query -W -f='${db:Status-Abbrev}' tarnwick 2>/dev/null)
 case $status in
     "" | un*) ;;
@@ -69,7 +75,6 @@ shared_cleanup() {
         done
         rm -rf "$ACCOUNT_DIR"
     fi
-    rm -f /run/lock/tarnwick-shared-install-test.lock
 }
 
 e2e_setup shared_install

@@ -28,7 +28,7 @@ namespace {
 
 // Runs act on the next modal window. A window act leaves open is closed after a while, so
 // a broken case fails instead of hanging the run.
-void WhenModalShows(std::function<void(QWidget*)> act) {
+void WhenModalShows(const std::function<void(QWidget*)>& act) {
     auto* poll = new QTimer;
     auto deadline = std::make_shared<QDeadlineTimer>(5000);
     QObject::connect(poll, &QTimer::timeout, [poll, deadline, act] {

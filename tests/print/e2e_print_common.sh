@@ -17,7 +17,7 @@ open_form() {
     "$FIXTURES" "$E2E_HOME" run || e2e_fail "cannot write the test database"
     e2e_start --faketime "$FAKE" "$PRINTER_PROGRAM"
     FORM=$(e2e_wait_window '^Tarnwick - Print$') || exit 1
-    sleep 0.5
+    e2e_wait_ready "$FORM"
 }
 
 # choose_all_both_copies N: checks All Messages and Both Types and types N copies.
@@ -27,7 +27,7 @@ choose_all_both_copies() {
     e2e_click "$FORM" $(point_of 2280 3450)  # the copies box
     xdotool key --delay 60 ctrl+a BackSpace
     xdotool type --delay 60 "$1"
-    sleep 0.3
+    e2e_wait_settled "$FORM"
     e2e_screenshot form "$FORM" >/dev/null
 }
 

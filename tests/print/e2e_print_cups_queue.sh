@@ -120,7 +120,7 @@ touch "$marker"
 sleep 1
 e2e_start --faketime "$FAKE" "$PRINTER_PROGRAM"
 FORM=$(e2e_wait_window '^Tarnwick - Print$') || exit 1
-sleep 0.5
+e2e_wait_ready "$FORM"
 e2e_click "$FORM" $(point_of 240 960)   # General Messages
 e2e_click "$FORM" $(point_of 240 2040)  # Both Types
 e2e_click "$FORM" $(point_of 240 4200)  # Paper Saver
@@ -185,7 +185,7 @@ echo "an earlier file" >"$kept.pdf"
 : >"$TARNWICK_DIALOG_LOG"
 e2e_start --faketime "$FAKE" "$PRINTER_PROGRAM"
 FORM=$(e2e_wait_window '^Tarnwick - Print$') || exit 1
-sleep 0.5
+e2e_wait_ready "$FORM"
 e2e_click "$FORM" $(point_of 240 960)   # General Messages
 e2e_click "$FORM" $(point_of 240 2040)  # Both Types
 e2e_click "$FORM" $(point_of 240 4200)  # Paper Saver

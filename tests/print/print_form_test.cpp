@@ -70,7 +70,7 @@ class PrintFormTest : public ::testing::Test {
     }
 
     // Runs action once the next modal dialog is up.
-    void WhenModal(std::function<void(QWidget*)> action) {
+    void WhenModal(const std::function<void(QWidget*)>& action) {
         QTimer::singleShot(0, [action] {
             QWidget* modal = QApplication::activeModalWidget();
             ASSERT_NE(modal, nullptr);

@@ -1017,7 +1017,9 @@ TEST_F(RecordFileTest, EveryStateAPowerCutCanLeaveHoldsEveryConfirmedMessage) {
     using Allowed = std::map<std::string, std::set<std::string>>;
     std::vector<std::pair<std::size_t, Allowed>> confirmed = {
         {0, {{"A", {"1"}}, {"B", {"1"}}, {"C", {"1"}}, {"D", {"1"}}, {"E", {"1"}}}}};
-    const auto confirm = [&](Allowed allowed) { confirmed.emplace_back(events.size(), allowed); };
+    const auto confirm = [&](const Allowed& allowed) {
+        confirmed.emplace_back(events.size(), allowed);
+    };
     const auto deleteMessage = [&](int k) {
         db.Messages(k) = db.Messages(db.MessageCount);
         ASSERT_EQ(db.WriteMessage(k), RecordStatus::Ok);

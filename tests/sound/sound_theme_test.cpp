@@ -86,7 +86,7 @@ TEST_F(SoundTheme, UserFolderComesBeforeTheSystemAndListedFoldersAreSearched) {
 TEST_F(SoundTheme, InheritanceLoopEndsAndUnthemedSoundComesLast) {
     theme(system_, "loop-a", "Inherits=loop-b\n", {});
     theme(system_, "loop-b", "Inherits=loop-a\n", {});
-    std::ofstream(fs::path(system_) / "chime.wav");
+    std::ofstream chime(fs::path(system_) / "chime.wav");
     EXPECT_EQ(found("bell", "loop-a"), at(system_, "freedesktop", "bell"));
     EXPECT_EQ(found("chime", "loop-a"), (fs::path(system_) / "chime.wav").string());
 }

@@ -155,7 +155,9 @@ TEST(WaveLayout, GarbageAfterTheHeaderIsJudgedWithoutWalkingTheWholeFile) {
 // Whether a program may end without waiting for its last wave: only when none of it can be
 // heard, anywhere in the wave, in any sample form.
 TEST(WaveSilence, TellsSilenceFromAnythingAudible) {
-    const auto wave = [](std::vector<std::int16_t> samples) { return EncodeWave(samples, 8000); };
+    const auto wave = [](const std::vector<std::int16_t>& samples) {
+        return EncodeWave(samples, 8000);
+    };
     const auto eightBit = [](std::uint8_t level) {
         Bytes b = EncodeWave(std::vector<std::int16_t>(100, 0), 8000);
         b[34] = 8, b[32] = 1;

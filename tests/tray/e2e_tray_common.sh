@@ -47,7 +47,7 @@ open_menu() {
     done
     xdotool mouseup 3
     [ -n "$MENU" ] || e2e_fail "the right-button press opened no menu"
-    sleep 0.3
+    e2e_wait_settled "$MENU"
 }
 
 # choose KEY...: picks a menu item with the keyboard, as a user can.
@@ -63,15 +63,16 @@ log_count() { grep -Ec -- "$1" "$TARNWICK_DIALOG_LOG" || true; }
 # and Escape on the message box that follows ends the run.
 checker_login_then_cancel() {
     e2e_wait_log_count '^INPUT' "$1" 20
-    sleep 0.6
     local w
     w=$(e2e_wait_window '^Tarnwick$') || exit 1
+    e2e_wait_settled "$w"
     [ -n "${2:-}" ] && e2e_screenshot "$2" >/dev/null
     e2e_key "$w" Escape
     e2e_wait_log_count '^TYPED' "$1"
+    e2e_wait_gone "$w"
     e2e_wait_log_count "^BOX.*A single reminder" "$1" 10
-    sleep 0.5
     w=$(e2e_wait_window '^Tarnwick$') || exit 1
+    e2e_wait_settled "$w"
     e2e_key "$w" Escape
     e2e_wait_log_count '^ANSWER' "$(log_count '^BOX')"
     e2e_wait_no_window '^Tarnwick$' 10

@@ -11,7 +11,7 @@ source "$(dirname "$0")/e2e_tray_common.sh"
 e2e_start "$TRAY"
 TRAY_PID=$E2E_PID
 ICON=$(tray_icon) || exit 1
-sleep 0.5
+e2e_wait_settled "$ICON"
 e2e_screenshot icon >/dev/null
 [ "$(e2e_setting Settings AppDirectory)" = "$E2E_HOME" ] ||
     e2e_fail "AppDirectory is [$(e2e_setting Settings AppDirectory)]"
@@ -34,7 +34,7 @@ checker_login_then_cancel 2
 open_menu
 choose Up Up Return  # "Launch Editor"
 editor=$(e2e_wait_window '^Tarnwick - Editor$' 20) || exit 1
-sleep 0.5
+e2e_wait_ready "$editor"
 e2e_screenshot editor >/dev/null
 kill "$(xdotool getwindowpid "$editor")"
 e2e_wait_no_window '^Tarnwick - Editor$' 10

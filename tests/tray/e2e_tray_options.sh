@@ -21,8 +21,7 @@ choose Return  # "Load Tarnwick on Startup"
 e2e_answer_box 1 Return restart-warning
 grep -q "^BOX${TAB}Tarnwick${TAB}64${TAB}You may need to restart Tarnwick\\\\n for the changes to take effect.$" \
     "$TARNWICK_DIALOG_LOG" || e2e_fail "the warning was: $(e2e_dialog_log)"
-sleep 0.3
-[ -f "$ENTRY" ] || e2e_fail "no autostart entry"
+e2e_wait_file "$ENTRY" 10
 out=$(desktop-file-validate "$ENTRY" 2>&1) || e2e_fail "the entry is not valid: $out"
 grep -qxF "Exec=\"$E2E_HOME/Perchet.exe\"" "$ENTRY" || e2e_fail "Exec: $(grep ^Exec "$ENTRY")"
 grep -qxF "Path=$E2E_HOME" "$ENTRY" || e2e_fail "Path: $(grep ^Path "$ENTRY")"
@@ -31,15 +30,14 @@ cp "$ENTRY" "$E2E_ARTIFACTS/autostart.desktop"
 
 open_menu
 choose Down Down Down Down Right Return
-sleep 1
-[ -f "$ENTRY" ] && e2e_fail "the autostart entry is still there"
+e2e_wait_until 10 "the autostart entry removed" test ! -e "$ENTRY"
 [ "$(log_count '^BOX')" -eq 1 ] || e2e_fail "turning it off showed: $(e2e_dialog_log)"
 [ "$(e2e_setting Startup LoadOnStartup)" = False ] || e2e_fail "LoadOnStartup not False"
 
 open_menu
 choose Up Up Up Up Return  # "Auto-Clock..."
 clock=$(e2e_wait_window '^Tarnwick Auto-Clock$') || exit 1
-sleep 0.5
+e2e_wait_ready "$clock"
 e2e_screenshot auto-clock "$clock" >/dev/null
 e2e_click "$clock" 208 52  # the Disabled button turns to Enabled
 e2e_screenshot auto-clock-enabled "$clock" >/dev/null

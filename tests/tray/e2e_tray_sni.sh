@@ -40,7 +40,7 @@ sni_menu() {
         sleep 0.2
     done
     [ -n "$MENU" ] || e2e_fail "ContextMenu opened no menu"
-    sleep 0.3
+    e2e_wait_settled "$MENU"
 }
 
 e2e_session_bus
@@ -86,7 +86,7 @@ sni_menu
 e2e_screenshot menu >/dev/null
 choose Up Up Up Up Return  # "Auto-Clock..."
 clock=$(e2e_wait_window '^Tarnwick Auto-Clock$') || exit 1
-sleep 0.5
+e2e_wait_ready "$clock"
 e2e_screenshot auto-clock "$clock" >/dev/null
 e2e_click "$clock" 208 20  # Exit
 e2e_wait_no_window '^Tarnwick Auto-Clock$' 5

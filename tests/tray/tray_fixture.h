@@ -109,7 +109,7 @@ class TrayTest : public ::testing::Test {
 };
 
 // Runs action once the next modal window is up, and gives up on it after five seconds.
-inline void WhenModal(std::function<void(QWidget*)> action) {
+inline void WhenModal(const std::function<void(QWidget*)>& action) {
     QTimer::singleShot(0, [action] {
         QWidget* modal = QApplication::activeModalWidget();
         ASSERT_NE(modal, nullptr);
