@@ -45,6 +45,9 @@ BackDrop::BackDrop() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     setAutoFillBackground(true);
     setCursor(Qt::ArrowCursor);
     KeepOffTaskBar(this);
+    QImage teal(8, 8, QImage::Format_RGB32);
+    teal.fill(kTeal);
+    ShowPictureWhenMapped(this, teal);
 }
 
 void BackDrop::mouseReleaseEvent(QMouseEvent* event) {
@@ -85,9 +88,13 @@ About::About(Cartoon& cartoon, BackDrop* backdrop)
 void About::Begin() {
     cartoon_.Start();
     CentreOnScreen(*this, size());
+    // The first picture is drawn before the window shows, and the display server shows it
+    // from the moment the window is there, before any paint of the program's has reached it.
+    DrawState();
+    dirty_ = false;
+    ShowPictureWhenMapped(this, backing_);
     show();
     KeepOnTop();
-    Redraw();
     repaint();
     SyncTimers();
 }

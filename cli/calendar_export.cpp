@@ -2,11 +2,12 @@
 // the suite: one event per message, whose days are those a daily check shows it.
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
-#include <map>
 #include <optional>
+#include <unordered_map>
 
 #include "commands.h"
 #include "occurrences.h"
@@ -57,11 +58,11 @@ void WriteFolded(std::ostream& out, const std::string& line) {
     while (line.size() - start > room) {
         std::size_t cut = start + room;
         while (cut > start && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
-        out << line.substr(start, cut - start) << "\r\n ";
+        out.write(line.data() + start, static_cast<std::streamsize>(cut - start)) << "\r\n ";
         start = cut;
         room = 74;
     }
-    out << line.substr(start) << "\r\n";
+    out.write(line.data() + start, static_cast<std::streamsize>(line.size() - start)) << "\r\n";
 }
 
 std::string CompactDate(const Date& date) {
@@ -110,23 +111,44 @@ struct RuleSets {
     unsigned weekdays = 0;        // bit w - 1, 1 = Sunday
 };
 
-std::vector<Date> RuleDays(const RuleSets& sets, const Date& first, const Date& last) {
-    std::vector<Date> days;
-    for (Date month{first.year, first.month, 1}; month <= last;) {
-        if (sets.months >> (month.month - 1) & 1) {
-            int weekday = WeekdayNumber(month) - 1;
-            for (int d = 1; d <= DaysInMonth(month.year, month.month); ++d) {
-                const Date day{month.year, month.month, d};
-                if (first <= day && day <= last && (sets.monthDays >> (d - 1) & 1) &&
-                    (sets.weekdays >> weekday & 1))
-                    days.push_back(day);
-                weekday = (weekday + 1) % 7;
-            }
+// Calls visit(year, month, days) for each month from first to last with the mask of its
+// days (bit d - 1) that the rule gives.
+template <typename Visit>
+void EachRuleMonth(const RuleSets& sets, const Date& first, const Date& last, Visit visit) {
+    std::uint64_t period = sets.weekdays;  // bit i: weekday i % 7, 0 = Sunday
+    period |= period << 7;
+    period |= period << 14;
+    period |= period << 28;
+    for (int year = first.year, month = first.month;
+         year < last.year || (year == last.year && month <= last.month);) {
+        if (sets.months >> (month - 1) & 1) {
+            const int length = DaysInMonth(year, month);
+            const auto weekdays =
+                static_cast<std::uint32_t>(period >> (WeekdayNumber(Date{year, month, 1}) - 1));
+            std::uint32_t days = sets.monthDays & ((1u << length) - 1) & weekdays;
+            if (year == first.year && month == first.month) days &= ~((1u << (first.day - 1)) - 1);
+            if (year == last.year && month == last.month) days &= (1u << last.day) - 1;
+            visit(year, month, days);
         }
-        month =
-            month.month == 12 ? Date{month.year + 1, 1, 1} : Date{month.year, month.month + 1, 1};
+        if (++month > 12) month = 1, ++year;
     }
-    return days;
+}
+
+std::size_t CountRuleDays(const RuleSets& sets, const Date& first, const Date& last) {
+    std::size_t count = 0;
+    EachRuleMonth(sets, first, last, [&](int, int, std::uint32_t days) {
+        count += static_cast<std::size_t>(std::popcount(days));
+    });
+    return count;
+}
+
+std::vector<Date> RuleDays(const RuleSets& sets, const Date& first, const Date& last) {
+    std::vector<Date> given;
+    EachRuleMonth(sets, first, last, [&](int year, int month, std::uint32_t days) {
+        for (; days != 0; days &= days - 1)
+            given.push_back(Date{year, month, std::countr_zero(days) + 1});
+    });
+    return given;
 }
 
 std::string Names(std::uint32_t bits, int from, int to) {
@@ -185,21 +207,27 @@ Recurrence RecurrenceOf(const std::vector<Date>& days, unsigned weekdays,
              ";BYMONTHDAY=" + Names(seen.monthDays, 1, 31) + byDay,
          seen.months != allMonths},
     };
-    Recurrence closest;
+    const RuleSets* closest = nullptr;
+    std::string rule;
     std::size_t fewestExtra = SIZE_MAX;
     for (const auto& candidate : candidates) {
         if (!candidate.differs) continue;
-        const std::vector<Date> given = RuleDays(candidate.sets, days.front(), days.back());
-        const std::size_t extra = given.size() - days.size();
+        const std::size_t extra =
+            CountRuleDays(candidate.sets, days.front(), days.back()) - days.size();
         if (extra >= fewestExtra) continue;
         fewestExtra = extra;
-        closest = Recurrence{candidate.rule + ";UNTIL=" + until, {}, {}};
-        if (extra == 0) return closest;
-        std::set_difference(given.begin(), given.end(), days.begin(), days.end(),
-                            std::back_inserter(closest.excluded));
+        closest = &candidate.sets;
+        rule = candidate.rule + ";UNTIL=" + until;
+        if (extra == 0) return Recurrence{rule, {}, {}};
     }
     // A rule with a few exceptions reads better than a long list; past that, the list.
-    if (closest.excluded.size() * 4 <= days.size()) return closest;
+    if (fewestExtra * 4 <= days.size()) {
+        Recurrence withExceptions{rule, {}, {}};
+        const std::vector<Date> given = RuleDays(*closest, days.front(), days.back());
+        std::set_difference(given.begin(), given.end(), days.begin(), days.end(),
+                            std::back_inserter(withExceptions.excluded));
+        return withExceptions;
+    }
     return Recurrence{"", {}, std::vector<Date>(days.begin() + 1, days.end())};
 }
 
@@ -213,24 +241,33 @@ void WriteDateList(std::ostream& out, const std::string& name, const std::vector
 }
 
 // A name for a message that stays while the message does: its stored fields, hashed
-// (64-bit FNV-1a over the block as the file holds it). Delete moves the last message into
+// (64-bit FNV-1a over each field as the file stores it). Delete moves the last message into
 // the deleted one's place, so its number is no name. The suspension is left out: a check
 // that ends it rewrites those two fields, and the events must not change names for that.
-std::string MessageKey(const MessageRecord& message) {
-    MessageRecord stable = message;
-    stable.SuspendCount = 0;
-    stable.Checkmarks[4] = 0;
-    for (std::string* field :
-         {&stable.StartTime, &stable.EndTime, &stable.StartDate, &stable.EndDate})
-        *field = Fixed8(*field);
+std::uint64_t MessageKey(const MessageRecord& message) {
     std::uint64_t hash = 14695981039346656037ull;
-    for (const std::uint8_t byte : EncodeBlock(stable)) {
+    const auto add = [&](std::uint8_t byte) {
         hash ^= byte;
         hash *= 1099511628211ull;
+    };
+    const auto addText = [&](const std::string& text) {
+        const std::string stored = Utf8ToCp1252(text);
+        add(static_cast<std::uint8_t>(stored.size()));
+        add(static_cast<std::uint8_t>(stored.size() >> 8));
+        for (const char c : stored) add(static_cast<std::uint8_t>(c));
+    };
+    addText(message.Body);
+    addText(message.ToWhom);
+    for (const std::string* fixed :
+         {&message.StartTime, &message.EndTime, &message.StartDate, &message.EndDate})
+        addText(Fixed8(*fixed));
+    for (int i = 1; i <= 5; ++i) add(i == 4 ? 0 : message.Checkmarks[i]);
+    for (int i = 1; i <= 8; ++i) {
+        add(static_cast<std::uint8_t>(message.TimeOfDay[i]));
+        add(static_cast<std::uint8_t>(message.TimeOfDay[i] >> 8));
     }
-    char text[20];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return text;
+    for (int i = 1; i <= 8; ++i) add(message.DayOfWeek[i]);
+    return hash;
 }
 
 }  // namespace
@@ -248,10 +285,13 @@ void WriteCalendar(const std::vector<MessageRecord>& messages, const Date& from,
     WriteFolded(out, "X-WR-CALNAME:Tarnwick");
     // Two messages alike in every stored field would share their names; the second and
     // later ones are told apart by their place among their twins.
-    std::map<std::string, int> twins;
+    std::unordered_map<std::uint64_t, int> twins;
     for (const MessageRecord& message : messages) {
-        std::string key = MessageKey(message);
-        if (const int seen = twins[key]++; seen > 0) key += "-" + std::to_string(seen + 1);
+        const std::uint64_t hash = MessageKey(message);
+        char key[40];
+        std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(hash));
+        if (const int seen = twins[hash]++; seen > 0)
+            std::snprintf(key + 16, sizeof key - 16, "-%d", seen + 1);
         const std::vector<Date> shown = Occurrences(message, from, last);
         if (shown.empty()) continue;
         const std::optional<Timing> timing = TimingOf(message);
@@ -267,7 +307,7 @@ void WriteCalendar(const std::vector<MessageRecord>& messages, const Date& from,
         const Recurrence recurrence = RecurrenceOf(shown, weekdays, Moment(shown.back(), timing));
 
         WriteFolded(out, "BEGIN:VEVENT");
-        WriteFolded(out, "UID:" + key + "@tarnwick");
+        WriteFolded(out, std::string("UID:") + key + "@tarnwick");
         WriteFolded(out, std::string("DTSTAMP:") + dtstamp);
         if (timing) {
             WriteFolded(out, "DTSTART:" + Moment(shown.front(), timing));

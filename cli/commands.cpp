@@ -52,8 +52,14 @@ std::optional<Date> ParseIsoMonth(const std::string& text) {
 }
 
 std::string IsoDate(const Date& date) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    // Written for every day of every message: no formatting machinery.
+    std::string text = "0000-00-00";
+    for (int i = 3, year = date.year; i >= 0; --i, year /= 10)
+        text[i] = static_cast<char>('0' + year % 10);
+    text[5] = static_cast<char>('0' + date.month / 10);
+    text[6] = static_cast<char>('0' + date.month % 10);
+    text[8] = static_cast<char>('0' + date.day / 10);
+    text[9] = static_cast<char>('0' + date.day % 10);
     return text;
 }
 
@@ -75,6 +81,16 @@ std::string OneLine(const std::string& text) {
 }
 
 std::string ShownText(const std::string& text) {
+    // U+0080..U+009F are C2 80..C2 9F in UTF-8; some terminals take these as the start of a
+    // sequence too.
+    const auto control = [&](std::size_t i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        return c < 0x20 || c == 0x7F ||
+               (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0);
+    };
+    std::size_t first = 0;
+    while (first < text.size() && !control(first)) ++first;
+    if (first == text.size()) return text;
     const std::string line = OneLine(text);
     std::string out;
     out.reserve(line.size());
@@ -85,7 +101,6 @@ std::string ShownText(const std::string& text) {
             out += static_cast<char>(c ^ 0x40);
         } else if (c == 0xC2 && i + 1 < line.size() &&
                    static_cast<unsigned char>(line[i + 1]) < 0xA0) {
-            // U+0080..U+009F: some terminals take these as the start of a sequence too.
             out += ' ';
             ++i;
         } else {

@@ -20,8 +20,18 @@ namespace fs = std::filesystem;
 // The editor's place among the programs' locks on the message file.
 constexpr int kEditorLockSlot = 0;
 
-// Where the file system keeps no locks, the editor's lock file beside the message file and
-// the process it names are all there is to go by.
+// The editor's lock file beside the message file, held from its very start, a moment before
+// it locks the message file itself.
+bool LockFileHeld(const std::string& lockFile) {
+    const int fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+// Where the file system keeps no locks, the lock file and the process it names are all there
+// is to go by.
 bool EditorNamedBy(const std::string& lockFile) {
     std::ifstream in(lockFile);
     long long pid = 0;
@@ -41,12 +51,16 @@ std::optional<EditorExclusion> EditorExclusion::Take(const std::string& home,
     if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), O_RDWR | kFlags);
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
         fd = ::open(path.c_str(), O_RDONLY | kFlags);
+    const std::string lockFile = (fs::path(home) / ".tarnwick-Scribbet.lock").string();
     struct stat info {};
     if (fd < 0) return EditorExclusion(-1);
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
         switch (LockProgramRange(fd, kEditorLockSlot)) {
             case ProgramLock::Held:
-                return EditorExclusion(fd);
+                // An editor that is just starting, and would find its lock taken, is one too.
+                if (!LockFileHeld(lockFile)) return EditorExclusion(fd);
+                ::close(fd);
+                return std::nullopt;
             case ProgramLock::Busy:
                 ::close(fd);
                 return std::nullopt;
@@ -55,7 +69,7 @@ std::optional<EditorExclusion> EditorExclusion::Take(const std::string& home,
         }
     }
     ::close(fd);
-    if (EditorNamedBy((fs::path(home) / ".tarnwick-Scribbet.lock").string())) return std::nullopt;
+    if (EditorNamedBy(lockFile)) return std::nullopt;
     return EditorExclusion(-1);
 }
 

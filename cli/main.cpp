@@ -101,6 +101,8 @@ CLI::Option* AddDays(CLI::App* command, const std::string& name, int& days,
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Output goes through the stream alone, so it may keep a buffer of its own.
+    std::ios::sync_with_stdio(false);
     if (const auto unknown = UnknownSubcommand(argc, argv))
         return Trouble("unknown subcommand \"" + *unknown + "\"");
 
@@ -116,7 +118,8 @@ int main(int argc, char** argv) {
     std::string home;
     app.add_option("--home", home,
                    "The suite's home directory (default: the one the suite "
-                   "recorded, else the folder of this program when the suite is there, else "
+                   "recorded, else $TARNWICK_HOME, else the folder of this program when the "
+                   "suite is there, else "
                    "the installed one)");
 
     CLI::App* list = app.add_subcommand("list", "The messages a check shows on a date");

@@ -88,10 +88,11 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What the programs open at run time rather than link: the tune's soundfont, the desktop's
+# What the programs open at run time rather than link: the sound libraries (loaded when the
+# first sound plays, so dpkg-shlibdeps never sees them), the tune's soundfont, the desktop's
 # alert sounds and the fonts the classic faces map to; and the set-up's addgroup.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "adduser, timgm6mb-soundfont, sound-theme-freedesktop, fonts-liberation2")
+    "adduser, libsdl2-2.0-0, libsdl2-mixer-2.0-0, timgm6mb-soundfont, sound-theme-freedesktop, fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${package_dir}/postinst ${package_dir}/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY

@@ -24,7 +24,7 @@ namespace {
 tarnwick::MessageDatabase* g_openDatabase = nullptr;
 
 void WriteCountOnExit() {
-    if (g_openDatabase && g_openDatabase->IsOpen()) g_openDatabase->RecordFile(0);
+    if (g_openDatabase && g_openDatabase->IsOpen()) g_openDatabase->Commit();
 }
 
 class DatabaseAtExit {

@@ -27,7 +27,7 @@ constexpr const char* kBodyTag = "what to be reminded of, field";
 }  // namespace
 
 void Main::CreateHelp() {
-    help_ = new ControlHelp(this, Panels[3], WhatsThisPopup, HelpTag);
+    help_ = new ControlHelp(this, panels_[3], menus_.WhatsThisPopup, HelpTag);
     ControlHelp& h = *help_;
 
     h.AddHint(this, kCreditText);
@@ -40,7 +40,7 @@ void Main::CreateHelp() {
          {static_cast<QWidget*>(form_->towhom()), static_cast<QWidget*>(form_->Labels(2))}) {
         h.AddHint(control, "Personalizes a message to a single user");
     }
-    h.AddHint(list, "A list of all the saved messages");
+    h.AddHint(list_, "A list of all the saved messages");
     h.AddHint(form_->Picture(2), "The date and time frames of a message");
     for (int i : {3, 4, 5}) h.AddHint(form_->Labels(i), "The date and time frames of a message");
     h.AddHint(form_->Picture(0), "Prefix for a general time frame");
@@ -71,7 +71,7 @@ void Main::CreateHelp() {
 
     h.AddTag(form_->towhom(), kToWhomTag);
     h.AddTag(form_->body(), kBodyTag);
-    h.AddTag(list, "message database");
+    h.AddTag(list_, "message database");
     const char* buttonTags[] = {"new, button",    "add, button",     "change, button",
                                 "delete, button", "preview, button", "quit, button"};
     for (int i = 1; i <= 6; ++i) h.AddTag(buttons[i], buttonTags[i - 1]);
@@ -86,8 +86,8 @@ void Main::CreateHelp() {
     h.Start();
 
     // The text fields offer their editing commands below "What's This?".
-    new EditMenu(form_->towhom(), WhatsThis, [this] { HelpTag = kToWhomTag; });
-    new EditMenu(form_->body(), WhatsThis, [this] { HelpTag = kBodyTag; });
+    new EditMenu(form_->towhom(), menus_.WhatsThis, [this] { HelpTag = kToWhomTag; });
+    new EditMenu(form_->body(), menus_.WhatsThis, [this] { HelpTag = kBodyTag; });
 }
 
 }  // namespace tarnwick::editor

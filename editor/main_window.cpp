@@ -27,7 +27,6 @@
 #include "masked_field.h"
 #include "message_form.h"
 #include "message_list.h"
-#include "msg_options.h"
 #include "rec_counter.h"
 #include "settings.h"
 #include "window_fonts.h"
@@ -79,60 +78,23 @@ Main::Main(EditorServices services, QWidget* parent)
 
 Main::~Main() = default;
 
-void Main::CreateMenus() {
-    QMenuBar* bar = menuBar();
-    MenuFile = bar->addMenu("&File");
-    MenuAbout = MenuFile->addAction("A&bout");
-    MenuHelp = MenuFile->addAction("&Help");
-
-    MenuTopMessages = bar->addMenu("&Messages");
-    MenuCheck = MenuTopMessages->addAction("C&heck");
-    MenuPrint = MenuTopMessages->addAction("&Print...");
-    MenuTopMessages->addSeparator();
-    MenuSearch = MenuTopMessages->addMenu("&Search for");
-    const char* finds[] = {"Message. . .", "Name. . .", "Date. . .", "Time. . ."};
-    const QKeySequence findKeys[] = {Qt::CTRL | Qt::Key_M, Qt::CTRL | Qt::Key_N,
-                                     Qt::CTRL | Qt::Key_D, Qt::CTRL | Qt::Key_T};
-    for (int i = 1; i <= 4; ++i) {
-        MenuSubFind[i] = MenuSearch->addAction(finds[i - 1]);
-        MenuSubFind[i]->setShortcut(findKeys[i - 1]);
-    }
-    MenuTopMessages->addSeparator();
-    MenuFindAgain = MenuTopMessages->addAction("Find Again");
-    MenuFindAgain->setShortcut(Qt::Key_F3);
-
-    Prefs = bar->addMenu("P&references");
-    AutoSave = Prefs->addAction("Auto-Save");
-    AutoSave->setCheckable(true);
-    MenuMsgOptions = Prefs->addAction("Message Options...");
-
-    // A command on the bar itself, shown only where the desktop has date and time settings.
-    MenuCalendar = bar->addAction("Cal&endar");
-    MenuCalendar->setVisible(false);
-
-    // Never on the bar: it pops up over a control that was right-clicked.
-    WhatsThisPopup = new QMenu(this);
-    WhatsThisPopup->setObjectName("WhatsThisPopup");
-    WhatsThis = WhatsThisPopup->addAction("What's This?");
-}
-
 void Main::CreateControls() {
     auto* central = new QWidget(this);
     setCentralWidget(central);
     form_ = new MessageForm(central, services_.dialogs, wildDates_);
 
-    list = new MessageList(central);
-    list->setObjectName("list");
-    list->setFont(SerifFont(9, false));
-    list->setGeometry(6, 124, 180, 86);
-    list->SetLineSource([this](int line) {
+    list_ = new MessageList(central);
+    list_->setObjectName("list");
+    list_->setFont(SerifFont(9, false));
+    list_->setGeometry(6, 124, 180, 86);
+    list_->SetLineSource([this](int line) {
         // Rows past the count are only seen while the exit sweep, which leaves the list as
         // it is, shortens the database under it.
         if (line >= db_.MessageCount) return QString();
         return Text(ListLine(db_.Messages(line + 1).Body));
     });
     // Below the message text, as it stands on the window.
-    QWidget::setTabOrder(form_->body(), list);
+    QWidget::setTabOrder(form_->body(), list_);
 
     Line = new QFrame(central);
     Line->setObjectName("Line");
@@ -158,16 +120,16 @@ void Main::CreateStatusBar() {
     StatusBar->setObjectName("StatusBar");
     StatusBar->setSizeGripEnabled(false);
     StatusBar->setStyleSheet("QStatusBar::item { border: none; }");
-    Panels[1] = Panel("Panels(1)", "Current message is ", false);
-    Panels[2] = Panel("total", Text(CountText(0, 0)), true);
-    Panels[3] = Panel("Panels(3)", kCreditText, false);
-    Panels[4] = Panel("Panels(4)", "", true);
-    Panels[5] = Panel("Panels(5)", "", true);
-    StatusBar->addWidget(Panels[1]);
-    StatusBar->addWidget(Panels[2]);
-    StatusBar->addWidget(Panels[3], 1);
-    StatusBar->addWidget(Panels[4]);
-    StatusBar->addWidget(Panels[5]);
+    panels_[1] = Panel("Panels(1)", "Current message is ", false);
+    panels_[2] = Panel("total", Text(CountText(0, 0)), true);
+    panels_[3] = Panel("Panels(3)", kCreditText, false);
+    panels_[4] = Panel("Panels(4)", "", true);
+    panels_[5] = Panel("Panels(5)", "", true);
+    StatusBar->addWidget(panels_[1]);
+    StatusBar->addWidget(panels_[2]);
+    StatusBar->addWidget(panels_[3], 1);
+    StatusBar->addWidget(panels_[4]);
+    StatusBar->addWidget(panels_[5]);
     UpdateClockPanels();
     clockTimer_ = new QTimer(this);
     connect(clockTimer_, &QTimer::timeout, this, &Main::UpdateClockPanels);
@@ -176,13 +138,13 @@ void Main::CreateStatusBar() {
 
 void Main::UpdateClockPanels() {
     const DateTime now = services_.clock.Now();
-    Panels[4]->setText(Text(MediumTime(now)));
-    Panels[5]->setText(Text(FormatDate(now.date)));
+    panels_[4]->setText(Text(MediumTime(now)));
+    panels_[5]->setText(Text(FormatDate(now.date)));
 }
 
 void Main::ConnectControls() {
     connect(form_, &MessageForm::edited, this, &Main::MarkChanged);
-    connect(list, &MessageList::itemSelectionChanged, this, &Main::list_Click);
+    connect(list_, &MessageList::itemSelectionChanged, this, &Main::list_Click);
 
     connect(buttons[1], &QPushButton::clicked, this, &Main::New_Click);
     connect(buttons[2], &QPushButton::clicked, this, &Main::Add_Click);
@@ -191,22 +153,23 @@ void Main::ConnectControls() {
     connect(buttons[5], &QPushButton::clicked, this, &Main::Preview_Click);
     connect(buttons[6], &QPushButton::clicked, this, &Main::Quit_Click);
 
-    connect(MenuAbout, &QAction::triggered, this, &Main::MenuAbout_Click);
-    connect(MenuHelp, &QAction::triggered, this, &Main::MenuHelp_Click);
-    connect(MenuCheck, &QAction::triggered, this, &Main::MenuCheck_Click);
-    connect(MenuPrint, &QAction::triggered, this, &Main::MenuPrint_Click);
+    connect(menus_.MenuAbout, &QAction::triggered, this, &Main::MenuAbout_Click);
+    connect(menus_.MenuHelp, &QAction::triggered, this, &Main::MenuHelp_Click);
+    connect(menus_.MenuCheck, &QAction::triggered, this, &Main::MenuCheck_Click);
+    connect(menus_.MenuPrint, &QAction::triggered, this, &Main::MenuPrint_Click);
     for (int i = 1; i <= 4; ++i) {
-        connect(MenuSubFind[i], &QAction::triggered, this, [this, i] { MenuSubFind_Click(i); });
+        connect(menus_.MenuSubFind[i], &QAction::triggered, this,
+                [this, i] { MenuSubFind_Click(i); });
     }
-    connect(MenuFindAgain, &QAction::triggered, this, &Main::MenuFindAgain_Click);
-    connect(AutoSave, &QAction::triggered, this, &Main::AutoSave_Click);
-    connect(MenuMsgOptions, &QAction::triggered, this, &Main::MenuMsgOptions_Click);
-    connect(MenuCalendar, &QAction::triggered, this, &Main::MenuCalendar_Click);
-    connect(WhatsThis, &QAction::triggered, this, &Main::WhatsThis_Click);
+    connect(menus_.MenuFindAgain, &QAction::triggered, this, &Main::MenuFindAgain_Click);
+    connect(menus_.AutoSave, &QAction::triggered, this, &Main::AutoSave_Click);
+    connect(menus_.MenuMsgOptions, &QAction::triggered, this, &Main::MenuMsgOptions_Click);
+    connect(menus_.MenuCalendar, &QAction::triggered, this, &Main::MenuCalendar_Click);
+    connect(menus_.WhatsThis, &QAction::triggered, this, &Main::WhatsThis_Click);
 
     // Key bindings and focus handling of every control the user can reach.
     std::vector<QWidget*> watched = form_->Controls();
-    watched.push_back(list);
+    watched.push_back(list_);
     for (int i = 1; i <= 6; ++i) watched.push_back(buttons[i]);
     for (QWidget* control : watched) control->installEventFilter(this);
 }
@@ -214,8 +177,8 @@ void Main::ConnectControls() {
 LoadResult Main::Load() {
     if (!services_.instanceGuard.TryAcquire("Scribbet")) return LoadResult::AlreadyRunning;
     WriteText(services_.settings, keys::AppDirectory, services_.files.CurrentDirectory());
-    if (!DatabaseOk(db_.RecordFile(-1))) return LoadResult::DatabaseFailed;
-    if (CountIsDamaged() && !RecoverDamagedCount()) {
+    if (!DatabaseOk(db_.Open())) return LoadResult::DatabaseFailed;
+    if (db_.Damaged() != Damage::None && !RecoverDamagedCount()) {
         db_.Close();
         return LoadResult::NotRecovered;
     }
@@ -239,7 +202,7 @@ LoadResult Main::Load() {
     NewReminder();
     RefreshList();
 
-    MenuCalendar->setVisible(launchers_.FindCalendar());
+    menus_.MenuCalendar->setVisible(launchers_.FindCalendar());
     UnloadProgress();
 
     CentreOnScreen(*this, {kOuterWidth, kOuterHeight});
@@ -248,7 +211,7 @@ LoadResult Main::Load() {
     raise();
     activateWindow();
     EnableMessageCommands(false);
-    AutoSave->setChecked(ReadBool(services_.settings, keys::AutoSave));
+    menus_.AutoSave->setChecked(ReadBool(services_.settings, keys::AutoSave));
     return LoadResult::Shown;
 }
 
@@ -300,21 +263,19 @@ bool Main::DatabaseOk(RecordStatus status) {
 
 // Negative, or past the blocks the file holds: the messages it stands for are not all there,
 // and the missing ones would show as blank lines that a Change stores as every-day messages.
-bool Main::CountIsDamaged() const {
-    return db_.StoredCount() < 0 || db_.StoredCount() > db_.WholeBlocks();
+bool Main::DatabaseOk(OpenStatus status) {
+    return DatabaseOk(status == OpenStatus::Ok ? RecordStatus::Ok : RecordStatus::CannotOpen);
 }
 
 bool Main::RecoverDamagedCount() {
     // An empty list over a file full of blocks would have the next Add write over the first
-    // of them; the user decides instead.
-    const int blocks = db_.WholeBlocks();
+    // of them, and a count past the blocks would show the missing ones as blank messages;
+    // the user decides instead.
     const std::string file = QFileInfo(Text(db_.Path())).absoluteFilePath().toStdString();
     const std::string text =
-        "The message file " + file + " is damaged: it gives its number of messages as " +
-        std::to_string(db_.StoredCount()) + ".\nIt holds " + std::to_string(blocks) +
-        (blocks == 1 ? " whole message block." : " whole message blocks.") +
-        " Do you want to recover them?\n\nRecovered messages may include deleted ones, or a "
-        "second copy of a moved one; blocks identical to an earlier block are left out.\n"
+        DamagedFileText(file, db_.StoredCount(), db_.WholeBlocks()) +
+        "\n\nDo you want to recover them now? Recovered messages may include deleted ones, or "
+        "a second copy of a moved one; blocks identical to an earlier block are left out.\n"
         "No ends the editor and leaves the file as it is.";
     if (services_.dialogs.MessageBox(text, box::Exclamation | box::YesNo, kSuiteTitle) !=
         box::AnswerYes) {
@@ -329,7 +290,7 @@ void Main::EnableMessageCommands(bool enabled) {
 }
 
 void Main::RefreshList() {
-    list->SetLines(db_.MessageCount);
+    list_->SetLines(db_.MessageCount);
 }
 
 void Main::HighRecordHandler(std::int16_t increment) {
@@ -346,18 +307,18 @@ void Main::HighRecordHandler(std::int16_t increment) {
 
 void Main::ShowMessageCount(std::int16_t current) {
     const bool any = db_.MessageCount != 0;
-    list->setEnabled(any);
+    list_->setEnabled(any);
     EnableMessageCommands(any);
-    Panels[2]->setText(Text(CountText(current, db_.MessageCount)));
+    panels_[2]->setText(Text(CountText(current, db_.MessageCount)));
 }
 
 void Main::ShowCount() {
-    Panels[2]->setText(Text(CountText(CurrentMessage, db_.MessageCount)));
+    panels_[2]->setText(Text(CountText(CurrentMessage, db_.MessageCount)));
 }
 
 void Main::WriteChanges() {
-    DatabaseOk(db_.RecordFile(0));
-    if (DatabaseOk(db_.RecordFile(-1))) {
+    DatabaseOk(db_.Commit());
+    if (DatabaseOk(db_.Open())) {
         if (db_.MessageCount > 0) db_.ResizeMessages(db_.MessageCount);
         for (int i = 1; i <= db_.MessageCount; ++i) {
             if (!DatabaseOk(db_.ReadMessage(i))) break;
@@ -367,92 +328,6 @@ void Main::WriteChanges() {
     NewReminder();
     RefreshList();
     EnableMessageCommands(false);
-}
-
-void Main::Preview() {
-    if (CurrentMessage < 1 || CurrentMessage > db_.MessageCount) return;
-    // The stored message, not the fields: edits not yet saved with Change are not shown.
-    launchers_.Preview(db_.Messages(CurrentMessage));
-}
-
-void Main::Preview_Click() {
-    Preview();
-}
-
-void Main::MenuHelp_Click() {
-    launchers_.Help();
-}
-
-void Main::WhatsThis_Click() {
-    launchers_.WhatsThis(HelpTag);
-}
-
-void Main::MenuPrint_Click() {
-    // The printing program reads the file, so it must hold what the user sees.
-    WriteChanges();
-    launchers_.Print();
-}
-
-void Main::MenuCheck_Click() {
-    WriteChanges();
-    launchers_.Check();
-}
-
-void Main::MenuAbout_Click() {
-    launchers_.About();
-}
-
-void Main::MenuCalendar_Click() {
-    launchers_.Calendar();
-}
-
-void Main::MenuMsgOptions_Click() {
-    MsgOptions options(services_, this);
-    options.Load();
-    options.exec();
-}
-
-void Main::SearchHandler(int newsearch, int Index) {
-    if (newsearch != 1) {
-        search_->FindAgain();
-    } else if (Index >= 1 && Index <= 4) {
-        search_->NewSearch(Index, MenuSubFind[Index]->text());
-    }
-}
-
-QWidget* Main::SelectHit(int recnum, SearchField field) {
-    SetListIndex(recnum - 1);
-    // With Auto-Save, leaving an edited message for the one found may have saved it and
-    // kept it selected; the hit is what the user asked to see, and the edits are stored now.
-    if (ListIndex() != recnum - 1) SetListIndex(recnum - 1);
-    switch (field) {
-        case SearchField::Body:
-            return form_->body();
-        case SearchField::ToWhom:
-            return form_->towhom();
-        case SearchField::StartDate:
-            return form_->dates(1);
-        case SearchField::EndDate:
-            return form_->dates(2);
-        case SearchField::StartTime:
-            return form_->times(1);
-        case SearchField::EndTime:
-            return form_->times(2);
-    }
-    return form_->body();
-}
-
-void Main::MenuSubFind_Click(int index) {
-    SearchHandler(1, index);
-}
-
-void Main::MenuFindAgain_Click() {
-    SearchHandler(0);
-}
-
-void Main::AutoSave_Click() {
-    // The item has already turned its check mark over.
-    WriteBool(services_.settings, keys::AutoSave, AutoSave->isChecked());
 }
 
 void Main::Quit_Click() {
@@ -502,7 +377,7 @@ void Main::Unload() {
     db_.EndBatch();
     sweeping_ = false;
     showCount();
-    DatabaseOk(db_.RecordFile(0));
+    DatabaseOk(db_.Commit());
     UnloadProgress();
 }
 

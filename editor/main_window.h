@@ -3,9 +3,11 @@
 // and the commands that store them. The whole database lives in memory while the window is
 // up, and the file stays open from Load() until the window closes.
 //
-// The code is split by concern: main_window.cpp builds the window and runs its start-up,
-// commit and shut-down; message_entry.cpp runs the commands that store one message;
-// the fields of that message, their schedule rules and its check are a MessageForm.
+// The window is split by concern: main_window.cpp builds it and runs its start-up, commit
+// and shut-down; message_entry.cpp runs the commands that store one message; main_menus.cpp
+// the menus; main_help.cpp the hints and help topics. The fields of one message with their
+// schedule rules and its check are a MessageForm, search is a MessageSearch, and starting
+// the other programs is the Launchers' work.
 
 #include <QMainWindow>
 #include <QPointer>
@@ -64,6 +66,25 @@ enum class LoadResult {
     NotRecovered,    // the file's count is damaged and the user chose not to recover it
 };
 
+// The window's menus and their commands, named as on the menus.
+struct MainMenus {
+    QMenu* MenuFile = nullptr;
+    QAction* MenuAbout = nullptr;
+    QAction* MenuHelp = nullptr;
+    QMenu* MenuTopMessages = nullptr;
+    QAction* MenuCheck = nullptr;
+    QAction* MenuPrint = nullptr;
+    QMenu* MenuSearch = nullptr;
+    OneBased<QAction*, 4> MenuSubFind;
+    QAction* MenuFindAgain = nullptr;
+    QMenu* Prefs = nullptr;
+    QAction* AutoSave = nullptr;
+    QAction* MenuMsgOptions = nullptr;
+    QAction* MenuCalendar = nullptr;
+    QMenu* WhatsThisPopup = nullptr;  // never on the bar: it pops up over a control
+    QAction* WhatsThis = nullptr;
+};
+
 // The command buttons along the bottom, in their order there.
 enum class Command { New = 1, Add, Change, Delete, Preview, Quit };
 
@@ -81,12 +102,47 @@ class Main : public QMainWindow {
     // asked, since nobody may be there to answer it.
     void ShutDown();
 
-    // --- The whole window ---
-    void RefreshList();
-    void HighRecordHandler(std::int16_t increment);
     // Commits the database and re-reads it, then resets the window; run before another
     // program of the suite is started on the same file.
     void WriteChanges();
+
+    // newsearch 1 asks for a text and searches messages of kind Index (1 text, 2 name,
+    // 3 date, 4 time) from the first; 0 goes on from the last hit.
+    void SearchHandler(int newsearch, int Index = 0);
+    const SearchState& Search() const { return search_->State(); }
+
+    // The list line selected, -1 for none. Setting it from code runs the list click when it
+    // changes, as a user's click does.
+    int ListIndex() const;
+    void SetListIndex(int line);
+
+    // The editor's state shared by all its commands.
+    std::int16_t CurrentMessage = 0;
+    bool Changed = false;
+    std::string HelpTag;
+
+    // The fields of one message, with the schedule rules and the message check.
+    MessageForm& Form() const { return *form_; }
+
+    // The controls and menus a user reaches, for the window's tests.
+    MessageList* list() const { return list_; }
+    QLabel* Panels(int index) const { return panels_[index]; }  // 2 is the count ("total")
+    const MainMenus& Menus() const { return menus_; }
+    QPushButton* Button(Command command) const { return buttons[static_cast<int>(command)]; }
+
+    // The progress window while it is up (start-up and shut-down only), else null.
+    RecCounter* Progress() const { return recCounter_; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+
+  private:
+    // The steps of the commands, by the names they go by.
+    void RefreshList();
+    void HighRecordHandler(std::int16_t increment);
 
     // --- One message ---
     void list_Click();
@@ -110,60 +166,8 @@ class Main : public QMainWindow {
 
     // Starts the checker on the selected message as stored.
     void Preview();
-    // newsearch 1 asks for a text and searches messages of kind Index (1 text, 2 name,
-    // 3 date, 4 time) from the first; 0 goes on from the last hit.
-    void SearchHandler(int newsearch, int Index = 0);
-    const SearchState& Search() const { return search_->State(); }
 
-    // The list line selected, -1 for none. Setting it from code runs the list click when it
-    // changes, as a user's click does.
-    int ListIndex() const;
-    void SetListIndex(int line);
-
-    // The editor's state shared by all its commands.
-    std::int16_t CurrentMessage = 0;
-    bool Changed = false;
-    std::string HelpTag;
-
-    // The fields of one message, with the schedule rules and the message check.
-    MessageForm& Form() const { return *form_; }
-
-    // --- Controls, named as the commands refer to them ---
-    MessageList* list = nullptr;
-    QFrame* Line = nullptr;
-    QStatusBar* StatusBar = nullptr;
-    OneBased<QLabel*, 5> Panels;  // the status bar's panels; 2 is the count ("total")
-
-    // --- Menus ---
-    QMenu* MenuFile = nullptr;
-    QAction* MenuAbout = nullptr;
-    QAction* MenuHelp = nullptr;
-    QMenu* MenuTopMessages = nullptr;
-    QAction* MenuCheck = nullptr;
-    QAction* MenuPrint = nullptr;
-    QMenu* MenuSearch = nullptr;
-    OneBased<QAction*, 4> MenuSubFind;
-    QAction* MenuFindAgain = nullptr;
-    QMenu* Prefs = nullptr;
-    QAction* AutoSave = nullptr;
-    QAction* MenuMsgOptions = nullptr;
-    QAction* MenuCalendar = nullptr;
-    QMenu* WhatsThisPopup = nullptr;
-    QAction* WhatsThis = nullptr;
-
-    QPushButton* Button(Command command) const { return buttons[static_cast<int>(command)]; }
-
-    // The progress window while it is up (start-up and shut-down only), else null.
-    RecCounter* Progress() const { return recCounter_; }
-
-  protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    bool event(QEvent* event) override;
-
-  private:
-    // Construction, in main_window.cpp.
+    // Construction, in main_window.cpp (the menus in main_menus.cpp).
     void CreateControls();
     void CreateMenus();
     void CreateStatusBar();
@@ -179,9 +183,9 @@ class Main : public QMainWindow {
     void Unload();
     // Shows the database's reason in a box when status is a failure; true when it was Ok.
     bool DatabaseOk(RecordStatus status);
-    bool CountIsDamaged() const;
-    // A damaged stored count: offers to take back the blocks the file holds. True when the
-    // messages are now in memory and the file, false when the editor is to end.
+    bool DatabaseOk(OpenStatus status);
+    // A stored count the blocks do not bear out: offers to take back the blocks the file holds.
+    // True when the messages are now in memory and the file, false when the editor is to end.
     bool RecoverDamagedCount();
     void ShowCount();
     // The list's and the commands' enabled states and the count, as the message count says.
@@ -189,7 +193,7 @@ class Main : public QMainWindow {
     // Change, Delete and Preview, which act on the selected message.
     void EnableMessageCommands(bool enabled);
 
-    // Menu commands.
+    // Menu commands, in main_menus.cpp.
     void MenuAbout_Click();
     void MenuHelp_Click();
     void MenuCheck_Click();
@@ -220,6 +224,12 @@ class Main : public QMainWindow {
     bool HandleKeyRelease(QObject* control, QKeyEvent* event);
 
     OneBased<QPushButton*, 6> buttons;
+
+    MessageList* list_ = nullptr;
+    QFrame* Line = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    OneBased<QLabel*, 5> panels_;
+    MainMenus menus_;
 
     EditorServices services_;
     MessageDatabase& db_;

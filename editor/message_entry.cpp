@@ -71,14 +71,14 @@ class AfterMouseRelease : public QObject {
 int Main::ListIndex() const {
     // The selection, not the current row: a view makes a row current on focus alone, and
     // a click makes it current before it selects it.
-    return list->SelectedRow();
+    return list_->SelectedRow();
 }
 
 void Main::SetListIndex(int line) {
     const int before = ListIndex();
     {
-        const QSignalBlocker quiet(list);
-        list->setCurrentRow(line);
+        const QSignalBlocker quiet(list_);
+        list_->setCurrentRow(line);
     }
     if (ListIndex() != before) list_Click();
 }
@@ -104,29 +104,29 @@ void Main::RefreshOptions() {
 }
 
 void Main::AddItem() {
-    list->AppendLine();
+    list_->AppendLine();
     SetListIndex(db_.MessageCount - 1);
 }
 
 void Main::ChangeItem() {
     const int line = CurrentMessage - 1;
-    list->LineChanged(line);
+    list_->LineChanged(line);
     SetListIndex(line);
 }
 
 void Main::DeleteItem() {
     const int n = CurrentMessage;
     if (db_.MessageCount == 1) {
-        list->clear();
+        list_->clear();
         // Nothing is selected any more, though the fields still show the deleted message.
         CurrentMessage = 0;
-    } else if (n == list->count()) {
-        list->RemoveLine(list->count() - 1);
-        SetListIndex(list->count() - 1);
+    } else if (n == list_->count()) {
+        list_->RemoveLine(list_->count() - 1);
+        SetListIndex(list_->count() - 1);
     } else {
         // The last message has moved into the gap.
-        list->RemoveLine(list->count() - 1);
-        list->LineChanged(n - 1);
+        list_->RemoveLine(list_->count() - 1);
+        list_->LineChanged(n - 1);
         SetListIndex(n - 1);
     }
 }
@@ -216,7 +216,7 @@ void Main::MarkChanged() {
 }
 
 void Main::AutoSaveStep() {
-    if (AutoSave->isChecked() && Changed) {
+    if (menus_.AutoSave->isChecked() && Changed) {
         Changed = false;
         Change_Click();
     }
@@ -255,7 +255,7 @@ void Main::Add_Click() {
         return;
     }
     FinishAddressees();
-    if (form_->CheckMsg() == 1) return;
+    if (form_->CheckMsg() == CheckResult::Failed) return;
     Changed = false;
     HighRecordHandler(1);
     WrapItUp(db_.MessageCount);
@@ -275,7 +275,7 @@ void Main::Add_Click() {
 void Main::Change_Click() {
     if (CurrentMessage < 1) return;
     FinishAddressees();
-    if (form_->CheckMsg() == 1) return;
+    if (form_->CheckMsg() == CheckResult::Failed) return;
     Changed = false;
     if (ShowCatalogMessage(services_.dialogs, catalogue::kSaveChanges, CurrentMessage) !=
         box::AnswerYes)
@@ -283,7 +283,7 @@ void Main::Change_Click() {
     WrapItUp(CurrentMessage);
     DatabaseOk(db_.WriteMessage(CurrentMessage));
     ChangeItem();
-    list->setFocus();
+    list_->setFocus();
     Changed = false;
 }
 
@@ -297,7 +297,7 @@ void Main::Delete_Click() {
     DeleteItem();
     HighRecordHandler(-1);
     CountToFile();
-    if (list->isEnabled()) list->setFocus();
+    if (list_->isEnabled()) list_->setFocus();
 }
 
 // --- Keys and focus ---
@@ -316,28 +316,28 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
                 ControlLeft(left);
             }
             focusAway_ = nullptr;
-            if (watched == list && !enteringList_) {
+            if (watched == list_ && !enteringList_) {
                 // A view entered with nothing selected makes its first line current, and
                 // the first arrow key would then step past it. Left with no current line,
                 // the first Down selects line 1, the first message.
                 enteringList_ = true;
-                QCoreApplication::sendEvent(list, event);
+                QCoreApplication::sendEvent(list_, event);
                 enteringList_ = false;
                 if (ListIndex() == -1) {
-                    const QSignalBlocker quiet(list);
-                    list->selectionModel()->setCurrentIndex(QModelIndex(),
-                                                            QItemSelectionModel::NoUpdate);
+                    const QSignalBlocker quiet(list_);
+                    list_->selectionModel()->setCurrentIndex(QModelIndex(),
+                                                             QItemSelectionModel::NoUpdate);
                 }
                 return true;
             }
             break;
         case QEvent::FocusOut:
-            if (watched == list && LeftByMouse(event)) {
+            if (watched == list_ && LeftByMouse(event)) {
                 // The click that took the focus goes through first: a button pressed to
                 // quit, delete or add does what it says, and its own Auto-Save step or a
                 // confirmed delete may leave nothing to ask about.
                 new AfterMouseRelease(this, [this] {
-                    if (!unloaded_) ControlLeft(list);
+                    if (!unloaded_) ControlLeft(list_);
                 });
             } else if (LeftForAnotherControl(event)) {
                 ControlLeft(watched);
@@ -353,7 +353,7 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
 
 void Main::ControlLeft(QObject* control) {
     if (control == form_->towhom()) form_->CleanUpAddressees();
-    if (control == list) AutoSaveStep();
+    if (control == list_) AutoSaveStep();
 }
 
 void Main::keyReleaseEvent(QKeyEvent* event) {
@@ -366,7 +366,7 @@ bool Main::HandleKeyRelease(QObject* control, QKeyEvent* event) {
     const bool paging = key == Qt::Key_PageUp || key == Qt::Key_PageDown;
     const bool insert = key == Qt::Key_Insert;
     if (!paging && !insert && key != Qt::Key_Delete) return false;
-    if (control == list) {
+    if (control == list_) {
         // Paging keys scroll the list itself.
         if (insert) {
             Add_Click();
@@ -374,7 +374,7 @@ bool Main::HandleKeyRelease(QObject* control, QKeyEvent* event) {
             Delete_Click();
         }
     } else if (paging) {
-        list->setFocus();
+        list_->setFocus();
     } else if (insert) {
         // Shift+Insert pastes into the text boxes.
         const bool textBox = control == form_->towhom() || control == form_->body();

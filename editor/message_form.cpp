@@ -324,13 +324,13 @@ QString MessageForm::TimeOfDayHint() const {
     return first + " the " + part;
 }
 
-std::int16_t MessageForm::CheckMsg() {
+CheckResult MessageForm::CheckMsg() {
     // Only spaces count as saying nothing; a line break is text like any other.
     const QString text = body_->toPlainText();
     if (text.count(' ') == text.size()) {
         ShowCatalogMessage(dialogs_, catalogue::kNothingToSay);
         body_->setFocus();
-        return 1;
+        return CheckResult::Failed;
     }
     const int lastDate = checkmarks_[2]->isChecked() ? 1 : 2;
     for (int i = 1; i <= lastDate; ++i) {
@@ -340,21 +340,21 @@ std::int16_t MessageForm::CheckMsg() {
             ShowCatalogMessage(dialogs_,
                                i == 1 ? catalogue::kBadStartDate : catalogue::kBadEndDate);
             SendBackTo(dates_[i]);
-            return 1;
+            return CheckResult::Failed;
         }
     }
     // The time fields only count for a precise time frame.
-    if (!checkmarks_[5]->isChecked()) return 0;
+    if (!checkmarks_[5]->isChecked()) return CheckResult::Passed;
     const int lastTime = checkmarks_[3]->isChecked() ? 1 : 2;
     for (int j = 1; j <= lastTime; ++j) {
         if (!IsValidTimeOfDay(times_[j]->text().toStdString())) {
             ShowCatalogMessage(dialogs_,
                                j == 1 ? catalogue::kBadStartTime : catalogue::kBadEndTime);
             SendBackTo(times_[j]);
-            return 1;
+            return CheckResult::Failed;
         }
     }
-    return 0;
+    return CheckResult::Passed;
 }
 
 }  // namespace tarnwick::editor

@@ -36,6 +36,9 @@ namespace tarnwick::editor {
 
 class MaskEdBox;
 
+// What the message check found; the numbers are those the design gives it.
+enum class CheckResult : std::int16_t { Passed = 0, Failed = 1 };
+
 class MessageForm : public QObject {
     Q_OBJECT
 
@@ -67,17 +70,9 @@ class MessageForm : public QObject {
     // The addressees as the user leaves the field: stray commas and spaces go.
     void CleanUpAddressees();
 
-    // 1 when a check failed (the user has been told and the focus moved), else 0.
-    std::int16_t CheckMsg();
+    // Failed when a check failed (the user has been told and the focus moved).
+    CheckResult CheckMsg();
 
-    void Checkmarks_Click(int index);
-    void timeofday_Click(int index);
-    void dayofweek_Click(int index);
-    void EnableTimeControls(bool flag);
-    // What a click on any of the Checkmarks enables and disables, without the edit.
-    void ApplyCheckmarkRules();
-    // Sets an option from code as a click would, unselecting included.
-    void SetTimeOfDay(int index, bool selected);
     bool TimeOfDaySelected(int index) const;
     // The hint over the time-of-day options: the general time frame chosen, in words.
     QString TimeOfDayHint() const;
@@ -89,6 +84,16 @@ class MessageForm : public QObject {
   private:
     void CreateControls(QWidget* parent);
     void ConnectControls();
+
+    // The rules, run on every change of a value, whether clicked or set from code.
+    void Checkmarks_Click(int index);
+    void timeofday_Click(int index);
+    void dayofweek_Click(int index);
+    void EnableTimeControls(bool flag);
+    // What a click on any of the Checkmarks enables and disables, without the edit.
+    void ApplyCheckmarkRules();
+    // Sets an option from code as a click would, unselecting included.
+    void SetTimeOfDay(int index, bool selected);
 
     Dialogs& dialogs_;
     WildDates& wildDates_;

@@ -32,27 +32,12 @@ for target in "${targets[@]}"; do
         >"$artifacts/$target.log" 2>&1 &
     pids+=($!)
 done
-# A machine that stalls (every target at once, in the same second) makes an input time out
-# that runs in a fraction of a second. A timed-out input is run once more on its own: only
-# one that times out again is a finding.
-replays_in_time() {
-    local target=$1 input
-    grep -q 'ERROR: libFuzzer: timeout' "$artifacts/$target.log" || return 1
-    input=$(ls -t "$artifacts/$target-timeout-"* 2>/dev/null | head -n 1)
-    [ -n "$input" ] || return 1
-    if QT_QPA_PLATFORM=offscreen "$fuzz_build/fuzz/$target" -timeout=20 -rss_limit_mb=2048 \
-        "$input" >"$artifacts/$target-replay.log" 2>&1; then
-        echo "$target: $(basename "$input") timed out once and replays in time: a stall, not a finding"
-        mv "$input" "$input.stall"
-        return 0
-    fi
-    return 1
-}
+source "$root/fuzz/replay.sh"
 failed=0
 for i in "${!targets[@]}"; do
     if wait "${pids[$i]}"; then
         echo "${targets[$i]}: $(grep -E 'stat::number_of_executed_units' "$artifacts/${targets[$i]}.log" | awk '{print $2}') runs, no finding"
-    elif replays_in_time "${targets[$i]}"; then
+    elif replays_in_time "${targets[$i]}" "$artifacts" "$fuzz_build/fuzz/${targets[$i]}"; then
         :
     else
         failed=1

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
+#include <QStandardPaths>
 
 #include "immediate_shortcuts.h"
 #include "lock_file_instance_guard.h"
@@ -17,6 +20,21 @@
 #include "suite_file_system.h"
 #include "system_clock.h"
 #include "title_date.h"
+
+namespace {
+
+// Without a printer the copies are kept in the suite's home directory. A home installed for
+// every account of the machine is theirs to read only: each person's copies go to their own
+// documents folder then, or their home folder where they have none.
+std::string PdfFolder(const std::string& suiteHome) {
+    if (QFileInfo(QString::fromStdString(suiteHome)).isWritable()) return suiteHome;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir() && QFileInfo(documents).isWritable())
+        return documents.toStdString();
+    return QDir::homePath().toStdString();
+}
+
+}  // namespace
 
 int main(int, char** argv) {
     using namespace tarnwick;
@@ -34,13 +52,12 @@ int main(int, char** argv) {
     // One printing program per message file, whichever session starts it.
     LockFileInstanceGuard instanceGuard(GuardScope::MessageFile, &dialogs);
     MessageDatabase database;
-    // Without a printer the copies are kept in the suite's home directory, named by the
-    // minute the run started.
+    // Copies kept without a printer are named by the minute the run started.
     const DateTime now = clock.Now();
     const QString stamp =
         QDateTime(QDate(now.date.year, now.date.month, now.date.day), QTime(now.hour, now.minute))
             .toString("yyyy-MM-dd HH-mm");
-    QtPrintTarget target(files.CurrentDirectory(), stamp.toStdString());
+    QtPrintTarget target(PdfFolder(files.CurrentDirectory()), stamp.toStdString());
 
     const auto shortDate = [](const Date& date) {
         return print::TitleDate(QLocale::system(), QDate(date.year, date.month, date.day));

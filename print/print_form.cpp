@@ -187,9 +187,6 @@ void Main::CreateControls() {
     Status->setAlignment(Qt::AlignCenter);
     Status->setAttribute(Qt::WA_TranslucentBackground);
     Status->setGeometry(PxRect(0, 5400, 4335, 255));
-
-    cmd = new PrintFontDialog(this);
-    cmd->setObjectName("cmd");
 }
 
 void Main::CreateHelp() {
@@ -371,6 +368,12 @@ void Main::FontAttributes_Click() {
     const QString shown = QFontInfo(face).family();
     face.setFamilies({});
     face.setFamily(shown);
+    // Made when first wanted: it lists every installed face, which took the window longer to
+    // open than all the rest of it.
+    if (!cmd) {
+        cmd = new PrintFontDialog(this);
+        cmd->setObjectName("cmd");
+    }
     cmd->setCurrentFont(face);
     DeviceFont chosen = preset;
     if (cmd->exec() == QDialog::Accepted) {
@@ -445,9 +448,8 @@ void Main::Print_Click() {
         try {
             run.PrintHandler(count);
         } catch (const PrintCancelled&) {
-            // The pages sent so far stay printed. A file, unlike a print queue, holds the
-            // pages of the copy that was stopped only once its document is ended.
-            if (toFiles) services_.target.Device().EndDoc();
+            // The pages sent so far stay printed. Only paper is prompted for, so a run to
+            // files is never cancelled half way.
         }
     } catch (const PrinterFailure& failure) {
         QApplication::restoreOverrideCursor();

@@ -93,7 +93,7 @@ class Main : public QMainWindow {
     OneBased<QPushButton*, 3> buttons;
     QLabel* Status = nullptr;
     std::array<QFrame*, 4> Line{};
-    PrintFontDialog* cmd = nullptr;
+    PrintFontDialog* cmd = nullptr;  // made at the first "Font..." command
     QAction* MenuHelp = nullptr;
     QMenu* WhatsThisPopup = nullptr;
     QAction* WhatsThis = nullptr;

@@ -8,6 +8,8 @@ PACKAGE_PACKAGES="dpkg-dev file"
 RUN_PACKAGES="timgm6mb-soundfont sound-theme-freedesktop fonts-liberation2"
 # What the end-to-end tests drive the programs with; the print server, its PDF printer and
 # poppler read printouts back; a private session bus and Python's GLib bindings stand in for a
-# desktop's status-notifier tray; lintian checks the package; remind and khal are the command
-# line's peers in its benchmark and calendar test.
-TEST_PACKAGES="$PACKAGE_PACKAGES lintian xvfb xauth xdotool imagemagick x11-utils icewm poppler-utils sox faketime desktop-file-utils libbenchmark-dev python3-icalendar python3-dateutil remind khal cups-daemon cups-client printer-driver-cups-pdf clang libclang-rt-14-dev clang-format clang-tidy dbus-daemon python3-gi"
+# desktop's status-notifier tray, and sway with Qt's Wayland plugin for a Wayland session's;
+# lintian checks the package; remind and khal are the command line's peers in its benchmark
+# and calendar test; strace traces the editor's writes;
+# clang-format and clang-tidy check the code.
+TEST_PACKAGES="$PACKAGE_PACKAGES lintian xvfb xauth xdotool imagemagick x11-utils icewm poppler-utils sox faketime desktop-file-utils libbenchmark-dev python3-icalendar python3-dateutil remind khal cups-daemon cups-client printer-driver-cups-pdf clang libclang-rt-14-dev clang-format clang-tidy dbus-daemon python3-gi strace sway qt6-wayland"

@@ -117,15 +117,17 @@ Schedule::Schedule(const MessageRecord& message) {
         if (message.DayOfWeek[8] == 1 || message.DayOfWeek[w] == 1) weekdays |= 1u << (w - 1);
     }
     if (weekdays == 0) never_ = true;
-    for (int i = 0; i < 64; ++i) {
-        if (weekdays >> (i % 7) & 1) weekdayPeriod_ |= std::uint64_t{1} << i;
-    }
+    weekdayPeriod_ = weekdays;
+    weekdayPeriod_ |= weekdayPeriod_ << 7;
+    weekdayPeriod_ |= weekdayPeriod_ << 14;
+    weekdayPeriod_ |= weekdayPeriod_ << 28;
 }
 
 std::uint32_t Schedule::DayMask(unsigned flags, int dimStart, int dimEnd) const {
     const unsigned key =
         flags | static_cast<unsigned>(dimStart - 28) << 3 | static_cast<unsigned>(dimEnd - 28) << 5;
-    if (known_[key]) return masks_[key];
+    const std::uint64_t bit = std::uint64_t{1} << (key % 64);
+    if (known_[key / 64] & bit) return masks_[key];
     std::uint32_t mask = 0;
     for (int d = 1; d <= 31; ++d) {
         const int s = start_.day.Resolve(d);
@@ -136,7 +138,7 @@ std::uint32_t Schedule::DayMask(unsigned flags, int dimStart, int dimEnd) const 
         if ((flags & kEndBefore) && e >= d) continue;
         mask |= 1u << (d - 1);
     }
-    known_[key] = true;
+    known_[key / 64] |= bit;
     masks_[key] = mask;
     return mask;
 }
@@ -146,16 +148,20 @@ std::uint32_t Schedule::WeekdayMask(int firstWeekday) const {
 }
 
 // Walks the months from first to last whose year and month parts let both ends resolve to
-// dates; for each, visit gets the month, its two resolved ends' years and months, and the
-// mask of the days 1..31 that lie within first..last. It stops when visit returns true.
+// dates (with inFrame, only in the years the frame reaches); for each, visit gets the month,
+// its two resolved ends' years and months, and the mask of the days 1..31 that lie within
+// first..last. It stops when visit returns true.
 template <typename Visit>
 static void EachMonth(const Pattern& start, const Pattern& end, const Date& first, const Date& last,
-                      Visit visit) {
+                      bool inFrame, Visit visit) {
     for (int year = first.year; year <= last.year; ++year) {
         const int yy = year % 100;
         const int sy = start.year.Resolve(yy);
         const int ey = end.year.Resolve(yy);
         if (sy < 0 || ey < 0) continue;
+        // A frame that begins after this year, or ends before it, has no day in it: most
+        // frames that never come again are passed over here, a year at a time.
+        if (inFrame && (sy > yy || ey < yy)) continue;
         const int fromMonth = year == first.year ? first.month : 1;
         const int toMonth = year == last.year ? last.month : 12;
         for (int month = fromMonth; month <= toMonth; ++month) {
@@ -172,7 +178,7 @@ static void EachMonth(const Pattern& start, const Pattern& end, const Date& firs
 
 bool Schedule::SuspensionEnd(const Date& first, const Date& last, Date& end) const {
     bool found = false;
-    EachMonth(start_, end_, first, last,
+    EachMonth(start_, end_, first, last, false,
               [&](int year, int month, int sy, int sm, int ey, int em, std::uint32_t inRange) {
                   const int dimStart = DaysInMonth(sy, sm), dimEnd = DaysInMonth(ey, em);
                   const int frameYear = 2000 + year % 100;
@@ -198,7 +204,7 @@ bool Schedule::SuspensionEnd(const Date& first, const Date& last, Date& end) con
 
 void Schedule::Collect(const Date& first, const Date& last, int limit,
                        std::vector<Date>& days) const {
-    EachMonth(start_, end_, first, last,
+    EachMonth(start_, end_, first, last, true,
               [&](int year, int month, int sy, int sm, int ey, int em, std::uint32_t inRange) {
                   // The day lies in the frame's years as a stored date reads them.
                   const int frameYear = 2000 + year % 100;

@@ -60,8 +60,9 @@ class Schedule {
     bool suspended_ = false;
     Pattern start_, end_;
     std::uint64_t weekdayPeriod_ = 0;  // bit i: weekday i % 7 allowed
-    mutable std::array<std::uint32_t, 128> masks_{};
-    mutable std::array<bool, 128> known_{};
+    // Worked out when first asked: a frame that is found at once needs one or two.
+    mutable std::array<std::uint32_t, 128> masks_;
+    mutable std::array<std::uint64_t, 2> known_{};
 };
 
 // The same as Schedule(message).Days(first, last, limit).

@@ -430,8 +430,9 @@ OpenStatus MessageDatabase::open(bool toLook) {
     };
     const auto notAFile = [&](mode_t mode) {
         return openFailed(OpenStatus::NotARegularFile,
-                          "The message file " + shown + " is " + KindOf(mode) +
-                              ", not a file: no messages can be kept in it. Nothing was written.");
+                          "The message file " + shown + " cannot be opened: it is " + KindOf(mode) +
+                              ", not a file, and no messages can be kept in it. Nothing was "
+                              "written.");
     };
     struct stat info {};
     const bool seen = ::stat(path.c_str(), &info) == 0;

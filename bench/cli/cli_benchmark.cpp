@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -38,8 +39,10 @@ ScratchFolder& Scratch() {
     return folder;
 }
 
-// Runs a program with its standard output into output and waits for it; seconds taken.
-double Run(const std::vector<std::string>& command, const std::string& output) {
+// Runs a program with its standard output into output (its errors into errors, when given)
+// and waits for it; seconds taken.
+double Run(const std::vector<std::string>& command, const std::string& output,
+           const std::string& errors = "") {
     std::vector<char*> argv;
     for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
@@ -47,6 +50,10 @@ double Run(const std::vector<std::string>& command, const std::string& output) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
+    if (!errors.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+    }
     return Seconds([&] {
         pid_t pid = 0;
         if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
@@ -136,7 +143,13 @@ Files WriteFiles(const std::string& name, const std::vector<MessageRecord>& mess
     }
     db.MessageCount = static_cast<std::int16_t>(messages.size());
     db.RecordFile(0);
-    return {home, ReminderFile(name, messages)};
+    Files files{home, ReminderFile(name, messages)};
+    // The other tool must read every line as a reminder, or it does less than it should.
+    const std::string errors = Scratch().File(name + ".errors");
+    Run({"remind", "-n", files.reminders}, "/dev/null", errors);
+    if (std::filesystem::file_size(errors) != 0)
+        throw std::runtime_error("remind does not take " + files.reminders + ": see " + errors);
+    return files;
 }
 
 const Files& SampleFiles(int n) {
@@ -187,50 +200,40 @@ double Remind(const Files& files) {
     return Run({"remind", "-n", files.reminders}, Scratch().File("remind.out"));
 }
 
-void BM_NextBesideRemind(benchmark::State& state) {
-    const Files& files = SampleFiles(static_cast<int>(state.range(0)));
-    PairedTiming timing(1.0);
-    for (auto _ : state)
-        timing.Iterate(
-            state, [&] { return Next(files); }, [&] { return Remind(files); });
+// Every figure here: ours and its floor in turns, reported against target.
+void Paired(benchmark::State& state, double target, const std::function<double()>& ours,
+            const std::function<double()>& floor) {
+    PairedTiming timing(target);
+    for (auto _ : state) timing.Iterate(state, ours, floor);
     timing.Report(state);
 }
-BENCHMARK(BM_NextBesideRemind)
-    ->Arg(32767)
-    ->MinTime(3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+
+// The best of many turns, on a machine shared with other work.
+#define TARNWICK_CLI_BENCHMARK(name, n) \
+    BENCHMARK(name)->Arg(n)->MinTime(3)->UseManualTime()->Unit(benchmark::kMillisecond)
+
+void BM_NextBesideRemind(benchmark::State& state) {
+    const Files& files = SampleFiles(static_cast<int>(state.range(0)));
+    Paired(
+        state, 1.0, [&] { return Next(files); }, [&] { return Remind(files); });
+}
+TARNWICK_CLI_BENCHMARK(BM_NextBesideRemind, 32767);
 
 void BM_NextBesideReading(benchmark::State& state) {
     const Files& files = SampleFiles(static_cast<int>(state.range(0)));
     const std::string rec = files.home + "/Tarnwick.Rec";
-    PairedTiming timing(5.0);
-    for (auto _ : state) {
-        timing.Iterate(
-            state, [&] { return Next(files); },
-            [&] { return Seconds([&] { ReadEveryBlock(rec); }); });
-    }
-    timing.Report(state);
+    Paired(
+        state, 5.0, [&] { return Next(files); },
+        [&] { return Seconds([&] { ReadEveryBlock(rec); }); });
 }
-BENCHMARK(BM_NextBesideReading)
-    ->Arg(32767)
-    ->MinTime(3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+TARNWICK_CLI_BENCHMARK(BM_NextBesideReading, 32767);
 
 void BM_NextNeverAgainBesideRemind(benchmark::State& state) {
     const Files& files = NeverAgainFiles(static_cast<int>(state.range(0)));
-    PairedTiming timing(2.0);
-    for (auto _ : state)
-        timing.Iterate(
-            state, [&] { return Next(files); }, [&] { return Remind(files); });
-    timing.Report(state);
+    Paired(
+        state, 2.0, [&] { return Next(files); }, [&] { return Remind(files); });
 }
-BENCHMARK(BM_NextNeverAgainBesideRemind)
-    ->Arg(10000)
-    ->MinTime(3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+TARNWICK_CLI_BENCHMARK(BM_NextNeverAgainBesideRemind, 10000);
 
 void BM_ExportIcsBesideCopying(benchmark::State& state) {
     const Files& files = SampleFiles(static_cast<int>(state.range(0)));
@@ -244,23 +247,15 @@ void BM_ExportIcsBesideCopying(benchmark::State& state) {
     };
     exportIcs();
     const std::vector<char> bytes = Contents(ours);
-    PairedTiming timing(5.0);
-    for (auto _ : state) {
-        timing.Iterate(state, exportIcs, [&] {
-            return Seconds([&] {
-                ReadEveryBlock(rec);
-                std::ofstream out(copy, std::ios::binary | std::ios::trunc);
-                out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            });
+    Paired(state, 5.0, exportIcs, [&] {
+        return Seconds([&] {
+            ReadEveryBlock(rec);
+            std::ofstream out(copy, std::ios::binary | std::ios::trunc);
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         });
-    }
-    timing.Report(state);
+    });
     state.counters["ics_bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BM_ExportIcsBesideCopying)
-    ->Arg(32767)
-    ->MinTime(3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+TARNWICK_CLI_BENCHMARK(BM_ExportIcsBesideCopying, 32767);
 
 }  // namespace

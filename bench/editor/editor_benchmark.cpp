@@ -9,8 +9,8 @@
 // Exit sweep: closing the window over a file in which every other message has expired, up to
 // the count written and the file closed. Floor: the bare copy-and-write of the same slots:
 // for each expired message the last block copied over it and written, then the count, the
-// writes the sweep makes so that a kill at any moment loses nothing. Target: linear in N,
-// within 2 times.
+// writes and barriers the sweep makes so that a kill or a power cut at any moment loses nothing.
+// Target: linear in N, within 2 times.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -173,6 +173,17 @@ Blocks ReadBlocks(const std::string& path) {
 void BareSweep(const std::string& path, Blocks& blocks) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     int count = static_cast<int>(blocks.bytes.size());
+    // The moves reach the disk before the count that drops them, a batch at a time, so that
+    // a power cut at any moment loses nothing: a barrier, the count, a barrier.
+    int moves = 0;
+    const auto countToDisk = [&] {
+        const std::uint8_t stored[2] = {static_cast<std::uint8_t>(count & 0xFF),
+                                        static_cast<std::uint8_t>(count >> 8)};
+        ::fdatasync(fd);
+        if (::pwrite(fd, stored, 2, 0) != 2) throw std::runtime_error("write failed");
+        ::fdatasync(fd);
+        moves = 0;
+    };
     for (int k = 1; k <= count;) {
         if (!blocks.expired[k - 1]) {
             ++k;
@@ -185,11 +196,9 @@ void BareSweep(const std::string& path, Blocks& blocks) {
             throw std::runtime_error("write failed");
         }
         --count;
-        // The count follows each move, so that the file is whole after every write.
-        const std::uint8_t stored[2] = {static_cast<std::uint8_t>(count & 0xFF),
-                                        static_cast<std::uint8_t>(count >> 8)};
-        if (::pwrite(fd, stored, 2, 0) != 2) throw std::runtime_error("write failed");
+        if (++moves == MessageDatabase::kMovesPerBarrier) countToDisk();
     }
+    if (moves > 0) countToDisk();
     ::close(fd);
 }
 

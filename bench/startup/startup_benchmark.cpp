@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,15 @@ class Home {
             << "[Startup]\nAutoEnter=True\nLogin=BOB\n[Settings]\nAppDirectory=" << home_ << "\n";
         fs::create_directories(folder_.File("run"));
         fs::permissions(folder_.File("run"), fs::perms::owner_all);
+        // Fonts from a cache of the benchmark's own, made before any timing: the system's is
+        // judged stale now and then (other programs rewrite it), and a rescan of every font
+        // then lands on whichever run meets it.
+        std::ofstream(folder_.File("fonts.conf"))
+            << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+               "<fontconfig><include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>"
+               "<cachedir>"
+            << folder_.File("fontcache") << "</cachedir></fontconfig>\n";
+        SecondsToEnd({{"/usr/bin/fc-cache"}, folder_.Path(), {fontConfig()}});
     }
 
     Program Run(std::vector<std::string> command) const {
@@ -49,14 +59,26 @@ class Home {
             command,
             home_,
             {"XDG_CONFIG_HOME=" + folder_.File("config"), "XDG_RUNTIME_DIR=" + folder_.File("run"),
-             "QT_QPA_PLATFORM=xcb", "SDL_AUDIODRIVER=dummy"}};
+             "QT_QPA_PLATFORM=xcb", "SDL_AUDIODRIVER=dummy", fontConfig()}};
     }
     std::string File() const { return home_ + "/Tarnwick.Rec"; }
 
   private:
+    std::string fontConfig() const { return "FONTCONFIG_FILE=" + folder_.File("fonts.conf"); }
+
     ScratchFolder folder_;
     std::string home_;
 };
+
+// A run that fails is reported as failed, and the X server and scratch folders are still
+// cleaned up at the end.
+void Guarded(benchmark::State& state, const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
 
 struct Start {
     const char* name;
@@ -89,12 +111,14 @@ void BM_FirstWindow(benchmark::State& state) {
     const Program ours = home.Run(start.command);
     const Program floor = home.Run({ONE_LABEL_WINDOW, start.font, start.title});
     PairedTiming timing(1.3);
-    for (auto _ : state) {
-        timing.Iterate(
-            state, [&] { return SecondsToWindow(server, ours, start.title); },
-            [&] { return SecondsToWindow(server, floor, start.title); });
-    }
-    timing.Report(state);
+    Guarded(state, [&] {
+        for (auto _ : state) {
+            timing.Iterate(
+                state, [&] { return SecondsToWindow(server, ours, start.title); },
+                [&] { return SecondsToWindow(server, floor, start.title); });
+        }
+        timing.Report(state);
+    });
 }
 BENCHMARK(BM_FirstWindow)
     ->DenseRange(0, 4)
@@ -111,11 +135,13 @@ void BM_WholeCheck(benchmark::State& state) {
         home.Run({QT_START_FLOOR, home.File(), std::to_string(n), std::to_string(BlockLength)});
     for (Program* p : {&ours, &floor}) p->environment.push_back("DISPLAY=" + server.Display());
     PairedTiming timing(1.5);
-    for (auto _ : state) {
-        timing.Iterate(
-            state, [&] { return SecondsToEnd(ours); }, [&] { return SecondsToEnd(floor); });
-    }
-    timing.Report(state);
+    Guarded(state, [&] {
+        for (auto _ : state) {
+            timing.Iterate(
+                state, [&] { return SecondsToEnd(ours); }, [&] { return SecondsToEnd(floor); });
+        }
+        timing.Report(state);
+    });
 }
 BENCHMARK(BM_WholeCheck)
     ->Arg(32767)

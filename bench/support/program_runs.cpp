@@ -35,10 +35,20 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 pid_t Start(const Program& program, const std::vector<std::string>& extra = {}) {
     std::vector<std::string> command = program.command;
+    // The program's own settings replace this process's: the first of two is the one read.
     std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e) environment.emplace_back(*e);
-    for (const auto* list : {&program.environment, &extra}) {
+    for (const auto* list : {&extra, &program.environment}) {
         for (const std::string& setting : *list) environment.push_back(setting);
+    }
+    const auto named = [&](const std::string& entry) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        for (const std::string& setting : environment) {
+            if (setting.compare(0, name.size(), name) == 0) return true;
+        }
+        return false;
+    };
+    for (char** e = environ; *e; ++e) {
+        if (!named(*e)) environment.emplace_back(*e);
     }
     std::vector<char*> argv = Pointers(command), envp = Pointers(environment);
     posix_spawn_file_actions_t actions;
@@ -94,6 +104,7 @@ XServer::XServer() {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const int failed = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -114,8 +125,20 @@ XServer::~XServer() {
 }
 
 double SecondsToWindow(const XServer& server, const Program& program, const std::string& title) {
-    xcb_connection_t* x = xcb_connect(server.Display().c_str(), nullptr);
-    if (xcb_connection_has_error(x)) throw std::runtime_error("no X connection");
+    // A server just started on a display another one has only now given up may refuse the
+    // first connection.
+    xcb_connection_t* x = nullptr;
+    for (int attempt = 0;; ++attempt) {
+        x = xcb_connect(server.Display().c_str(), nullptr);
+        const int error = xcb_connection_has_error(x);
+        if (!error) break;
+        xcb_disconnect(x);
+        if (attempt == 100) {
+            throw std::runtime_error("no X connection to " + server.Display() + ": error " +
+                                     std::to_string(error));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_request_check(x, xcb_change_window_attributes_checked(x, root, XCB_CW_EVENT_MASK, &mask));

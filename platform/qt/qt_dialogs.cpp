@@ -233,7 +233,9 @@ int QtDialogs::MessageBox(const std::string& text, int code, const std::string& 
         // One pass over the pattern: a "%1" inside a text must stay as it is.
         LogLine(QStringLiteral("BOX\t%1\t%2\t%3")
                     .arg(OneLine(title), QString::number(code), OneLine(text)));
-        if (alerts_) alerts_->PlayAlert(alert);
+        // Sounded once the box is on the screen: the first sound of a run starts the sound
+        // device, which the box need not wait for.
+        if (alerts_) QTimer::singleShot(0, &dialog, [this, alert] { alerts_->PlayAlert(alert); });
     };
 
     dialog.exec();

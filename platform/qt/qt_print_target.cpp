@@ -1,11 +1,14 @@
 #include "qt_print_target.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPrinterInfo>
 
 #include "cups_queue.h"
+#include "file_access.h"
 
 namespace tarnwick {
 
@@ -81,9 +84,16 @@ std::string QtPrintTarget::NextFile() {
     return spool_->filePath(QString("job-%1.pdf").arg(documents_)).toStdString();
 }
 
+// Qt writes the file with the account's umask; in a home that a group shares, the others
+// of the group are to read and tidy away these copies as they do the messages.
+void QtPrintTarget::Keep(const std::string& file) {
+    ::chmod(file.c_str(), static_cast<mode_t>(SharedFileMode(pdfFolder_)));
+    written_.push_back(file);
+}
+
 void QtPrintTarget::Finished(const std::string& file) {
     if (printer_.empty()) {
-        written_.push_back(file);
+        Keep(file);
         return;
     }
     std::string error;
@@ -96,7 +106,7 @@ void QtPrintTarget::Finished(const std::string& file) {
     // once the printer is back. They are kept where a run without a printer keeps its files.
     const std::string kept = UnprintedFileName(pdfFolder_, stamp_);
     if (QFile::rename(QString::fromStdString(file), QString::fromStdString(kept))) {
-        written_.push_back(kept);
+        Keep(kept);
     } else {
         QFile::remove(QString::fromStdString(file));
     }

@@ -36,6 +36,7 @@ class QtPrintTarget : public PrintTarget, private DocumentSink {
     std::vector<std::string> WrittenFiles() const override { return written_; }
 
   private:
+    void Keep(const std::string& file);
     std::string NextFile() override;
     void Finished(const std::string& file) override;
     bool PageIsJob() const override { return !printer_.empty(); }

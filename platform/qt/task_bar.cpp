@@ -1,10 +1,12 @@
 #include "task_bar.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QWidget>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +39,43 @@ void KeepOffTaskBar(QWidget* window) {
     const auto id = static_cast<xcb_window_t>(window->winId());
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, 1,
                         &skipTaskBar);
+    xcb_flush(connection);
+}
+
+void ShowPictureWhenMapped(QWidget* window, const QImage& picture) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection() || picture.isNull()) return;
+    xcb_connection_t* connection = x11->connection();
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
+    const std::uint8_t depth = geometry ? geometry->depth : 0;
+    std::free(geometry);
+    // The windows Qt makes have 24 bits of colour, 32 with an alpha channel, in 32-bit pixels
+    // laid out as Qt's own.
+    if (depth != 24 && depth != 32) return;
+    const QImage image = picture.convertToFormat(depth == 32 ? QImage::Format_ARGB32_Premultiplied
+                                                             : QImage::Format_RGB32);
+    const auto width = static_cast<std::uint16_t>(image.width());
+    const auto height = static_cast<std::uint16_t>(image.height());
+    const xcb_pixmap_t pixmap = xcb_generate_id(connection);
+    xcb_create_pixmap(connection, depth, pixmap, id, width, height);
+    const xcb_gcontext_t gc = xcb_generate_id(connection);
+    xcb_create_gc(connection, gc, pixmap, 0, nullptr);
+    // A request has a size limit: the picture goes over in bands of rows.
+    const auto stride = static_cast<std::uint32_t>(image.bytesPerLine());
+    const std::uint32_t limit = xcb_get_maximum_request_length(connection) * 4 - 64;
+    const int rowsPerBand = std::max<int>(1, static_cast<int>(limit / stride));
+    for (int top = 0; top < image.height(); top += rowsPerBand) {
+        const int rows = std::min(rowsPerBand, image.height() - top);
+        xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, width,
+                      static_cast<std::uint16_t>(rows), 0, static_cast<std::int16_t>(top), 0, depth,
+                      stride * static_cast<std::uint32_t>(rows), image.constScanLine(top));
+    }
+    xcb_change_window_attributes(connection, id, XCB_CW_BACK_PIXMAP, &pixmap);
+    // The window keeps its own hold on the picture.
+    xcb_free_gc(connection, gc);
+    xcb_free_pixmap(connection, pixmap);
     xcb_flush(connection);
 }
 

@@ -249,6 +249,12 @@ class SdlSoundDevice::Impl : private SequencerBackend {
     }
 
     void playWave(const std::string& file, int flags) {
+        // Before any sound has played there is nothing for a wave to stop, and a wave of
+        // silence played once in the background changes nothing that can be heard: the
+        // checker's end sound then costs no start of the sound device at all.
+        if (!audioTried_ && (flags & sound::Async) && !(flags & sound::Loop) && silentWave(file)) {
+            return;
+        }
         if (!ensureAudio()) return;
         stopWave();
         // A repeat can only be ended by a later call, so it never waits.
@@ -316,9 +322,17 @@ class SdlSoundDevice::Impl : private SequencerBackend {
         }
         if (!audioOpen_) return false;
         sdl->Mix_AllocateChannels(1);
-        sdl->Mix_Init(MIX_INIT_OGG | MIX_INIT_MID);
-        if (isFile(kSoundFont)) sdl->Mix_SetSoundFonts(kSoundFont);
+        sdl->Mix_Init(MIX_INIT_OGG);
         return true;
+    }
+
+    // The synthesizer and its soundfont only for a program that plays a tune: the checker and
+    // the editor never do.
+    void ensureSequencer() {
+        if (sequencerReady_) return;
+        sequencerReady_ = true;
+        sdl->Mix_Init(MIX_INIT_MID);
+        if (isFile(kSoundFont)) sdl->Mix_SetSoundFonts(kSoundFont);
     }
 
     static bool openAudio() {
@@ -351,6 +365,17 @@ class SdlSoundDevice::Impl : private SequencerBackend {
         }
         stopWave();
         return false;
+    }
+
+    static bool silentWave(const std::string& file) {
+        const std::optional<std::string> path = ResolveSuitePath(file);
+        if (!path || !isFile(*path)) return false;
+        std::FILE* wave = std::fopen(path->c_str(), "rb");
+        if (!wave) return false;
+        const std::optional<WaveLayout> layout = ReadWaveLayout(wave);
+        const bool silent = layout && HoldsOnlySilence(wave, *layout, kSilenceScanLimit);
+        std::fclose(wave);
+        return silent;
     }
 
     bool waveSilent() const {
@@ -427,6 +452,7 @@ class SdlSoundDevice::Impl : private SequencerBackend {
     std::optional<int> Load(const std::string& file) override {
         Mix_Music* music = nullptr;
         if (audioOpen_) {
+            ensureSequencer();
             music = sdl->Mix_LoadMUS(file.c_str());
             if (!music) return std::nullopt;
             if (sdl->Mix_GetMusicType(music) != MUS_MID) {
@@ -461,6 +487,7 @@ class SdlSoundDevice::Impl : private SequencerBackend {
 
     std::optional<DesktopSoundChoice> desktop_;
     bool audioTried_ = false;
+    bool sequencerReady_ = false;
     bool audioOpen_ = false;
     Mix_Chunk* wave_ = nullptr;
     Mix_Chunk* silence_ = nullptr;

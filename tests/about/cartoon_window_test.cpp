@@ -55,6 +55,36 @@ TEST_F(CartoonWindow, OnlyAClickOnTheBackdropEndsTheBoxAndItsTune) {
     EXPECT_EQ(cartoon.Tarnwick.left, stopped);
 }
 
+// What the box shows first is drawn before it shows: the start picture, white with the ring.
+TEST_F(CartoonWindow, TheFirstPictureIsDrawnBeforeTheBoxShows) {
+    QImage atShow;
+    struct ShowWatch : QObject {
+        About* about = nullptr;
+        QImage* seen = nullptr;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Show) *seen = about->BackingImage();
+            return false;
+        }
+    } watch;
+    watch.about = &about;
+    watch.seen = &atShow;
+    about.installEventFilter(&watch);
+    about.Begin();
+    ASSERT_FALSE(atShow.isNull());
+    const QImage picture = atShow.convertToFormat(QImage::Format_RGB32);
+    const auto inked = [&](QRect area) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += picture.pixel(x, y) != qRgb(255, 255, 255);
+        return count;
+    };
+    const int ratio = static_cast<int>(atShow.devicePixelRatio());
+    EXPECT_EQ(inked(QRect(0, 0, 300 * ratio, 200 * ratio)), 0);
+    EXPECT_GT(inked(QRect(128 * ratio, 232 * ratio, 32 * ratio, 8 * ratio)), 0);
+    about.close();
+}
+
 TEST_F(CartoonWindow, AMoveIsDrawnOverManyFramesAndTheTickEndsAfterIt) {
     // Just before the version number drops: the turning figure's last frame is due.
     cartoon.Scene1 = 1;

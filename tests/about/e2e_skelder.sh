@@ -157,5 +157,37 @@ awk -v p="$peak" 'BEGIN { exit !(p > 0.05) }' || e2e_fail "nothing was heard bef
 after=$((size_after - size_before))
 [ "$after" -lt $((bytes_per_second / 2)) ] || e2e_fail "$after bytes of sound were written after the click"
 
+# --- the picture before the program draws ------------------------------------------------
+# The display server shows the box's first picture whenever the box comes on the screen before
+# the program has drawn it: with the program stopped, a box mapped anew shows that picture
+# (white, the logo not yet in), not what lay on the screen there before.
+# drawn FILE: how many pixels of the logo's band of a picture of the box are not white.
+drawn() {
+    convert "$1" -crop 300x30+0+120 +repage -fuzz 10% -fill black +opaque white \
+        -colorspace gray -format '%[fx:int((1-mean)*w*h+0.5)]' info:
+}
+# At the clock's own pace, so that the program itself is the process stopped.
+export SDL_DISKAUDIOFILE=$E2E_DIR/mapped.raw
+(cd "$E2E_HOME" && exec ./Structure/Skelder.016) >"$E2E_ARTIFACTS/mapped.log" 2>&1 &
+E2E_PID=$!
+E2E_PIDS+=($E2E_PID)
+box=$(e2e_wait_window '^About Tarnwick$') || exit 1
+read -r BOX_X BOX_Y w h <<<"$(geometry "$box")"
+sleep 1.5
+moving=$(shot logo_in) || exit 1
+logo=$(drawn "$moving")
+[ "${logo:-0}" -gt 100 ] || e2e_fail "the logo is not in the box yet ($logo pixels)"
+kill -STOP "$E2E_PID"
+xdotool windowunmap "$box"
+xdotool windowmap "$box"
+sleep 0.5
+remapped=$(shot remapped) || exit 1
+kill -CONT "$E2E_PID"
+left=$(drawn "$remapped")
+[ "${left:-1}" = 0 ] || e2e_fail "the box mapped anew shows $left pixels of what lay there before"
+[ "$(pixel "$remapped" 150 60)" = "#FFFFFF" ] || e2e_fail "the box mapped anew is not white"
+xdotool mousemove 30 30 click 1
+e2e_wait_exit "$E2E_PID" 5
+
 [ -s "$TARNWICK_DIALOG_LOG" ] && e2e_fail "the about box showed a message"
 e2e_log "ok"

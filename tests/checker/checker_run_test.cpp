@@ -558,6 +558,10 @@ TEST(SplitPreviewLine, SplitsAtTheSeparatorAndShowsWhatThereIsOtherwise) {
          {"a", "     b",
           "c\xC3\xBF"
           "d \xC3\xA9"}},
+        {"an encoded surrogate is no UTF-8: the field is read byte by byte",
+         "\xC3\xBF"
+         "x\xED\xA0\x80y\xC3\xBF",
+         {"", "     x\xC3\xAD\xC2\xA0\xE2\x82\xACy", ""}},
         {"other accented letters are not separators",
          "\xC3\xA9\xC3\xBF\xC3\xBE",
          {"\xC3\xA9", "     \xC3\xBE", ""}},

@@ -782,10 +782,20 @@ class ImportTest(unittest.TestCase):
                 home.close()
 
     def test_refused_while_an_editor_has_the_file(self):
+        """In its own home, and from another home whose message file is a link to it."""
         editor = os.environ.get("SCRIBBET")
         if not editor:
             self.skipTest("the editor is not built")
+        for through_link in (False, True):
+            with self.subTest(through_link=through_link):
+                self.refused_while_editing(editor, through_link)
+
+    def refused_while_editing(self, editor, through_link):
         home = Home([message("Being edited")])
+        other = Home()
+        if through_link:
+            os.symlink(home.rec, other.rec)
+        importer = other if through_link else home
         shutil.copy(editor, home.path)
         runtime = tempfile.mkdtemp()
         process = subprocess.Popen(
@@ -795,38 +805,38 @@ class ImportTest(unittest.TestCase):
                  "XDG_CONFIG_HOME": home.config, "XDG_RUNTIME_DIR": runtime,
                  "QT_QPA_PLATFORM": "offscreen"})
         try:
-            lock = os.path.join(home.path, ".tarnwick-Scribbet.lock")
             deadline = time.monotonic() + 20
-            while not self.held(lock):
+            while not self.editor_locks(home.rec):
                 self.assertIsNone(process.poll(), "the editor ended")
                 self.assertLess(time.monotonic(), deadline, "the editor took no lock")
                 time.sleep(0.05)
             before = home.snapshot()
-            path = self.write_export(home, {"messages": [message("Would replace")]})
-            result = home.run("import", "--format", "json", path)
+            path = self.write_export(importer, {"messages": [message("Would replace")]})
+            result = importer.run("import", "--format", "json", path)
             self.assertEqual(result.returncode, 2)
             self.assertIn("editor", result.stderr)
             self.assertEqual(home.snapshot(), before)
-            self.assertFalse(os.path.exists(home.rec + ".bak"))
+            self.assertTrue(os.path.islink(other.rec) or not through_link)
+            self.assertFalse(os.path.exists(importer.rec + ".bak"))
         finally:
             process.terminate()
             process.wait(timeout=20)
             shutil.rmtree(runtime)
         # Once it has ended, the import goes through.
-        result = home.run("import", "--format", "json", path)
+        result = importer.run("import", "--format", "json", path)
         self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("Would replace", home.run("list").stdout)
         home.close()
+        other.close()
 
     @staticmethod
-    def held(path):
-        try:
-            with open(path) as f:
-                fcntl.flock(f, fcntl.LOCK_SH | fcntl.LOCK_NB)
-                return False
-        except BlockingIOError:
-            return True
-        except FileNotFoundError:
-            return False
+    def editor_locks(path):
+        """The editor's lock on the message file itself, held for its whole run on a byte of
+        its own far past the data."""
+        with open(path, "rb") as f:
+            probe = struct.pack("@hhqqi4x", fcntl.F_WRLCK, os.SEEK_SET, 1 << 40, 1, 0)
+            answer = fcntl.fcntl(f, fcntl.F_OFD_GETLK, probe)
+        return struct.unpack("@hhqqi4x", answer)[0] != fcntl.F_UNLCK
 
 
 # A varied file: every shape of frame the suite meets, and some it never should.

@@ -78,7 +78,7 @@ editor=$(program_pid "$E2E_PID")
 e2e_answer_box $((boxes + 1)) alt+y damaged_count
 boxes=$((boxes + 1))
 text=$(grep '^BOX' "$TARNWICK_DIALOG_LOG" | sed -n "${boxes}p")
-[[ $text == *"$E2E_HOME/Tarnwick.Rec is damaged"*"It holds 3 whole message blocks."* ]] ||
+[[ $text == *"$E2E_HOME/Tarnwick.Rec is damaged"*"holds 3 whole message blocks."* ]] ||
     e2e_fail "the damaged-count box said [$text]"
 w=$(e2e_wait_window '^Tarnwick - Editor$') || exit 1
 e2e_wait_ready "$w"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The exit sweep over 20,000 messages, half of them expired, killed with SIGKILL at random
 # moments (the program stopped wherever it happens to be, then killed): each time the file
-# holds every kept message, each exactly once but for at most one message held twice, and
-# the run after the last kill finishes the sweep on a clean file.
+# holds every kept message, each exactly once but for the moves of at most one batch held
+# twice (the sweep puts its count on the disk once per 64 moves, after them, so that a power
+# cut cannot leave a count covering a move that never reached the disk), and the run after
+# the last kill finishes the sweep on a clean file.
 source "$E2E_LIB"
 e2e_setup editor_kill_sweep
 source "$(dirname "$0")/e2e_editor_common.sh"
@@ -12,7 +14,8 @@ KILLS=3
 
 count_on_disk() { od -An -td2 -N2 "$E2E_HOME/Tarnwick.Rec" | tr -d ' '; }
 
-# check_file WHEN: every kept message present, at most one message twice.
+# check_file WHEN: every kept message present, at most one batch of moved messages twice.
+BATCH=64
 check_file() {
     local dump=$E2E_DIR/dump.txt
     record | tail -n +2 | cut -d'|' -f1 >"$dump" || e2e_fail "$1: the file cannot be read"
@@ -21,7 +24,7 @@ check_file() {
     twice=$(sort "$dump" | uniq -d | wc -l)
     [ "$(grep '^keep ' "$dump" | sort -u | wc -l)" -eq 10000 ] ||
         e2e_fail "$1: only $(grep '^keep ' "$dump" | sort -u | wc -l) of 10000 kept messages"
-    [ "$twice" -le 1 ] || e2e_fail "$1: $twice messages twice: $(sort "$dump" | uniq -d | head)"
+    [ "$twice" -le "$BATCH" ] || e2e_fail "$1: $twice messages twice: $(sort "$dump" | uniq -d | head)"
     [ "$(sort "$dump" | uniq -c | awk '$1 > 2' | wc -l)" -eq 0 ] ||
         e2e_fail "$1: a message three times"
     e2e_log "$1: $(wc -l <"$dump") messages, $kept kept, $twice twice"

@@ -173,15 +173,15 @@ class EditorTest : public ::testing::Test {
 
     std::vector<std::string> ListLines() const {
         std::vector<std::string> lines;
-        for (int i = 0; i < window->list->count(); ++i) {
-            lines.push_back(window->list->LineText(i).toStdString());
+        for (int i = 0; i < window->list()->count(); ++i) {
+            lines.push_back(window->list()->LineText(i).toStdString());
         }
         return lines;
     }
 
     // A user's click on list line i.
     void ClickLine(int line) {
-        MessageList* list = window->list;
+        MessageList* list = window->list();
         list->doItemsLayout();
         const QRect r = list->LineRect(line);
         ASSERT_FALSE(r.isEmpty()) << "line " << line;

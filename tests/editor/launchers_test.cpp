@@ -119,11 +119,11 @@ TEST_F(LaunchersTest, EachCommandStartsItsProgramOrSaysItIsMissing) {
         std::string missing;
         bool commits;
     } cases[] = {
-        {"Help", [](Main* w) { w->MenuHelp->trigger(); }, "Lorvane.hlp",
+        {"Help", [](Main* w) { w->Menus().MenuHelp->trigger(); }, "Lorvane.hlp",
          "Lorvane.hlp does not exists in home directory", false},
-        {"Print", [](Main* w) { w->MenuPrint->trigger(); }, "Pressel.exe",
+        {"Print", [](Main* w) { w->Menus().MenuPrint->trigger(); }, "Pressel.exe",
          "Pressel.exe does not exists in home directory", true},
-        {"Check", [](Main* w) { w->MenuCheck->trigger(); }, "Wardell.EXE",
+        {"Check", [](Main* w) { w->Menus().MenuCheck->trigger(); }, "Wardell.EXE",
          "Wardell.exe does not exist in home directory", true},
     };
     Start({Message("one"), Message("two")});
@@ -170,7 +170,7 @@ TEST(PrintLauncherTest, FindsThePrintingProgramInTheHomeDirectory) {
     {
         Main window({dialogs, settings, clock, files, launcher, guard, nullptr, database});
         ASSERT_EQ(window.Load(), LoadResult::Shown);
-        window.MenuPrint->trigger();
+        window.Menus().MenuPrint->trigger();
         EXPECT_EQ(dialogs.boxes.size(), 1u);
         EXPECT_EQ(dialogs.boxes.at(0).text, "Pressel.exe does not exists in home directory");
         EXPECT_EQ(dialogs.boxes.at(0).code, 48);
@@ -179,7 +179,7 @@ TEST(PrintLauncherTest, FindsThePrintingProgramInTheHomeDirectory) {
         QFile standIn(home.filePath("PRESSEL.EXE"));
         ASSERT_TRUE(standIn.open(QIODevice::WriteOnly));
         standIn.close();
-        window.MenuPrint->trigger();
+        window.Menus().MenuPrint->trigger();
         ASSERT_EQ(launcher.started.size(), 1u);
         EXPECT_EQ(launcher.started[0].program, "Pressel.exe");
         EXPECT_EQ(dialogs.boxes.size(), 1u);
@@ -202,9 +202,9 @@ TEST_F(LaunchersTest, AProgramThatWillNotStartIsReported) {
         QAction* command;
         std::string program;
     } cases[] = {
-        {window->MenuHelp, "Lorvane.hlp"},
-        {window->MenuCalendar, "/usr/bin/date-time-settings"},
-        {window->MenuAbout, animated},
+        {window->Menus().MenuHelp, "Lorvane.hlp"},
+        {window->Menus().MenuCalendar, "/usr/bin/date-time-settings"},
+        {window->Menus().MenuAbout, animated},
     };
     for (const Case& c : cases) {
         dialogs.boxes.clear();
@@ -217,7 +217,7 @@ TEST_F(LaunchersTest, AProgramThatWillNotStartIsReported) {
 TEST_F(LaunchersTest, CalendarWarnsUntilToldNotTo) {
     tool = ToolCommand{"/usr/bin/date-time-settings", {"--page", "clock"}};
     Start();
-    ASSERT_TRUE(window->MenuCalendar->isVisible());
+    ASSERT_TRUE(window->Menus().MenuCalendar->isVisible());
     struct Step {
         std::optional<int> answer;  // the warning's answer, none when it must not show
         std::string stored;
@@ -226,7 +226,7 @@ TEST_F(LaunchersTest, CalendarWarnsUntilToldNotTo) {
         dialogs.boxes.clear();
         launcher.started.clear();
         if (step.answer) dialogs.answers.push_back(*step.answer);
-        window->MenuCalendar->trigger();
+        window->Menus().MenuCalendar->trigger();
         if (step.answer) {
             ASSERT_EQ(dialogs.boxes.size(), 1u);
             EXPECT_EQ(dialogs.boxes[0].code, 68);
@@ -250,19 +250,19 @@ TEST_F(LaunchersTest, AboutFollowsTheAboutMode) {
         plain = about->isModal();
         QTest::mouseClick(about, Qt::LeftButton);
     });
-    window->MenuAbout->trigger();
+    window->Menus().MenuAbout->trigger();
     EXPECT_TRUE(plain);
     EXPECT_TRUE(launcher.started.empty());
 
     settings.values[{"Settings", "AboutMode"}] = "True";
-    window->MenuAbout->trigger();
+    window->Menus().MenuAbout->trigger();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].text.substr(0, 24), "Required files missing!\n");
     EXPECT_TRUE(launcher.started.empty());
 
     const std::string animated = files.currentDirectory + "/Structure/Skelder.016";
     files.files.insert(animated);
-    window->MenuAbout->trigger();
+    window->Menus().MenuAbout->trigger();
     ASSERT_EQ(launcher.started.size(), 1u);
     EXPECT_EQ(launcher.started[0].program, animated);
     EXPECT_EQ(launcher.started[0].style, WindowStyle::Maximized);
@@ -277,14 +277,14 @@ TEST_F(LaunchersTest, WhatsThisOpensTheHelpOnTheControlLastPressed) {
     } cases[] = {
         {window->Form().Checkmarks(1), "delete on expire, checkbox"},
         {window->Form().Checkmarks(5), "specific time range, checkbox"},
-        {window->list, "message database"},
+        {window->list(), "message database"},
         {window->Button(Command::Quit), "quit, button"},
         {window->Form().timeofday(7), "time of day, checkbox"},
         {window->Form().dayofweek(2), "day of week, checkbox"},
     };
     for (const Case& c : cases) {
         launcher.started.clear();
-        WhatsThisOn(c.control, window->WhatsThisPopup, window->WhatsThis);
+        WhatsThisOn(c.control, window->Menus().WhatsThisPopup, window->Menus().WhatsThis);
         EXPECT_EQ(window->HelpTag, c.tag);
         ASSERT_EQ(launcher.started.size(), 1u) << c.tag;
         EXPECT_EQ(launcher.started[0].program, "Lorvane.hlp");
@@ -299,7 +299,7 @@ TEST_F(LaunchersTest, WhatsThisOpensTheHelpOnTheControlLastPressed) {
 
     // A control without help offers nothing and keeps the last tag.
     Click(window->Form().dates(1), Qt::RightButton);
-    EXPECT_FALSE(window->WhatsThisPopup->isVisible());
+    EXPECT_FALSE(window->Menus().WhatsThisPopup->isVisible());
     EXPECT_EQ(window->HelpTag, "day of week, checkbox");
 }
 
@@ -334,7 +334,7 @@ TEST_F(LaunchersTest, TheTextFieldsOfferWhatsThisAndTheirEditingCommands) {
         ASSERT_NE(menu, nullptr);
         const QList<QAction*> items = menu->actions();
         ASSERT_GE(items.size(), 3);
-        EXPECT_EQ(items[0], window->WhatsThis);
+        EXPECT_EQ(items[0], window->Menus().WhatsThis);
         EXPECT_TRUE(items[1]->isSeparator());
         QStringList editing;
         for (QAction* item : items.mid(2)) editing << item->text().remove('&').section('\t', 0, 0);
@@ -352,7 +352,7 @@ TEST_F(LaunchersTest, TheTextFieldsOfferWhatsThisAndTheirEditingCommands) {
             EXPECT_TRUE(launcher.started.empty());
         } else {
             QTest::mouseClick(menu, Qt::LeftButton, {},
-                              menu->actionGeometry(window->WhatsThis).center());
+                              menu->actionGeometry(window->Menus().WhatsThis).center());
             EXPECT_EQ(window->HelpTag, c.tag);
             ASSERT_EQ(launcher.started.size(), 1u);
             EXPECT_EQ(launcher.started[0].arguments, (std::vector<std::string>{c.tag}));
@@ -367,7 +367,7 @@ TEST_F(LaunchersTest, ALeftClickChoosesTheTopicTooAndTheViewerMayBeMissing) {
     Click(window->Button(Command::Add), Qt::LeftButton);  // Add
     EXPECT_EQ(window->HelpTag, "add, button");
     ASSERT_EQ(BoxTexts(), (std::vector<std::string>{"Message successfully added to record"}));
-    WhatsThisOn(window->list, window->WhatsThisPopup, window->WhatsThis);
+    WhatsThisOn(window->list(), window->Menus().WhatsThisPopup, window->Menus().WhatsThis);
     EXPECT_EQ(window->HelpTag, "message database");
     EXPECT_TRUE(launcher.started.empty());
     EXPECT_EQ(dialogs.boxes.back().text, "Lorvane.hlp does not exists in home directory");
@@ -382,7 +382,7 @@ TEST_F(LaunchersTest, HintsFollowThePointer) {
     } cases[] = {
         {window->Form().body(), {}, "The message to be reminded of"},
         {window->Form().Labels(2), {}, "Personalizes a message to a single user"},
-        {window->list, {}, "A list of all the saved messages"},
+        {window->list(), {}, "A list of all the saved messages"},
         {window->Form().Labels(4), {}, "The date and time frames of a message"},
         // The date and time fields leave the hint as it was.
         {window->Form().dates(2), {}, "The date and time frames of a message"},
@@ -394,14 +394,14 @@ TEST_F(LaunchersTest, HintsFollowThePointer) {
         {window->Form().dayofweek(5), {}, "Sets what day a message can appear on"},
         {window->Form().Checkmarks(4), {}, "Stops message from appearing when active"},
         {window->Button(Command::Delete), {}, "Deletes current message from database"},
-        {window->Panels[5], {}, "Deletes current message from database"},
+        {window->Panels(5), {}, "Deletes current message from database"},
         {window->centralWidget(), {1, 1}, kCreditText},
     };
     // Change, Delete and Preview are enabled only with a message selected.
     ClickLine(0);
     for (const Case& c : cases) {
         Hover(c.over, c.at);
-        EXPECT_EQ(window->Panels[3]->text(), c.hint) << c.over->objectName().toStdString();
+        EXPECT_EQ(window->Panels(3)->text(), c.hint) << c.over->objectName().toStdString();
     }
 }
 
@@ -423,7 +423,7 @@ TEST_F(LaunchersTest, TheTimeOfDayHintSaysTheChosenFrame) {
             if (!window->Form().timeofday(i)->isEnabled()) continue;
             Hover(window->Form().Picture(i <= 4 ? 0 : 1), {3, 3});
             Hover(window->Form().timeofday(i));
-            EXPECT_EQ(window->Panels[3]->text(), c.hint) << i;
+            EXPECT_EQ(window->Panels(3)->text(), c.hint) << i;
         }
     }
 }

@@ -62,15 +62,15 @@ std::vector<std::string> BodiesOnDisk(const std::string& path) {
 TEST_F(MainWindowTest, StartsOnAMissingDatabaseWithAnEmptyDisabledList) {
     Start();
     EXPECT_EQ(window->windowTitle(), "Tarnwick - Editor");
-    EXPECT_EQ(window->Panels[2]->text(), " 0 of  0 Total");
-    EXPECT_FALSE(window->list->isEnabled());
+    EXPECT_EQ(window->Panels(2)->text(), " 0 of  0 Total");
+    EXPECT_FALSE(window->list()->isEnabled());
     for (Command i : kMessageCommands) EXPECT_FALSE(window->Button(i)->isEnabled()) << i;
     for (Command i : kAlwaysCommands) EXPECT_TRUE(window->Button(i)->isEnabled()) << i;
     EXPECT_EQ(ReadText(settings, keys::AppDirectory), files.currentDirectory);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
     EXPECT_EQ(window->Progress(), nullptr);
-    EXPECT_FALSE(window->MenuCalendar->isVisible());
-    EXPECT_FALSE(window->AutoSave->isChecked());
+    EXPECT_FALSE(window->Menus().MenuCalendar->isVisible());
+    EXPECT_FALSE(window->Menus().AutoSave->isChecked());
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
@@ -93,14 +93,14 @@ TEST_F(MainWindowTest, LoadsEveryMessageWithNothingSelected) {
     EXPECT_EQ(ListLines(), (std::vector<std::string>{"one", "two", "three"}));
     EXPECT_EQ(window->ListIndex(), -1);
     EXPECT_EQ(window->CurrentMessage, 0);
-    EXPECT_TRUE(window->list->isEnabled());
+    EXPECT_TRUE(window->list()->isEnabled());
     for (Command i : kMessageCommands) EXPECT_FALSE(window->Button(i)->isEnabled()) << i;
-    EXPECT_EQ(window->Panels[2]->text(), " 0 of  3 Total");
-    EXPECT_TRUE(window->AutoSave->isChecked());
-    EXPECT_TRUE(window->MenuCalendar->isVisible());
+    EXPECT_EQ(window->Panels(2)->text(), " 0 of  3 Total");
+    EXPECT_TRUE(window->Menus().AutoSave->isChecked());
+    EXPECT_TRUE(window->Menus().MenuCalendar->isVisible());
 
     ClickLine(2);
-    EXPECT_EQ(window->Panels[2]->text(), " 3 of  3 Total");
+    EXPECT_EQ(window->Panels(2)->text(), " 3 of  3 Total");
 }
 
 TEST_F(MainWindowTest, ExitSweepMovesTheLastMessageIntoEachExpiredSlot) {
@@ -129,9 +129,9 @@ TEST_F(MainWindowTest, ExitSweepMovesTheLastMessageIntoEachExpiredSlot) {
         Start(five);
         Close();
         EXPECT_EQ(Bodies(ReadDatabase(path)), c.kept) << c.expired.size();
-        EXPECT_EQ(window->Panels[2]->text().toStdString(), c.count) << c.expired.size();
+        EXPECT_EQ(window->Panels(2)->text().toStdString(), c.count) << c.expired.size();
         const bool any = !c.kept.empty();
-        EXPECT_EQ(window->list->isEnabled(), any) << c.expired.size();
+        EXPECT_EQ(window->list()->isEnabled(), any) << c.expired.size();
         // A deletion enables the commands while messages remain; none leaves them as they were.
         for (Command i : kMessageCommands)
             EXPECT_EQ(window->Button(i)->isEnabled(), any && !c.expired.empty()) << i;
@@ -208,8 +208,9 @@ TEST_F(MainWindowTest, ExitSweepKeepsRecurringMessagesWhateverTheYear) {
 }
 
 TEST_F(MainWindowTest, EachSweepStepLeavesAFileWhoseCountCoversItsMessages) {
-    // Every expired message goes with its own move and count, so the file as it stands after
-    // any single write holds each kept message once, at most one of them twice.
+    // Every expired message goes with its own move, and the count follows a batch of moves
+    // once they are on the disk, so the file as it stands after any single write holds each
+    // kept message, at most the moves of one batch twice.
     std::vector<MessageRecord> six;
     for (int k = 1; k <= 6; ++k) {
         const std::string body = std::to_string(k);
@@ -220,7 +221,7 @@ TEST_F(MainWindowTest, EachSweepStepLeavesAFileWhoseCountCoversItsMessages) {
     g_afterWrite = [&] { seen.push_back(BodiesOnDisk(path)); };
     window->ShutDown();
     g_afterWrite = nullptr;
-    ASSERT_GE(seen.size(), 6u);  // three moves, three counts
+    ASSERT_GE(seen.size(), 4u);  // three moves, then their count
     for (const std::vector<std::string>& bodies : seen) {
         SCOPED_TRACE(::testing::PrintToString(bodies));
         for (const char* kept : {"2", "4", "6"})
@@ -228,7 +229,10 @@ TEST_F(MainWindowTest, EachSweepStepLeavesAFileWhoseCountCoversItsMessages) {
         std::vector<std::string> sorted = bodies;
         std::sort(sorted.begin(), sorted.end());
         const auto distinct = std::unique(sorted.begin(), sorted.end()) - sorted.begin();
-        EXPECT_LE(bodies.size() - static_cast<std::size_t>(distinct), 1u);
+        EXPECT_LE(bodies.size() - static_cast<std::size_t>(distinct),
+                  static_cast<std::size_t>(MessageDatabase::kMovesPerBarrier));
+        for (const std::string& body : bodies)
+            EXPECT_LE(std::count(bodies.begin(), bodies.end(), body), 2) << body;
     }
     EXPECT_EQ(seen.back(), (std::vector<std::string>{"6", "2", "4"}));
 }
@@ -262,8 +266,8 @@ TEST_F(MainWindowTest, CommittingWithAutoSaveAsksNothingWhenNothingWasEdited) {
     settings.values[{"Settings", "AutoSave"}] = "True";
     Start({Message("one"), Message("two")});
     ClickLine(0);
-    window->list->setFocus();
-    ASSERT_TRUE(window->list->hasFocus());
+    window->list()->setFocus();
+    ASSERT_TRUE(window->list()->hasFocus());
     window->WriteChanges();
     EXPECT_TRUE(dialogs.boxes.empty()) << ::testing::PrintToString(BoxTexts());
     EXPECT_EQ(window->CurrentMessage, 0);
@@ -339,7 +343,7 @@ TEST_F(MainWindowTest, ADamagedCountIsRecoveredOnlyWhenTheUserSaysSo) {
             EXPECT_NE(text.find(QFileInfo(file).absoluteFilePath().toStdString()),
                       std::string::npos)
                 << text;
-            EXPECT_NE(text.find("It holds 3 whole message blocks."), std::string::npos) << text;
+            EXPECT_NE(text.find("holds 3 whole message blocks."), std::string::npos) << text;
             EXPECT_NE(text.find("deleted ones"), std::string::npos) << text;
             EXPECT_EQ(box::ButtonsOf(dialogs.boxes[0].code), box::YesNo);
             if (answer == box::AnswerYes) {
@@ -405,11 +409,11 @@ TEST_F(MainWindowTest, ClosingSavesEditsOnlyWithAutoSave) {
 
 TEST_F(MainWindowTest, AutoSaveItemTurnsOverAndIsStored) {
     Start();
-    window->AutoSave->trigger();
-    EXPECT_TRUE(window->AutoSave->isChecked());
+    window->Menus().AutoSave->trigger();
+    EXPECT_TRUE(window->Menus().AutoSave->isChecked());
     EXPECT_EQ(ReadText(settings, keys::AutoSave), "True");
-    window->AutoSave->trigger();
-    EXPECT_FALSE(window->AutoSave->isChecked());
+    window->Menus().AutoSave->trigger();
+    EXPECT_FALSE(window->Menus().AutoSave->isChecked());
     EXPECT_EQ(ReadText(settings, keys::AutoSave), "False");
 }
 
@@ -428,11 +432,11 @@ TEST_F(MainWindowTest, WriteChangesCommitsRereadsAndResets) {
     EXPECT_EQ(window->CurrentMessage, 0);
     EXPECT_EQ(window->Form().body()->toPlainText(), "");
     for (Command i : kMessageCommands) EXPECT_FALSE(window->Button(i)->isEnabled()) << i;
-    EXPECT_EQ(window->Panels[2]->text(), " 0 of  2 Total");
+    EXPECT_EQ(window->Panels(2)->text(), " 0 of  2 Total");
 }
 
 TEST_F(MainWindowTest, ADatabaseThatCannotBeOpenedIsReportedAndNothingShows) {
-    path = dir.path().toStdString();  // a folder, not a file
+    path = dir.filePath("gone/Tarnwick.Rec").toStdString();  // in a folder that is not there
     database = std::make_unique<MessageDatabase>(path);
     window = std::make_unique<Main>(
         EditorServices{dialogs, settings, clock, files, launcher, guard, nullptr, *database});
@@ -444,15 +448,17 @@ TEST_F(MainWindowTest, ADatabaseThatCannotBeOpenedIsReportedAndNothingShows) {
 }
 
 TEST_F(MainWindowTest, AFailedWriteIsReportedAndTheMessageIsNotCounted) {
-    path = "/dev/full";  // reads as zeros, refuses every write
     Start();
     TypeBody("lost");
-    window->Button(Command::Add)->click();
+    {
+        const WritesFailFrom full(BlockStart(1));  // the disk is full
+        window->Button(Command::Add)->click();
+    }
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_NE(dialogs.boxes[0].text.find("cannot be written"), std::string::npos);
     EXPECT_EQ(database->MessageCount, 0);
-    EXPECT_EQ(window->list->count(), 0);
-    EXPECT_EQ(window->Panels[2]->text(), " 0 of  0 Total");
+    EXPECT_EQ(window->list()->count(), 0);
+    EXPECT_EQ(window->Panels(2)->text(), " 0 of  0 Total");
 }
 
 TEST_F(MainWindowTest, AFailedAddLeavesTheSelectionAndItsButtonsAsTheyWere) {
@@ -471,7 +477,7 @@ TEST_F(MainWindowTest, AFailedAddLeavesTheSelectionAndItsButtonsAsTheyWere) {
         EXPECT_EQ(window->ListIndex(), line);
         for (Command i : kMessageCommands)
             EXPECT_EQ(window->Button(i)->isEnabled(), line >= 0) << i;
-        EXPECT_EQ(window->Panels[2]->text().toStdString(),
+        EXPECT_EQ(window->Panels(2)->text().toStdString(),
                   line >= 0 ? " 2 of  3 Total" : " 0 of  3 Total");
         Close();
         EXPECT_EQ(Bodies(ReadDatabase(path)), (std::vector<std::string>{"1", "2", "3"})) << line;
@@ -494,7 +500,7 @@ TEST_F(MainWindowTest, AFullDatabaseRefusesAnotherMessage) {
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_NE(dialogs.boxes[0].text.find("32767"), std::string::npos);
     EXPECT_EQ(database->MessageCount, kMaxMessages);
-    EXPECT_EQ(window->list->count(), kMaxMessages);
+    EXPECT_EQ(window->list()->count(), kMaxMessages);
     Close();
     MessageDatabase reread(path);
     ASSERT_EQ(reread.RecordFile(-1), RecordStatus::Ok);

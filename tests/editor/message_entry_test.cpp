@@ -55,7 +55,7 @@ TEST_F(MessageEntryTest, ClickingALineLoadsItsMessageAsStored) {
     EXPECT_FALSE(window->Form().TimeOfDaySelected(1));
     EXPECT_FALSE(window->Form().TimeOfDaySelected(5));
     for (Command i : kMessageCommands) EXPECT_TRUE(window->Button(i)->isEnabled()) << i;
-    EXPECT_EQ(window->Panels[2]->text(), " 2 of  2 Total");
+    EXPECT_EQ(window->Panels(2)->text(), " 2 of  2 Total");
     EXPECT_FALSE(window->Changed);
 
     // The rules followed the loaded values.
@@ -165,8 +165,8 @@ TEST_F(MessageEntryTest, DeleteMovesTheLastMessageIntoTheGap) {
     EXPECT_EQ(window->ListIndex(), 1);
     EXPECT_EQ(window->CurrentMessage, 2);
     EXPECT_EQ(window->Form().body()->toPlainText(), "5");
-    EXPECT_EQ(window->Panels[2]->text(), " 2 of  4 Total");
-    EXPECT_EQ(QApplication::focusWidget(), window->list);
+    EXPECT_EQ(window->Panels(2)->text(), " 2 of  4 Total");
+    EXPECT_EQ(QApplication::focusWidget(), window->list());
 
     // Slot 2 holds the moved message but keeps its own suspension count.
     const MessageRecord slot2 = ReadDatabase(path).at(1);
@@ -190,8 +190,8 @@ TEST_F(MessageEntryTest, DeletingTheOnlyMessageEmptiesAndDisablesTheList) {
     Start({Message("only")});
     ClickLine(0);
     window->Button(Command::Delete)->click();
-    EXPECT_EQ(window->list->count(), 0);
-    EXPECT_FALSE(window->list->isEnabled());
+    EXPECT_EQ(window->list()->count(), 0);
+    EXPECT_FALSE(window->list()->isEnabled());
     for (Command i : kMessageCommands) EXPECT_FALSE(window->Button(i)->isEnabled()) << i;
     EXPECT_EQ(window->Form().body()->toPlainText(), "only");
     Close();
@@ -218,7 +218,7 @@ TEST_F(MessageEntryTest, ASlotThatCannotBeWrittenKeepsItsMessage) {
     EXPECT_EQ(ListLines(), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
     EXPECT_EQ(window->ListIndex(), 1);
     EXPECT_EQ(database->Messages(2).Body, "2");
-    EXPECT_EQ(window->Panels[2]->text().toStdString(), " 2 of  5 Total");
+    EXPECT_EQ(window->Panels(2)->text().toStdString(), " 2 of  5 Total");
     Close();
     EXPECT_EQ(Bodies(ReadDatabase(path)), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
     window.reset();
@@ -303,7 +303,7 @@ TEST_F(MessageEntryTest, AutoSaveAsksWhenTheEditedMessageIsLeftOtherwise) {
         {"Tab out of the list",
          [](Main& w) {
              QTest::keyRelease(w.Form().body(), Qt::Key_PageDown);
-             QTest::keyClick(w.list, Qt::Key_Tab);
+             QTest::keyClick(w.list(), Qt::Key_Tab);
          },
          {},
          {save1}},
@@ -538,11 +538,11 @@ TEST_F(MessageEntryTest, LineBreaksAreStoredAsCrLfAndListedOnOneLine) {
     window->Button(Command::New)->click();
     TypeBody(QString(200, 'w'));
     window->Button(Command::Add)->click();
-    window->list->doItemsLayout();
-    EXPECT_FALSE(window->list->horizontalScrollBar()->isVisible());
-    const QRect first = window->list->LineRect(0);
-    for (int i = 1; i < window->list->count(); ++i) {
-        EXPECT_EQ(window->list->LineRect(i).height(), first.height()) << i;
+    window->list()->doItemsLayout();
+    EXPECT_FALSE(window->list()->horizontalScrollBar()->isVisible());
+    const QRect first = window->list()->LineRect(0);
+    for (int i = 1; i < window->list()->count(); ++i) {
+        EXPECT_EQ(window->list()->LineRect(i).height(), first.height()) << i;
     }
 }
 
@@ -555,9 +555,9 @@ TEST_F(MessageEntryTest, ListSelectionCannotBeEmptiedByTheUser) {
         EXPECT_EQ(window->Form().body()->toPlainText(), "two") << after;
         for (Command i : kMessageCommands)
             EXPECT_TRUE(window->Button(i)->isEnabled()) << after << i;
-        EXPECT_EQ(window->Panels[2]->text(), " 2 of  2 Total") << after;
+        EXPECT_EQ(window->Panels(2)->text(), " 2 of  2 Total") << after;
     };
-    MessageList* list = window->list;
+    MessageList* list = window->list();
     const QRect line = list->LineRect(1);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, line.center());
     expectSecondSelected("Ctrl+click");
@@ -676,7 +676,7 @@ TEST_F(MessageEntryTest, KeysActOnReleaseByTheControlWithTheFocus) {
                 EXPECT_EQ(first, "Are you sure you want to delete message 1?") << c.control;
                 break;
             case FocusToList:
-                EXPECT_EQ(QApplication::focusWidget(), window->list) << c.control;
+                EXPECT_EQ(QApplication::focusWidget(), window->list()) << c.control;
                 EXPECT_TRUE(dialogs.boxes.empty()) << c.control;
                 break;
             case Nothing:
@@ -688,8 +688,8 @@ TEST_F(MessageEntryTest, KeysActOnReleaseByTheControlWithTheFocus) {
     }
     // Delete in the list needs a selected message.
     dialogs.boxes.clear();
-    window->list->setFocus();
-    QTest::keyRelease(window->list, Qt::Key_Delete);
+    window->list()->setFocus();
+    QTest::keyRelease(window->list(), Qt::Key_Delete);
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 

@@ -383,7 +383,7 @@ TEST_F(OptionsFromMenuTest, OpensModalOnTheCurrentSettings) {
             EXPECT_TRUE(options->IconOptions[std::stoi(icon)]->isChecked());
             Click(options->CancelBtn, Qt::LeftButton);
         });
-        window->MenuMsgOptions->trigger();
+        window->Menus().MenuMsgOptions->trigger();
         EXPECT_TRUE(shown);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }

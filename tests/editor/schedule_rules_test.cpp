@@ -16,10 +16,10 @@ TEST_F(ScheduleRulesTest, SingleDateFrameTakesTheEndDateOutOfPlay) {
     window->Form().dates(2)->setText("02/30/97");
     window->Form().Checkmarks(2)->click();
     EXPECT_FALSE(window->Form().dates(2)->isEnabled());
-    EXPECT_EQ(window->Form().CheckMsg(), 0);
+    EXPECT_EQ(window->Form().CheckMsg(), CheckResult::Passed);
     window->Form().Checkmarks(2)->click();
     EXPECT_TRUE(window->Form().dates(2)->isEnabled());
-    EXPECT_EQ(window->Form().CheckMsg(), 1);
+    EXPECT_EQ(window->Form().CheckMsg(), CheckResult::Failed);
 }
 
 TEST_F(ScheduleRulesTest, SpecificTimeRangeSwapsTheTimeFieldsForTheGeneralFrame) {
@@ -187,7 +187,9 @@ TEST_F(ScheduleRulesTest, CheckMsgStopsAtTheFirstFaultInOrder) {
         window->Form().times(2)->setText(c.endTime);
         window->Button(Command::Quit)->setFocus();
 
-        EXPECT_EQ(window->Form().CheckMsg(), c.message == 0 ? 0 : 1) << c.what;
+        EXPECT_EQ(window->Form().CheckMsg(),
+                  c.message == 0 ? CheckResult::Passed : CheckResult::Failed)
+            << c.what;
         if (c.message == 0) {
             EXPECT_TRUE(dialogs.boxes.empty()) << c.what;
             continue;
@@ -263,7 +265,7 @@ TEST_F(ScheduleRulesTest, AFailedCheckStoresNothing) {
     window->Button(Command::Add)->click();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Start date is incorrect"});
     EXPECT_EQ(database->MessageCount, 0);
-    EXPECT_EQ(window->list->count(), 0);
+    EXPECT_EQ(window->list()->count(), 0);
 }
 
 }  // namespace

@@ -42,11 +42,11 @@ class SearchTest : public EditorTest {
     // A new search of the kind for what the user types.
     Seen NewSearch(int kind, const std::string& typed) {
         dialogs.typed.push_back(typed);
-        window->MenuSubFind[kind]->trigger();
+        window->Menus().MenuSubFind[kind]->trigger();
         return Now();
     }
     Seen FindAgain() {
-        window->MenuFindAgain->trigger();
+        window->Menus().MenuFindAgain->trigger();
         return Now();
     }
 
@@ -60,7 +60,7 @@ TEST_F(SearchTest, FindsEachTextInTurnAndWrapsAfterSayingSo) {
     EXPECT_EQ(dialogs.inputs[0].text, "Search for what message. . .");
     EXPECT_EQ(dialogs.inputs[0].title, "Tarnwick");
     EXPECT_EQ(window->CurrentMessage, 1);
-    EXPECT_EQ(window->Panels[2]->text(), " 1 of  2 Total");
+    EXPECT_EQ(window->Panels(2)->text(), " 1 of  2 Total");
 
     EXPECT_EQ(FindAgain(), (Seen{1, "body", "meet", 0}));
     EXPECT_TRUE(dialogs.boxes.empty());

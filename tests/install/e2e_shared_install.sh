@@ -28,10 +28,17 @@ shopt -u nullglob
 [ ${#debs[@]} -eq 1 ] || fail_early "expected one package in $TARNWICK_PACKAGE_DIR: ${debs[*]}"
 deb=${debs[0]}
 
-# One such test on the machine at a time, whichever build tree runs it.
-exec 9>/run/lock/tarnwick-shared-install-test.lock
-flock -w 300 9 || fail_early "another shared-install test holds the machine"
-trap 'rm -f /run/lock/tarnwick-shared-install-test.lock' EXIT
+# One such test on the machine at a time, whichever build tree runs it. The lock is held by
+# flock around a second run of this script, so no program the test starts inherits it. Its
+# empty file stays in /run/lock: removed while another run waits on it, a third run would
+# make a new one and get past.
+LOCK=/run/lock/tarnwick-shared-install-test.lock
+if [ -z "${TARNWICK_SHARED_INSTALL_LOCKED:-}" ]; then
+    TARNWICK_SHARED_INSTALL_LOCKED=1 flock -E 75 -w 300 -o "$LOCK" bash "$0" "$@"
+    status=$?
+    [ $status -eq 75 ] && fail_early "another shared-install test held the machine for 300 s"
+    exit $status
+fi
 status=$(dpkg-query -W -f='${db:Status-Abbrev}' tarnwick 2>/dev/null)
 case $status in
     "" | un*) ;;
@@ -69,13 +76,13 @@ shared_cleanup() {
         done
         rm -rf "$ACCOUNT_DIR"
     fi
-    rm -f /run/lock/tarnwick-shared-install-test.lock
 }
 
 e2e_setup shared_install
 trap 'shared_cleanup; e2e_finish' EXIT
-# The tray's icon and menu, found as the tray's own tests find them.
+# The tray's icon and menu, and the printing form's controls, found as their own tests find them.
 source "$(dirname "$0")/../tray/e2e_tray_common.sh"
+source "$(dirname "$0")/../print/e2e_print_common.sh"
 
 # ---- the package ----
 installed=1
@@ -107,17 +114,20 @@ usermod -a -G tarnwick tw-ann && usermod -a -G tarnwick tw-bob || e2e_fail "cann
 
 # as WHO: the dialog log read from now on is that account's.
 as() { export TARNWICK_DIALOG_LOG=$ACCOUNT_DIR/$1/dialogs.log; }
-# run_as WHO PROGRAM [ARGS]: a program of the installed home started by the account the way
-# its menu entry starts it, with nothing of this script's environment but the display; a
-# umask that keeps everything private shows any file the suite makes without its own mode.
+# run_as WHO PROGRAM [ARGS]: a program (of the installed home unless a whole path) started by
+# the account the way its menu entry starts it, in the home, with nothing of this script's
+# environment but the display (and the print server, when CUPS_SERVER names one); a umask
+# that keeps everything private shows any file the suite makes without its own mode.
 run_as() {
-    local who=$1 program=$2; shift 2
+    local who=$1 program=$2 path=$2; shift 2
+    [[ $program == /* ]] || path=$SYSTEM_HOME/$program
     E2E_OUT=$E2E_ARTIFACTS/$who-$(basename "$program").$RANDOM.log
     (cd "$SYSTEM_HOME" && umask 077 && exec runuser -u "tw-$who" -- env -i \
         HOME="/home/tw-$who" USER="tw-$who" LOGNAME="tw-$who" PATH=/usr/bin:/bin \
         DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$ACCOUNT_DIR/$who/runtime" \
         TARNWICK_DIALOG_LOG="$ACCOUNT_DIR/$who/dialogs.log" QT_QPA_PLATFORM=xcb \
-        SDL_AUDIODRIVER=dummy LANG=C.UTF-8 LC_ALL=C.UTF-8 "$SYSTEM_HOME/$program" "$@") \
+        SDL_AUDIODRIVER=dummy LANG=C.UTF-8 LC_ALL=C.UTF-8 ${CUPS_SERVER:+CUPS_SERVER="$CUPS_SERVER"} \
+        "$path" "$@") \
         >"$E2E_OUT" 2>&1 &
     E2E_PID=$!
     E2E_PIDS+=($E2E_PID)
@@ -173,9 +183,14 @@ expect_shared_files() {
     [ -z "$odd" ] || e2e_fail "files of the shared folder that the group cannot write: $odd"
 }
 
-# ---- Ann writes ----
+# A member who never started a program finds the command and the (empty) shared file.
+listed=$(runuser -u tw-bob -- env -i HOME=/home/tw-bob PATH=/usr/bin:/bin tarnwick list 2>&1)
+status=$?
+[ $status -eq 1 ] && [ -z "$listed" ] || e2e_fail "tarnwick list on the new file: exit $status, $listed"
+
+# ---- Ann writes, with the editor her menu entry starts ----
 as ann
-run_as ann Scribbet.EXE
+run_as ann "$(sed -n 's/^Exec="\(.*\)"$/\1/p' /usr/share/applications/tarnwick-editor.desktop)"
 editor=$E2E_PID
 w=$(e2e_wait_window '^Tarnwick - Editor$') || exit 1
 wait_home ann
@@ -301,6 +316,23 @@ grep -qxF "Exec=\"$SYSTEM_HOME/Perchet.exe\"" "$autostart" && grep -qxF "Path=$S
 # The tray program itself, not the account switch that started it.
 kill "$(pgrep -P "$tray" | head -n1)"
 e2e_wait_exit "$tray" 10
+
+# ---- Bob prints, on a machine without a printer: his copy goes where he may write ----
+as bob
+n=$(($(boxes) + 1))
+CUPS_SERVER=/nonexistent/cups.sock run_as bob Pressel.exe
+printer=$E2E_PID
+FORM=$(e2e_wait_window '^Tarnwick - Print$') || exit 1
+choose_all_both_copies 1
+e2e_key "$FORM" Return
+e2e_answer_box "$n" Return printed
+e2e_wait_exit "$printer" 15
+pdf=$(box "$n" | sed -n 's/.*saved as a PDF file:\\n//p')
+[[ $pdf == /home/tw-bob/* ]] || e2e_fail "Bob's printout: $(box "$n")"
+[ "$(stat -c %U "$pdf" 2>&1)" = tw-bob ] || e2e_fail "Bob's printout [$pdf]: $(stat -c %U "$pdf" 2>&1)"
+text=$(pdftotext -layout "$pdf" -) || e2e_fail "cannot read $pdf"
+[[ $text == *"Staff lunch on Friday"* && $text == *"Your parcel is at the desk"* ]] ||
+    e2e_fail "Bob's printout reads: $text"
 
 # ---- the command line on the PATH of a member ----
 listed=$(runuser -u tw-bob -- env -i HOME=/home/tw-bob PATH=/usr/bin:/bin tarnwick list 2>&1) ||

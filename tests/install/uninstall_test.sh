@@ -75,6 +75,23 @@ printf '%s\n' "[Desktop Entry]" "Exec=\"$home/Perchet.exe\"" "Path=$home" \
 printf 'pdf' >"$home/Tarnwick messages 2026-12-21 10-00 copy 1.pdf"
 printf '1\n' >"$home/.tarnwick-Scribbet.lock"
 
+# Not while a program of the suite runs from there: nothing is removed then.
+tree >"$work/installed"
+QT_QPA_PLATFORM=offscreen "$home/Lorvane.hlp" >/dev/null 2>&1 &
+viewer=$!
+for _ in $(seq 1 100); do
+    [ "$(readlink "/proc/$viewer/exe" 2>/dev/null)" = "$home/Lorvane.hlp" ] && break
+    sleep 0.05
+done
+if "$TARNWICK_SOURCE_DIR/scripts/uninstall.sh" >"$work/refused.out" 2>&1; then
+    kill "$viewer"
+    fail "uninstalled under a running help viewer: $(cat "$work/refused.out")"
+fi
+kill "$viewer"
+wait "$viewer" 2>/dev/null || true
+grep -q "still running from $home: Lorvane.hlp" "$work/refused.out" || fail "refusal: $(cat "$work/refused.out")"
+tree | diff "$work/installed" - || fail "the refused uninstall changed files"
+
 "$TARNWICK_SOURCE_DIR/scripts/uninstall.sh" >"$work/uninstall.out" 2>&1 ||
     fail "uninstall.sh: $(cat "$work/uninstall.out")"
 cat "$work/uninstall.out"

@@ -231,6 +231,38 @@ TEST_F(InstanceGuardTest, OneEditorPerMessageFileHoweverItIsReached) {
     }
 }
 
+TEST_F(InstanceGuardTest, TwoAccountsOfOneGroupShareOneEditorThroughALink) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the holders as two accounts";
+    constexpr gid_t kGroup = 34567;
+    // The group's shared folder, and the second account's home with a link into it.
+    QTemporaryDir shared, homeB;
+    ASSERT_TRUE(shared.isValid() && homeB.isValid());
+    ASSERT_EQ(::chown(QFile::encodeName(shared.path()), 0, kGroup), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()), 02770), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(homeB.path()), 0777), 0);
+    ASSERT_TRUE(QFile::link(shared.filePath(QStringLiteral("Tarnwick.Rec")),
+                            homeB.filePath(QStringLiteral("Tarnwick.Rec"))));
+    const auto holdAs = [&](const QString& home, uid_t user) {
+        const InFolder inHome(home);
+        return Hold(QStringLiteral("Scribbet"), GuardScope::MessageFile,
+                    QProcessEnvironment::systemEnvironment(), [user] {
+                        ::umask(077);
+                        if (::setgid(kGroup) != 0 || ::setuid(user) != 0) ::_exit(10);
+                    });
+    };
+    QProcess* first = holdAs(shared.path(), 12345);
+    ASSERT_NE(first, nullptr);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(shared.filePath(QStringLiteral("Tarnwick.Rec"))), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0660u);
+    EXPECT_EQ(holdAs(homeB.path(), 23456), nullptr);
+    ::kill(static_cast<pid_t>(first->processId()), SIGKILL);
+    ASSERT_TRUE(first->waitForFinished(10000));
+    EXPECT_NE(holdAs(homeB.path(), 23456), nullptr);
+    // The first account, back in the shared folder, finds the second one's copy running.
+    EXPECT_EQ(holdAs(shared.path(), 12345), nullptr);
+}
+
 TEST_F(InstanceGuardTest, WithoutLocksAKilledCopysLockIsTakenOverAndARunningOneKeepsOut) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());

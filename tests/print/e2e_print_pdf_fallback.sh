@@ -3,7 +3,8 @@
 # file in the home directory named by the time of the run, a box names both files, and the
 # program ends. An earlier file of the same name is left alone. A message file the user may
 # only read prints all the same and stays as it was. Pages that go to a file are never
-# prompted for, Paper Saver or not, and the file ends with its last printed page.
+# prompted for, Paper Saver or not, and the file ends with its last printed page. Copies
+# saved in a home that a group shares are the group's to use.
 source "$E2E_LIB"
 e2e_setup print_pdf_fallback
 source "$(dirname "$0")/e2e_print_common.sh"
@@ -11,7 +12,11 @@ source "$(dirname "$0")/e2e_print_common.sh"
 export CUPS_SERVER=$E2E_DIR/no-cups.sock
 
 echo "an earlier printout" >"$E2E_HOME/Tarnwick messages 2026-12-21 10-00 copy 1.pdf"
+# A home that a group shares: the copies are the group's to use, whatever the account's umask.
+chmod 2775 "$E2E_HOME"
+umask 077
 open_form
+umask 022
 choose_all_both_copies 2
 e2e_key "$FORM" Return
 e2e_answer_box 1 Return fallback-box
@@ -27,6 +32,10 @@ expected="BOX	Tarnwick	64	There is no printer on this computer, so the messages 
 expect_printout "$(pdftotext -layout "$first" -)" 1
 expect_printout "$(pdftotext -layout "$second" -)" 8
 pdftoppm -r 80 -png -f 1 -l 1 "$second" "$E2E_ARTIFACTS/page" || e2e_fail "cannot render the page"
+for file in "$first" "$second"; do
+    [ "$(stat -c %a "$file")" = 664 ] || e2e_fail "$file has mode $(stat -c %a "$file"), not 664"
+done
+chmod 755 "$E2E_HOME"
 
 # The same printout from a message file that may only be read. Root may write any file, so
 # as root the program runs as a plain user who may write the home directory but not the file.

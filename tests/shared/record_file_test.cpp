@@ -1043,7 +1043,7 @@ TEST_F(RecordFileTest, EveryStateAPowerCutCanLeaveHoldsEveryConfirmedMessage) {
     now.erase("A");
     confirm(now);
     db.BeginBatch(MessageDatabase::Batch::Writing);  // a sweep takes B, D and C
-    deleteMessage(2);  // E moves into B's block
+    deleteMessage(2);                                // E moves into B's block
     deleteMessage(4);
     deleteMessage(3);
     db.EndBatch();

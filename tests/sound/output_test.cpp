@@ -257,8 +257,9 @@ TEST_F(SoundOutput, ProgramEndLetsALastSoundFinishButEndsARepeat) {
     EXPECT_LT(repeat.Seconds(), 1.0) << "the program waited for a repeat to end";
 }
 
-// A last wave of silence has nothing to be heard, so the program ends without waiting it out;
-// silence that ends in a sound still plays to its end.
+// A last wave of silence has nothing to be heard, so the program ends without waiting it out
+// (and, as the first sound of a run, without starting the device); silence that ends in a
+// sound still plays to its end.
 TEST_F(SoundOutput, ProgramEndSkipsASilentLastWaveOnly) {
     struct Case {
         const char* what;
@@ -281,6 +282,8 @@ TEST_F(SoundOutput, ProgramEndSkipsASilentLastWaveOnly) {
             EXPECT_NEAR(c.Frequency(last, -0.08, -0.01), 1000, 40) << k.what;
         } else {
             EXPECT_LT(c.Seconds(), 1.0) << k.what << ": the program waited for the silence";
+            // Nothing was playing that it could stop, so the device need not even start.
+            EXPECT_EQ(c.report.find("audio "), std::string::npos) << k.what << c.report;
         }
     }
 }
