@@ -116,11 +116,11 @@ void About::Tick(int act) {
 }
 
 void About::DrawMoveFrame() {
-    const double seconds = moveClock_.restart() / 1000.0;
+    const double seconds = static_cast<double>(moveClock_.restart()) / 1000.0;
     const double stepLength = std::max(cartoon_.MoveStepLength(), 0.01);
     stepsOwed_ += seconds * kMovePixelsPerSecond / stepLength;
     const long steps = std::max(1L, static_cast<long>(stepsOwed_));
-    stepsOwed_ = std::max(0.0, stepsOwed_ - steps);
+    stepsOwed_ = std::max(0.0, stepsOwed_ - static_cast<double>(steps));
     cartoon_.StepMove(steps);
     Redraw();
     if (!cartoon_.MoveInProgress()) {

@@ -180,7 +180,8 @@ ImportResult ImportMessages(const std::string& home, const std::vector<MessageRe
     const std::string backup = existed ? replacing->Target() + ".bak" : "";
     if (!replacing->Commit(result.message, backup)) return result;
     result.ok = true;
-    result.message = "imported " + std::to_string(messages.size()) + " messages into \"" +
+    result.message = "imported " + std::to_string(messages.size()) +
+                     (messages.size() == 1 ? " message" : " messages") + " into \"" +
                      replacing->Target() + "\" (" + std::to_string(all.size()) + " in all)";
     if (existed) result.message += "; the old file is \"" + backup + "\"";
     return result;

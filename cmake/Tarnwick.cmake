@@ -2,7 +2,7 @@
 
 # Our own code is held to warnings-as-errors; third-party headers come in as SYSTEM.
 function(tarnwick_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion)
     # The fuzz build uses another compiler, whose warnings differ; it must not stop on them.
     if(NOT TARNWICK_FUZZ)
         target_compile_options(${target} PRIVATE -Werror)

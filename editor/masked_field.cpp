@@ -12,7 +12,7 @@ namespace tarnwick::editor {
 
 MaskEdBox::MaskEdBox(const QString& mask, QChar prompt, bool wildcardTyping, QWidget* parent)
     : QLineEdit(parent), mask_(mask), prompt_(prompt), wildcardTyping_(wildcardTyping) {
-    setMaxLength(mask_.size());
+    setMaxLength(static_cast<int>(mask_.size()));
     // Pasting, dropping and the edit menu would write around the mask; pasting from the
     // keyboard goes through the mask instead.
     setContextMenuPolicy(Qt::NoContextMenu);

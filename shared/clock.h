@@ -8,7 +8,7 @@
 namespace tarnwick {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual DateTime Now() const = 0;
     Date Today() const { return Now().date; }

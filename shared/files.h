@@ -8,7 +8,7 @@
 namespace tarnwick {
 
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
     // The real path of an existing file or folder that the given path names, relative paths
     // taken from the current directory; empty when nothing matches.
@@ -19,7 +19,7 @@ public:
 };
 
 class SystemFolders {
-public:
+  public:
     virtual ~SystemFolders() = default;
     // The folder's path without a trailing separator; empty when the system cannot tell.
     virtual std::string WindowsFolder() const = 0;

@@ -9,7 +9,7 @@ namespace tarnwick {
 enum class WindowStyle { Normal, Maximized };
 
 class Launcher {
-public:
+  public:
     virtual ~Launcher() = default;
     // Starts program (a path, relative ones from the current directory) with the arguments
     // and does not wait. False when it could not be started.
@@ -20,7 +20,7 @@ public:
 // Held by a program for its whole run; a second copy of the same program for the same user
 // fails to acquire it.
 class InstanceGuard {
-public:
+  public:
     virtual ~InstanceGuard() = default;
     virtual bool TryAcquire(const std::string& programName) = 0;
 };

@@ -9,13 +9,13 @@ namespace tarnwick {
 
 template <typename T, std::size_t N>
 class OneBased {
-public:
+  public:
     T& operator[](std::size_t i) { return items_.at(checked(i)); }
     const T& operator[](std::size_t i) const { return items_.at(checked(i)); }
     static constexpr std::size_t size() { return N; }
     bool operator==(const OneBased&) const = default;
 
-private:
+  private:
     static std::size_t checked(std::size_t i) {
         if (i < 1 || i > N) throw std::out_of_range("one-based index out of range");
         return i - 1;

@@ -7,7 +7,7 @@
 namespace tarnwick {
 
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
     // Empty optional when the key was never written.
     virtual std::optional<std::string> Value(const std::string& section,

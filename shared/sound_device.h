@@ -17,7 +17,7 @@ inline constexpr int Loop = 8;   // repeat until the next sound starts
 enum class AlertKind { Error, Question, Warning, Information, Default };
 
 class SoundDevice {
-public:
+  public:
     virtual ~SoundDevice() = default;
     // Plays a wave file; starting any sound stops the one playing. A file that cannot be
     // played gives the system's default sound. Never reports anything.

@@ -9,7 +9,7 @@
 namespace tarnwick {
 
 class WildDates {
-public:
+  public:
     // The date of the pattern that belongs to the present, relative to today.
     std::string PresentDate(const std::string& curdate, const Date& today) const;
     // A low candidate: unchanged when already a valid date, empty when not a date and

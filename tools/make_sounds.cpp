@@ -69,7 +69,7 @@ Samples normalised(Samples s, double peak = 0.8) {
 Samples faded(Samples s, double seconds = 0.005) {
     const std::size_t n = std::min(s.size() / 2, static_cast<std::size_t>(seconds * kRate));
     for (std::size_t i = 0; i < n; ++i) {
-        const double g = static_cast<double>(i) / n;
+        const double g = static_cast<double>(i) / static_cast<double>(n);
         s[i] *= g;
         s[s.size() - 1 - i] *= g;
     }

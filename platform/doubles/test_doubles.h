@@ -27,17 +27,15 @@
 namespace tarnwick::testing {
 
 class FixedClock : public Clock {
-public:
+  public:
     explicit FixedClock(DateTime now) : now_(now) {}
     FixedClock(int year, int month, int day, int hour = 10, int minute = 0)
         : now_{{year, month, day}, hour, minute, 0} {}
     DateTime Now() const override { return now_; }
-    std::string LongDate(const Date& d) const override {
-        return "LongDate " + FormatDate(d);
-    }
+    std::string LongDate(const Date& d) const override { return "LongDate " + FormatDate(d); }
     void Set(DateTime now) { now_ = now; }
 
-private:
+  private:
     DateTime now_;
 };
 
@@ -49,7 +47,7 @@ struct ShownBox {
 
 // Answers boxes from a script; an unscripted box gets the first button's answer (OK or Yes).
 class ScriptedDialogs : public Dialogs {
-public:
+  public:
     int MessageBox(const std::string& text, int code, const std::string& title) override {
         boxes.push_back({text, code, title});
         if (whileShown) whileShown(boxes.back());
@@ -68,16 +66,16 @@ public:
         return t;
     }
 
-    std::vector<ShownBox> boxes;   // every message box, in order
-    std::vector<ShownBox> inputs;  // every input box (code unused)
-    std::deque<int> answers;       // scripted answers for message boxes
-    std::deque<std::string> typed; // scripted texts for input boxes ("" is Cancel)
+    std::vector<ShownBox> boxes;    // every message box, in order
+    std::vector<ShownBox> inputs;   // every input box (code unused)
+    std::deque<int> answers;        // scripted answers for message boxes
+    std::deque<std::string> typed;  // scripted texts for input boxes ("" is Cancel)
     // Runs while a message box is up, before it is answered: what the program holds then.
     std::function<void(const ShownBox&)> whileShown;
 };
 
 class MemorySettings : public SettingsStore {
-public:
+  public:
     std::optional<std::string> Value(const std::string& section,
                                      const std::string& key) const override {
         auto it = values.find({section, key});
@@ -95,7 +93,7 @@ public:
 
 // A file system of names: exact paths that exist as files or folders.
 class FakeFileSystem : public FileSystem {
-public:
+  public:
     std::optional<std::string> Resolve(const std::string& path) const override {
         if (files.count(path) || folders.count(path)) return path;
         return std::nullopt;
@@ -113,7 +111,7 @@ public:
 };
 
 class FakeSystemFolders : public SystemFolders {
-public:
+  public:
     std::string WindowsFolder() const override { return windows; }
     std::string SystemFolder() const override { return system; }
     std::string windows;
@@ -127,7 +125,7 @@ struct StartedProgram {
 };
 
 class RecordingLauncher : public Launcher {
-public:
+  public:
     bool Start(const std::string& program, const std::vector<std::string>& arguments,
                WindowStyle style) override {
         started.push_back({program, arguments, style});
@@ -138,7 +136,7 @@ public:
 };
 
 class FakeInstanceGuard : public InstanceGuard {
-public:
+  public:
     bool TryAcquire(const std::string& programName) override {
         asked.push_back(programName);
         return !alreadyRunning;
@@ -154,10 +152,8 @@ struct PlayedSound {
 
 // Records every sound call; media commands answer from a script (default 0, success).
 class RecordingSoundDevice : public SoundDevice {
-public:
-    void PlaySound(const std::string& file, int flags) override {
-        played.push_back({file, flags});
-    }
+  public:
+    void PlaySound(const std::string& file, int flags) override { played.push_back({file, flags}); }
     int SendCommand(const std::string& command, std::string& returnBuffer) override {
         commands.push_back(command);
         returnBuffer = reply;
@@ -190,14 +186,15 @@ struct ShellRequest {
 // Records every request to the notification area; the task bar is there while taskbar is
 // true, or from the given question on (1 is the first) while it is not.
 class RecordingNotifyShell : public NotifyShell {
-public:
+  public:
     void ShellNotifyIcon(std::uint32_t message, const NotifyIconData& data) override {
         requests.push_back({message, data});
     }
     std::uint32_t AppBarMessage(std::uint32_t message, AppBarData& data) override {
         appBarRequests.push_back({message, data.cbSize});
-        const bool there = taskbar || (taskbarFromQuestion > 0 &&
-                                       static_cast<int>(appBarRequests.size()) >= taskbarFromQuestion);
+        const bool there =
+            taskbar || (taskbarFromQuestion > 0 &&
+                        static_cast<int>(appBarRequests.size()) >= taskbarFromQuestion);
         return there ? 1 : 0;
     }
     void SetMessageReceiver(std::function<void(const WindowMessage&)> r) override {
@@ -221,7 +218,7 @@ public:
 };
 
 class FakeVersionQuery : public VersionQuery {
-public:
+  public:
     OsVersionInfo GetVersionEx() const override { return info; }
     OsVersionInfo info{148, 6, 1, 0, platform_id::NtFamily, ""};
 };
@@ -232,7 +229,7 @@ struct LinkRequest {
 };
 
 class RecordingShellLinks : public ShellLinks {
-public:
+  public:
     LinkResult CreateShellLink(const std::string& folder, const std::string& linkName,
                                const std::string& target, const std::string& arguments) override {
         requests.push_back({true, folder, linkName, target, arguments});
@@ -248,7 +245,7 @@ public:
 
 // A boot clock the test moves by hand.
 class ManualBootClock : public BootClock {
-public:
+  public:
     std::int64_t Milliseconds() const override { return now; }
     std::int64_t now = 1000000;
 };

@@ -737,6 +737,7 @@ class ImportTest(unittest.TestCase):
         result = home.run("import", "--format", "json",
                           self.write_export(home, {"count": 1, "messages": [message("First")]}))
         self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("imported 1 message into", result.stdout)
         self.assertEqual(lines(home.run("list"))[0][2], "First")
         self.assertFalse(os.path.exists(home.rec + ".bak"))
         home.close()

@@ -62,7 +62,8 @@ TEST_F(PageOutputTest, WordWiderThanTheLineIsBrokenAtTheRightMargin) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const double width = RecordingPrinterDevice::CharactersOf(lines[i].text) * kChar;
         EXPECT_LE(lines[i].x + width, 7.5 + 1e-9) << "line " << i << " runs off the page";
-        EXPECT_NEAR(lines[i].y, 0.5 + kLine * i, 1e-9) << "no empty line before line " << i;
+        EXPECT_NEAR(lines[i].y, 0.5 + kLine * static_cast<double>(i), 1e-9)
+            << "no empty line before line " << i;
         EXPECT_DOUBLE_EQ(lines[i].x, 0.5);
         joined += lines[i].text;
     }

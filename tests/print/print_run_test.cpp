@@ -198,7 +198,7 @@ TEST_F(PrintRunTest, BannerIsCentredAfterAnEmptyLine) {
     ASSERT_EQ(lines.size(), 4u);  // title, banner, message, time
     const double line = 16 * 20 / 1440.0;
     EXPECT_EQ(lines[1].text, Banner("BOB"));
-    EXPECT_NEAR(lines[1].x, (8 - Banner("BOB").size() * 0.1) / 2, 1e-9);
+    EXPECT_NEAR(lines[1].x, (8 - static_cast<double>(Banner("BOB").size()) * 0.1) / 2, 1e-9);
     EXPECT_NEAR(lines[1].y, 0.5 + line, 1e-9);  // the line at 0.5 in stays empty
     EXPECT_DOUBLE_EQ(lines[2].x, 0.5);
     EXPECT_NEAR(lines[2].y, 0.5 + 2 * line, 1e-9);

@@ -142,7 +142,7 @@ long Capture::LastSound(float threshold) const {
 namespace {
 std::pair<std::size_t, std::size_t> window(const Capture& c, long start, double from, double to) {
     const auto clampIndex = [&](double seconds) {
-        const double i = start + seconds * c.rate;
+        const double i = static_cast<double>(start) + seconds * c.rate;
         return static_cast<std::size_t>(std::clamp(i, 0.0, static_cast<double>(c.mono.size())));
     };
     return {clampIndex(from), clampIndex(to)};

@@ -26,7 +26,7 @@ using testing::ReportSeconds;
 using testing::RunWithDevice;
 using testing::SleepSeconds;
 
-constexpr double kSilent = 0.002;  // a peak below this is silence
+constexpr float kSilent = 0.002f;  // a peak below this is silence
 constexpr double kAudible = 0.02;  // an RMS above this is a sound
 
 const std::string kStructure = std::string(TARNWICK_TEST_HOME) + "/Structure/";

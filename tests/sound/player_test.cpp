@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](MMPlayerCls& m) { m.StopCloseMIDI(); },
                     {"stop mysound", "close mysound"}},
         CommandCase{"Close", [](MMPlayerCls& m) { m.CloseMIDI(); }, {"close mysound"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SoundPlayer, SecondCommandGoesOutAfterAFailedFirst) {
     struct Case {

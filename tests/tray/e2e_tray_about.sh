@@ -22,7 +22,7 @@ for scale in 1 2; do
     open_menu
     choose Down Down Return  # "About"
     about=$(e2e_wait_window '^About Tarnwick$') || exit 1
-    sleep 0.5
+    e2e_wait_settled "$about"
     shot=$(e2e_screenshot "about-x$scale" "$about")
     read -r left right bottom <<<"$(margins "$shot")"
     e2e_log "scale $scale: the panel's margins left $left, right $right, bottom $bottom"
