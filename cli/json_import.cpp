@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "editor_lock.h"
 #include "file_access.h"
@@ -140,12 +141,13 @@ ImportResult ImportMessages(const std::string& home, const std::vector<MessageRe
     // one open and write into it.
     const auto noEditor = EditorExclusion::Take(home, path, result.message);
     if (!noEditor) return result;
-    const MessageFile old = ReadMessageFile(home);
+    MessageFile old = ReadMessageFile(home);
     if (append && old.status != ReadStatus::Ok && old.status != ReadStatus::Missing) {
         result.message = old.error;
         return result;
     }
-    std::vector<MessageRecord> all = append ? old.messages : std::vector<MessageRecord>{};
+    std::vector<MessageRecord> all =
+        append ? std::move(old.messages) : std::vector<MessageRecord>{};
     all.insert(all.end(), messages.begin(), messages.end());
     if (all.size() > static_cast<std::size_t>(kMaxMessages)) {
         result.message = "the message file holds at most " + std::to_string(kMaxMessages) +
@@ -157,7 +159,7 @@ ImportResult ImportMessages(const std::string& home, const std::vector<MessageRe
     if (!replacing) return result;
     {
         MessageDatabase db(replacing->Path());
-        if (db.RecordFile(-1) != RecordStatus::Ok) {
+        if (db.Open() != OpenStatus::Ok) {
             result.message = db.LastError();
             return result;
         }
@@ -170,7 +172,7 @@ ImportResult ImportMessages(const std::string& home, const std::vector<MessageRe
             }
         }
         db.MessageCount = static_cast<std::int16_t>(all.size());
-        if (db.RecordFile(0) != RecordStatus::Ok) {
+        if (db.Commit() != RecordStatus::Ok) {
             result.message = db.LastError();
             return result;
         }

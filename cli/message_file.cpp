@@ -51,8 +51,7 @@ MessageFile ReadMessageFile(const std::string& home) {
                                              " messages but holds " +
                                              std::to_string(db.WholeBlocks()));
     }
-    result.messages.reserve(static_cast<std::size_t>(db.MessageCount));
-    for (int k = 1; k <= db.MessageCount; ++k) result.messages.push_back(db.Messages(k));
+    result.messages = db.TakeMessages();
     return result;
 }
 

@@ -521,6 +521,47 @@ RecordStatus MessageDatabase::writable() {
     return RecordStatus::Ok;
 }
 
+RecordStatus MessageDatabase::readBlocks(int first, int count,
+                                         const std::function<void(int, const std::uint8_t*)>& use) {
+    // A whole file read block by block spends more on the calls than on the copy: one call
+    // brings in a run of blocks, each decoded where it lies. The run stays small enough to
+    // sit in the processor's cache while it is decoded.
+    constexpr int kBlocksPerRead = 64;
+    if (count <= 0) return RecordStatus::Ok;
+    std::vector<std::uint8_t> run(static_cast<std::size_t>(std::min(count, kBlocksPerRead)) *
+                                  BlockLength);
+    for (int k = first; k < first + count;) {
+        const int blocks = std::min(kBlocksPerRead, first + count - k);
+        const std::size_t want = static_cast<std::size_t>(blocks) * BlockLength;
+        // Each block's bytes come from one call, as when another program may be writing
+        // the file without the lock: a run cut short is taken up again at the start of the
+        // block it broke off in, and a read of less than a block is where the file ends.
+        std::size_t whole = 0;
+        std::size_t got = 0;
+        for (;;) {
+            const ssize_t n = ReadAt(fd_, run.data() + whole, want - whole,
+                                     BlockOffset(k) + static_cast<off_t>(whole));
+            if (n < 0) {
+                const int failed = k + static_cast<int>(whole / BlockLength);
+                return fail(RecordStatus::ReadFailed, "Message " + std::to_string(failed) +
+                                                          " cannot be read from \"" + path_ +
+                                                          "\": " + ErrnoText());
+            }
+            const auto read = static_cast<std::size_t>(n);
+            got = whole + read;
+            if (got == want || read < static_cast<std::size_t>(BlockLength)) break;
+            whole += read / BlockLength * BlockLength;
+        }
+        // Blocks a short file leaves out read as zeros, as a single block's read gives them.
+        std::fill(run.begin() + static_cast<std::ptrdiff_t>(got), run.end(), std::uint8_t{0});
+        for (int i = 0; i < blocks; ++i) {
+            use(k + i, run.data() + static_cast<std::size_t>(i) * BlockLength);
+        }
+        k += blocks;
+    }
+    return RecordStatus::Ok;
+}
+
 RecordStatus MessageDatabase::readBlock(int k, MessageRecord& message) {
     // Decoded where it was read; only what a short file leaves out is filled with zeros.
     std::uint8_t block[BlockLength];
@@ -685,11 +726,9 @@ RecordStatus MessageDatabase::ReadAll(Blocks which) {
         }
     }
     ResizeMessages(MessageCount);
-    for (int k = 1; k <= MessageCount; ++k) {
-        const RecordStatus status = readBlock(k, Messages(k));
-        if (status != RecordStatus::Ok) return status;
-    }
-    return RecordStatus::Ok;
+    return readBlocks(1, MessageCount, [this](int k, const std::uint8_t* block) {
+        DecodeWholeBlock(block, messages_[static_cast<std::size_t>(k - 1)]);
+    });
 }
 
 int MessageDatabase::WholeBlocks() const {
@@ -720,10 +759,8 @@ std::vector<MessageRecord> MessageDatabase::distinctWholeBlocks(RecordStatus& st
     const int blocks = WholeBlocks();
     std::vector<MessageRecord> kept;
     std::unordered_multimap<std::size_t, int> seen;
-    for (int k = 1; k <= blocks; ++k) {
-        MessageRecord message;
-        status = readBlock(k, message);
-        if (status != RecordStatus::Ok) return {};
+    status = readBlocks(1, blocks, [&](int, const std::uint8_t* block) {
+        MessageRecord message = DecodeWholeBlock(block);
         // Looked up by a hash of the block as it would be written, then compared whole.
         const std::vector<std::uint8_t> image = EncodeBlock(message);
         const std::size_t hash = std::hash<std::string_view>{}(
@@ -732,10 +769,11 @@ std::vector<MessageRecord> MessageDatabase::distinctWholeBlocks(RecordStatus& st
         const bool copy = std::any_of(first, last, [&](const auto& entry) {
             return kept[static_cast<std::size_t>(entry.second)] == message;
         });
-        if (copy) continue;
+        if (copy) return;
         seen.emplace(hash, static_cast<int>(kept.size()));
         kept.push_back(std::move(message));
-    }
+    });
+    if (status != RecordStatus::Ok) return {};
     return kept;
 }
 

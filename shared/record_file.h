@@ -184,6 +184,9 @@ class MessageDatabase {
     // Sizes the array to 1..n, keeping existing elements; new ones start empty.
     void ResizeMessages(int n);
     int MessagesSize() const { return static_cast<int>(messages_.size()); }
+    // Hands over every message read (element k - 1 is message k) without a copy, for a reader
+    // that is done with the file; Messages is empty after it, MessageCount stays.
+    std::vector<MessageRecord> TakeMessages() { return std::exchange(messages_, {}); }
 
     std::int16_t MessageCount = 0;
 
@@ -203,6 +206,9 @@ class MessageDatabase {
   private:
     RecordStatus fail(RecordStatus status, const std::string& what);
     RecordStatus readBlock(int k, MessageRecord& message);
+    // Blocks first.. first + count - 1, each handed whole to use(k, its BlockLength bytes).
+    RecordStatus readBlocks(int first, int count,
+                            const std::function<void(int, const std::uint8_t*)>& use);
     RecordStatus writeBlock(int k);
     RecordStatus writeCount();
     RecordStatus writable();

@@ -135,14 +135,14 @@ Files WriteFiles(const std::string& name, const std::vector<MessageRecord>& mess
     std::filesystem::create_directories(home);
     std::filesystem::remove(home + "/Tarnwick.Rec");
     MessageDatabase db(home + "/Tarnwick.Rec");
-    db.RecordFile(-1);
+    db.Open();
     db.ResizeMessages(static_cast<int>(messages.size()));
     for (int k = 1; k <= static_cast<int>(messages.size()); ++k) {
         db.Messages(k) = messages[static_cast<std::size_t>(k - 1)];
         db.WriteMessage(k);
     }
     db.MessageCount = static_cast<std::int16_t>(messages.size());
-    db.RecordFile(0);
+    db.Commit();
     Files files{home, ReminderFile(name, messages)};
     // The other tool must read every line as a reminder, or it does less than it should.
     const std::string errors = Scratch().File(name + ".errors");

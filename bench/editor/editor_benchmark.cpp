@@ -157,7 +157,7 @@ struct Blocks {
 
 Blocks ReadBlocks(const std::string& path) {
     MessageDatabase db(path);
-    if (db.RecordFile(-1) != RecordStatus::Ok || db.ReadAll() != RecordStatus::Ok) {
+    if (db.Open() != OpenStatus::Ok || db.ReadAll() != RecordStatus::Ok) {
         throw std::runtime_error(db.LastError());
     }
     Blocks blocks;

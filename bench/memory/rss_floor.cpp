@@ -16,8 +16,7 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     tarnwick::MessageDatabase db(argv[1]);
-    if (db.RecordFile(-1) != tarnwick::RecordStatus::Ok ||
-        db.ReadAll() != tarnwick::RecordStatus::Ok) {
+    if (db.Open() != tarnwick::OpenStatus::Ok || db.ReadAll() != tarnwick::RecordStatus::Ok) {
         std::cerr << db.LastError() << "\n";
         return 1;
     }

@@ -113,7 +113,7 @@ class PrintHome {
         fs::copy_file(std::string(TARNWICK_HOME_DIR) + "/Pressel.exe", home_ + "/Pressel.exe");
         WriteMessageFile(home_ + "/Tarnwick.Rec", n, Mix::AllInactive, TodayOnThisMachine());
         db_ = std::make_unique<MessageDatabase>(home_ + "/Tarnwick.Rec");
-        if (db_->RecordFile(-1) != RecordStatus::Ok || db_->ReadAll() != RecordStatus::Ok)
+        if (db_->Open() != OpenStatus::Ok || db_->ReadAll() != RecordStatus::Ok)
             throw std::runtime_error("cannot read the sample file back");
     }
 

@@ -138,14 +138,14 @@ MessageRecord SampleMessage(int i, Mix mix, const Date& today) {
 void WriteMessageFile(const std::string& path, int n, Mix mix, const Date& today) {
     std::filesystem::remove(path);
     MessageDatabase db(path);
-    if (db.RecordFile(-1) != RecordStatus::Ok) throw std::runtime_error(db.LastError());
+    if (db.Open() != OpenStatus::Ok) throw std::runtime_error(db.LastError());
     db.ResizeMessages(n);
     for (int k = 1; k <= n; ++k) {
         db.Messages(k) = SampleMessage(k, mix, today);
         if (db.WriteMessage(k) != RecordStatus::Ok) throw std::runtime_error(db.LastError());
     }
     db.MessageCount = static_cast<std::int16_t>(n);
-    if (db.RecordFile(0) != RecordStatus::Ok) throw std::runtime_error(db.LastError());
+    if (db.Commit() != RecordStatus::Ok) throw std::runtime_error(db.LastError());
 }
 
 ScratchFolder::ScratchFolder() {

@@ -322,12 +322,64 @@ TEST_F(RecordFileTest, EachBlockTravelsInOnePositionedReadOrWrite) {
     g_ioCalls = nullptr;
     ASSERT_EQ(read, RecordStatus::Ok);
     ASSERT_EQ(written, RecordStatus::Ok);
-    // The count again first, under the read's lock, then each block in one read.
+    // The count again first, under the read's lock, then the blocks in one read; the block it
+    // broke off in is read again whole, in a call of its own.
     EXPECT_EQ(calls, (std::vector<IoCall>{{'r', 2, 0},
-                                          {'r', BlockLength, BlockLength},
+                                          {'r', 2 * BlockLength, BlockLength},
                                           {'r', BlockLength, 2 * BlockLength},
                                           {'w', BlockLength, 2 * BlockLength}}));
     EXPECT_EQ(db.Messages(2).Body, "second");
+}
+
+// A whole file comes in a run of blocks a call, far fewer calls than blocks, and every block
+// lands in its own message across the runs, up to a file that ends inside a block and a count
+// that reaches past it.
+TEST_F(RecordFileTest, WholeFileIsReadInRunsOfWholeBlocks) {
+    constexpr int kStored = 150;
+    constexpr int kCounted = 170;
+    constexpr int kCutIn = 130;  // the file ends 100 bytes into this block
+    Bytes file(BlockLength, 0);
+    file[0] = kCounted;
+    std::vector<MessageRecord> stored;
+    for (int k = 1; k <= kStored; ++k) {
+        stored.push_back(FullMessage("message " + std::to_string(k)));
+        const Bytes block = EncodeBlock(stored.back());
+        file.insert(file.end(), block.begin(), block.end());
+    }
+    file.resize(static_cast<std::size_t>(kCutIn) * BlockLength + 100);
+    WriteBytes(path, file);
+
+    MessageDatabase db(path);
+    ASSERT_EQ(db.OpenToLook(), OpenStatus::Ok);
+    std::vector<IoCall> calls;
+    g_ioCalls = &calls;
+    const RecordStatus read = db.ReadAll();
+    g_ioCalls = nullptr;
+    ASSERT_EQ(read, RecordStatus::Ok);
+    ASSERT_EQ(db.MessagesSize(), kCounted);
+    for (int k = 1; k < kCutIn; ++k) {
+        ASSERT_EQ(db.Messages(k), stored[static_cast<std::size_t>(k - 1)]) << "message " << k;
+    }
+    // What is left of the broken block is its text's first bytes; everything after is zeros.
+    EXPECT_EQ(db.Messages(kCutIn).Body, "message " + std::to_string(kCutIn));
+    EXPECT_EQ(db.Messages(kCutIn).ToWhom, "");
+    for (int k = kCutIn + 1; k <= kCounted; ++k) {
+        ASSERT_EQ(db.Messages(k), DecodeBlock({})) << "message " << k;
+    }
+    ASSERT_FALSE(calls.empty());
+    EXPECT_LT(calls.size(), 10u);
+    for (const auto& [kind, length, offset] : calls) {
+        if (offset == 0) continue;  // the count
+        EXPECT_EQ(kind, 'r');
+        EXPECT_EQ(offset % BlockLength, 0) << "a read starting inside a block";
+        EXPECT_EQ(length % BlockLength, 0u) << "a read ending inside a block";
+    }
+    // Handed over whole, the messages leave the database empty and the count as it was.
+    const std::vector<MessageRecord> taken = db.TakeMessages();
+    ASSERT_EQ(taken.size(), static_cast<std::size_t>(kCounted));
+    EXPECT_EQ(taken[kStored - 1 - 40], stored[kStored - 1 - 40]);
+    EXPECT_EQ(db.MessagesSize(), 0);
+    EXPECT_EQ(db.MessageCount, kCounted);
 }
 
 TEST_F(RecordFileTest, FileNamedInAnotherLetterCaseIsTheDatabase) {
