@@ -217,16 +217,7 @@ LoadResult Main::Load() {
 
 bool Main::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
-    switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::Show:
-        case QEvent::WindowActivate:
-            if (!outerSizeFitted_ && isVisible()) FitOuterSize();
-            break;
-        default:
-            break;
-    }
+    if (!outerSizeFitted_ && isVisible() && MayBeFramed(*event)) FitOuterSize();
     return handled;
 }
 

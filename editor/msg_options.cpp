@@ -239,16 +239,7 @@ void MsgOptions::resizeEvent(QResizeEvent* event) {
 
 bool MsgOptions::event(QEvent* event) {
     const bool handled = QDialog::event(event);
-    switch (event->type()) {
-        case QEvent::Show:
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::WindowActivate:
-            if (!placed_ && isVisible()) Place();
-            break;
-        default:
-            break;
-    }
+    if (!placed_ && isVisible() && MayBeFramed(*event)) Place();
     return handled;
 }
 

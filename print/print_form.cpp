@@ -246,21 +246,12 @@ void Main::Centre() {
 
 bool Main::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
-    switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::Show:
-        case QEvent::WindowActivate:
-            if (!centredByFrame_ && isVisible() && frameGeometry() != geometry()) {
-                centredByFrame_ = true;
-                // The outer width is the window's; what the frame takes comes off the inside.
-                const int frameWidth = FrameSize(*this).width();
-                setFixedSize(Px(kFormWidthTwips) - frameWidth, height());
-                Centre();
-            }
-            break;
-        default:
-            break;
+    if (!centredByFrame_ && isVisible() && MayBeFramed(*event) && frameGeometry() != geometry()) {
+        centredByFrame_ = true;
+        // The outer width is the window's; what the frame takes comes off the inside.
+        const int frameWidth = FrameSize(*this).width();
+        setFixedSize(Px(kFormWidthTwips) - frameWidth, height());
+        Centre();
     }
     return handled;
 }

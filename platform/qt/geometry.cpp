@@ -42,4 +42,16 @@ bool FitToFrame(QWidget& window, QSize outer) {
     return true;
 }
 
+bool MayBeFramed(const QEvent& event) {
+    switch (event.type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::WindowActivate:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace tarnwick

@@ -2,6 +2,7 @@
 // Window sizes and places. The windows were laid out in twips, 15 to a pixel at 96 dpi; Qt
 // scales logical pixels for denser screens, so a twip stays a fixed fraction of a pixel.
 
+#include <QEvent>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -45,5 +46,9 @@ QSize FrameSize(const QWidget& window);
 // window manager has framed it. Once framed, fixes the inner size that makes the outer one
 // outer and returns true; before, does nothing and returns false.
 bool FitToFrame(QWidget& window, QSize outer);
+
+// Whether a window that saw event may just have been framed: the frame shows up with the
+// first show, move, resize or activation after the window manager takes the window on.
+bool MayBeFramed(const QEvent& event);
 
 }  // namespace tarnwick
