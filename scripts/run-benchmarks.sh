@@ -5,12 +5,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARNWICK_BUILD_DIR:-$root/build}
-"$root/scripts/install-deps.sh" test
-"$root/scripts/build.sh" -DTARNWICK_BUILD_TESTS=ON
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-    XDG_RUNTIME_DIR=$(mktemp -d /tmp/tarnwick-runtime.XXXXXX)
-    export XDG_RUNTIME_DIR
-fi
+# shellcheck source=scripts/test-env.sh
+. "$root/scripts/test-env.sh"
+build_with_tests
+ensure_runtime_dir
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 status=0

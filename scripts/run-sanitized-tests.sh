@@ -9,10 +9,9 @@ jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTARNWICK_BUILD_TESTS=ON -DTARNWICK_SANITIZE=ON >/dev/null
 cmake --build "$build" --parallel "$jobs"
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-    XDG_RUNTIME_DIR=$(mktemp -d /tmp/tarnwick-runtime.XXXXXX)
-    export XDG_RUNTIME_DIR
-fi
+# shellcheck source=scripts/test-env.sh
+. "$root/scripts/test-env.sh"
+ensure_runtime_dir
 # Some tests start a helper under a preloaded library (faketime, a file system without
 # locks), which then comes before the sanitizers' runtime. Leaks that the desktop's libraries
 # keep on purpose until the process ends are theirs: the suppressions name those only.

@@ -4,12 +4,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARNWICK_BUILD_DIR:-$root/build}
-"$root/scripts/install-deps.sh" test
-"$root/scripts/build.sh" -DTARNWICK_BUILD_TESTS=ON
-# Qt wants a private runtime folder; a root shell in CI has none.
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-    XDG_RUNTIME_DIR=$(mktemp -d /tmp/tarnwick-runtime.XXXXXX)
-    export XDG_RUNTIME_DIR
-fi
+# shellcheck source=scripts/test-env.sh
+. "$root/scripts/test-env.sh"
+build_with_tests
+ensure_runtime_dir
 jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs" "$@"
