@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "checker_run.h"
-#include "immediate_shortcuts.h"
 #include "lock_file_instance_guard.h"
 #include "mm_player.h"
 #include "program_directory.h"
@@ -14,6 +13,7 @@
 #include "qt_settings_store.h"
 #include "record_file.h"
 #include "sdl_sound_device.h"
+#include "suite_application.h"
 #include "suite_file_system.h"
 #include "system_clock.h"
 
@@ -23,9 +23,7 @@ int main(int argc, char** argv) {
     // The preview line travels in the arguments, in any text the user wrote, so Qt is not
     // given the chance to take a word of it for one of its own options.
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    PressButtonsAtOnce(app);
+    SuiteApplication app(argv);
     // The program's own title reaches the desktop as the class of its windows. It is not the
     // display name, which Qt would add to every box's title bar, and every box is titled
     // "Tarnwick" alone.

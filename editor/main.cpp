@@ -1,11 +1,9 @@
 // Scribbet: the suite's message editor. Only wires the desktop into the main window.
 
-#include <QApplication>
 #include <cstdlib>
 
 #include "desktop_folders.h"
 #include "editor_services.h"
-#include "immediate_shortcuts.h"
 #include "lock_file_instance_guard.h"
 #include "main_window.h"
 #include "process_launcher.h"
@@ -14,6 +12,7 @@
 #include "qt_settings_store.h"
 #include "record_file.h"
 #include "sdl_sound_device.h"
+#include "suite_application.h"
 #include "suite_file_system.h"
 #include "system_clock.h"
 #include "termination_signals.h"
@@ -45,9 +44,7 @@ int main(int argc, char** argv) {
     using namespace tarnwick;
     // The editor takes no arguments, and Qt is given none of them to take for its options.
     (void)argc;
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    PressButtonsAtOnce(app);
+    SuiteApplication app(argv);
     EnterProgramDirectory();
 
     // The boxes sound their alerts, as a desktop's boxes do.

@@ -1,6 +1,5 @@
 // Pressel.exe: the printing program. Only wires the desktop into the print form.
 
-#include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -8,7 +7,6 @@
 #include <QLocale>
 #include <QStandardPaths>
 
-#include "immediate_shortcuts.h"
 #include "lock_file_instance_guard.h"
 #include "print_form.h"
 #include "process_launcher.h"
@@ -17,6 +15,7 @@
 #include "qt_print_target.h"
 #include "qt_settings_store.h"
 #include "record_file.h"
+#include "suite_application.h"
 #include "suite_file_system.h"
 #include "system_clock.h"
 #include "title_date.h"
@@ -39,9 +38,7 @@ std::string PdfFolder(const std::string& suiteHome) {
 int main(int, char** argv) {
     using namespace tarnwick;
     // The program reads no command line; Qt is given none of it either.
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    PressButtonsAtOnce(app);
+    SuiteApplication app(argv);
     EnterProgramDirectory();
 
     QtDialogs dialogs;

@@ -6,7 +6,6 @@
 
 #include "boot_time_clock.h"
 #include "catalogue.h"
-#include "immediate_shortcuts.h"
 #include "kernel_version_query.h"
 #include "lock_file_instance_guard.h"
 #include "perchet_form.h"
@@ -15,6 +14,7 @@
 #include "qt_dialogs.h"
 #include "qt_settings_store.h"
 #include "sdl_sound_device.h"
+#include "suite_application.h"
 #include "suite_file_system.h"
 #include "suite_icon.h"
 #include "tray_icon_shell.h"
@@ -34,9 +34,7 @@ int EnvironmentNumber(const char* name, int fallback) {
 
 int main(int, char** argv) {
     using namespace tarnwick;
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    PressButtonsAtOnce(app);
+    SuiteApplication app(argv);
     // The program lives in the notification area; closing a box or the auto-clock window
     // must not end it.
     app.setQuitOnLastWindowClosed(false);
