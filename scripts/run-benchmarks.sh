@@ -4,11 +4,9 @@
 # Extra arguments go to every benchmark, for example --benchmark_filter=32767.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${TARNWICK_BUILD_DIR:-$root/build}
 # shellcheck source=scripts/test-env.sh
 . "$root/scripts/test-env.sh"
-build_with_tests
-ensure_runtime_dir
+prepare_test_run
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 status=0

@@ -4,13 +4,13 @@
 # A fault the sanitizers find ends its test with a report. Extra arguments go to ctest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/test-env.sh
+. "$root/scripts/test-env.sh"
 build=${TARNWICK_SANITIZE_DIR:-$root/build-sanitize}
 jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTARNWICK_BUILD_TESTS=ON -DTARNWICK_SANITIZE=ON >/dev/null
 cmake --build "$build" --parallel "$jobs"
-# shellcheck source=scripts/test-env.sh
-. "$root/scripts/test-env.sh"
 ensure_runtime_dir
 # Some tests start a helper under a preloaded library (faketime, a file system without
 # locks), which then comes before the sanitizers' runtime. Leaks that the desktop's libraries

@@ -3,10 +3,8 @@
 # tests, offscreen window tests and end-to-end runs of the laid-out programs under Xvfb.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${TARNWICK_BUILD_DIR:-$root/build}
 # shellcheck source=scripts/test-env.sh
 . "$root/scripts/test-env.sh"
-build_with_tests
-ensure_runtime_dir
+prepare_test_run
 jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs" "$@"

@@ -1,12 +1,7 @@
 # shellcheck shell=bash
 # Sourced by the scripts that run tests or benchmarks, which set root to the checkout first.
-# shellcheck disable=SC2154
-
-# Puts the test tools in place and builds the suite with its tests and benchmarks in $build.
-build_with_tests() {
-    "$root/scripts/install-deps.sh" test
-    "$root/scripts/build.sh" -DTARNWICK_BUILD_TESTS=ON
-}
+# shellcheck disable=SC2154,SC2034
+build=${TARNWICK_BUILD_DIR:-$root/build}
 
 # Qt wants a private runtime folder; a root shell in CI has none.
 ensure_runtime_dir() {
@@ -14,4 +9,12 @@ ensure_runtime_dir() {
         XDG_RUNTIME_DIR=$(mktemp -d /tmp/tarnwick-runtime.XXXXXX)
         export XDG_RUNTIME_DIR
     fi
+}
+
+# Puts the test tools in place, builds the suite with its tests and benchmarks in $build and
+# gives Qt its runtime folder.
+prepare_test_run() {
+    "$root/scripts/install-deps.sh" test
+    "$root/scripts/build.sh" -DTARNWICK_BUILD_TESTS=ON
+    ensure_runtime_dir
 }
