@@ -57,9 +57,7 @@ QLabel* Panel(const char* name, const QString& text, bool bevel) {
 }  // namespace
 
 Main::Main(EditorServices services, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                              Qt::WindowCloseButtonHint),
+    : QMainWindow(parent, kFixedSizeWindowFlags),
       services_(std::move(services)),
       db_(services_.database),
       launchers_(services_, this) {

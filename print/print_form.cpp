@@ -105,9 +105,7 @@ const char* const kCopiesHint = "Number of copies that will be printed";
 }  // namespace
 
 Main::Main(PrintServices services, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                              Qt::WindowCloseButtonHint),
+    : QMainWindow(parent, kFixedSizeWindowFlags),
       services_(std::move(services)),
       db_(services_.database) {
     setObjectName("Main");

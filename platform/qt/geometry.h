@@ -6,12 +6,19 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <Qt>
 
 class QWidget;
 
 namespace tarnwick {
 
 inline constexpr int kTwipsPerPixel = 15;
+
+// A main window of a fixed size: its title bar has the system menu, minimize and close but no
+// maximize, since nothing in the window would grow.
+inline constexpr Qt::WindowFlags kFixedSizeWindowFlags =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
 // Twips to pixels, the fraction dropped.
 constexpr int Px(int twips) {
