@@ -263,6 +263,11 @@ void Main::Uncheck(int index) {
 void Main::check_Click(int index) {
     const bool checked = check[index]->isChecked();
     const int value = checked ? 1 : 0;
+    // Of the boxes for today's activity, one at most stays checked.
+    const auto uncheckOtherActivities = [this, index] {
+        for (int other : {4, 5, 6})
+            if (other != index) Uncheck(other);
+    };
     switch (index) {
         case 1:
             selection.AllChecked = value;
@@ -287,24 +292,15 @@ void Main::check_Click(int index) {
             break;
         case 4:
             selection.BothChecked = value;
-            if (checked) {
-                Uncheck(5);
-                Uncheck(6);
-            }
+            if (checked) uncheckOtherActivities();
             break;
         case 5:
             selection.ActiveChecked = value;
-            if (checked) {
-                Uncheck(4);
-                Uncheck(6);
-            }
+            if (checked) uncheckOtherActivities();
             break;
         case 6:
             selection.InactiveChecked = value;
-            if (checked) {
-                Uncheck(4);
-                Uncheck(5);
-            }
+            if (checked) uncheckOtherActivities();
             break;
         default:
             break;  // Paper Saver is read when the pages are printed
