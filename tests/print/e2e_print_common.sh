@@ -20,6 +20,21 @@ open_form() {
     e2e_wait_ready "$FORM"
 }
 
+# print_long_with_paper_saver: starts the printing program on 70 general messages (pages
+# enough for Paper Saver to matter), chooses General Messages, Both Types and Paper Saver, and
+# presses Print.
+print_long_with_paper_saver() {
+    "${PRINT_FIXTURE_WRITER:?}" "$E2E_HOME" 70 || e2e_fail "cannot write the long database"
+    : >"$TARNWICK_DIALOG_LOG"
+    e2e_start --faketime "$FAKE" "$PRINTER_PROGRAM"
+    FORM=$(e2e_wait_window '^Tarnwick - Print$') || exit 1
+    e2e_wait_ready "$FORM"
+    e2e_click "$FORM" $(point_of 240 960)   # General Messages
+    e2e_click "$FORM" $(point_of 240 2040)  # Both Types
+    e2e_click "$FORM" $(point_of 240 4200)  # Paper Saver
+    e2e_key "$FORM" Return
+}
+
 # choose_all_both_copies N: checks All Messages and Both Types and types N copies.
 choose_all_both_copies() {
     e2e_click "$FORM" $(point_of 240 600)    # All Messages

@@ -114,17 +114,9 @@ wait_jobs() {
     done
     e2e_fail "expected $1 jobs by now, got $(job_count)"
 }
-"${PRINT_FIXTURE_WRITER:?}" "$E2E_HOME" 70 || e2e_fail "cannot write the long database"
-: >"$TARNWICK_DIALOG_LOG"
 touch "$marker"
 sleep 1
-e2e_start --faketime "$FAKE" "$PRINTER_PROGRAM"
-FORM=$(e2e_wait_window '^Tarnwick - Print$') || exit 1
-e2e_wait_ready "$FORM"
-e2e_click "$FORM" $(point_of 240 960)   # General Messages
-e2e_click "$FORM" $(point_of 240 2040)  # Both Types
-e2e_click "$FORM" $(point_of 240 4200)  # Paper Saver
-e2e_key "$FORM" Return
+print_long_with_paper_saver
 e2e_wait_log_count '^BOX' 1
 wait_jobs 3
 e2e_answer_box 1 Return turn-page
@@ -181,15 +173,7 @@ expect_refusal "out of toner" refused-box
 cupsaccept TarnwickPDF || e2e_fail "cannot make the queue take jobs again"
 kept="$E2E_HOME/Tarnwick messages 2026-12-21 10-00 not printed"
 echo "an earlier file" >"$kept.pdf"
-"${PRINT_FIXTURE_WRITER:?}" "$E2E_HOME" 70 || e2e_fail "cannot write the long database"
-: >"$TARNWICK_DIALOG_LOG"
-e2e_start --faketime "$FAKE" "$PRINTER_PROGRAM"
-FORM=$(e2e_wait_window '^Tarnwick - Print$') || exit 1
-e2e_wait_ready "$FORM"
-e2e_click "$FORM" $(point_of 240 960)   # General Messages
-e2e_click "$FORM" $(point_of 240 2040)  # Both Types
-e2e_click "$FORM" $(point_of 240 4200)  # Paper Saver
-e2e_key "$FORM" Return
+print_long_with_paper_saver
 e2e_wait_log_count '^BOX' 1
 wait_jobs 5
 for p in "${E2E_SERVER_PIDS[@]}"; do

@@ -72,15 +72,7 @@ expect_printout "$(pdftotext -layout "$only" -)" 1
 # Several pages with Paper Saver: no prompt to turn a page over, one box naming the file.
 rm -f "$E2E_HOME"/Tarnwick\ messages*.pdf
 chmod 644 "$E2E_HOME/Tarnwick.Rec"
-"${PRINT_FIXTURE_WRITER:?}" "$E2E_HOME" 70 || e2e_fail "cannot write the long database"
-: >"$TARNWICK_DIALOG_LOG"
-e2e_start --faketime "$FAKE" "$PRINTER_PROGRAM"
-FORM=$(e2e_wait_window '^Tarnwick - Print$') || exit 1
-e2e_wait_ready "$FORM"
-e2e_click "$FORM" $(point_of 240 960)   # General Messages
-e2e_click "$FORM" $(point_of 240 2040)  # Both Types
-e2e_click "$FORM" $(point_of 240 4200)  # Paper Saver
-e2e_key "$FORM" Return
+print_long_with_paper_saver
 e2e_answer_box 1 Return paper-saver-box
 e2e_wait_exit "$E2E_PID" 10
 [ "$(grep -c '^BOX' "$TARNWICK_DIALOG_LOG")" -eq 1 ] || e2e_fail "boxes: $(e2e_dialog_log)"
