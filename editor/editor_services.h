@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "program_services.h"
+#include "clock.h"
+#include "dialogs.h"
+#include "files.h"
+#include "launcher.h"
 #include "record_file.h"
+#include "settings_store.h"
 
 namespace tarnwick::editor {
 
@@ -22,7 +26,13 @@ struct ToolCommand {
 // Calendar menu then stays hidden.
 using DateTimeToolFinder = std::function<std::optional<ToolCommand>()>;
 
-struct EditorServices : ProgramServices {
+struct EditorServices {
+    Dialogs& dialogs;
+    SettingsStore& settings;
+    Clock& clock;
+    FileSystem& files;
+    Launcher& launcher;
+    InstanceGuard& instanceGuard;
     DateTimeToolFinder findDateTimeTool;
     MessageDatabase& database;
 };

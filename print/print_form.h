@@ -17,7 +17,6 @@
 #include "print_font_dialog.h"
 #include "print_run.h"
 #include "printer_device.h"
-#include "program_services.h"
 #include "record_file.h"
 #include "settings_store.h"
 #include "tarnwick/version.h"
@@ -44,7 +43,13 @@ inline constexpr const char* kTooManyCopies =
 inline constexpr int kFormWidthTwips = 4320;
 inline constexpr int kClientHeightTwips = 5700;
 
-struct PrintServices : ProgramServices {
+struct PrintServices {
+    Dialogs& dialogs;
+    SettingsStore& settings;
+    Clock& clock;
+    FileSystem& files;
+    Launcher& launcher;
+    InstanceGuard& instanceGuard;
     MessageDatabase& database;
     PrintTarget& target;
     // Today in the desktop's short date form, for the page title.
