@@ -17,10 +17,36 @@ constexpr const char* kMonths[] = {"January",   "February", "March",    "April",
                                    "May",       "June",     "July",     "August",
                                    "September", "October",  "November", "December"};
 
+// Where a text holds a control character a terminal would act on, or text.size().
+std::size_t FirstControl(const std::string& text) {
+    // U+0080..U+009F are C2 80..C2 9F in UTF-8; some terminals take these as the start of a
+    // sequence too.
+    const auto control = [&](std::size_t i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        return c < 0x20 || c == 0x7F ||
+               (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0);
+    };
+    std::size_t first = 0;
+    while (first < text.size() && !control(first)) ++first;
+    return first;
+}
+
+// Most texts have nothing to show otherwise: they go out as they are, with no copy.
+void PutShown(std::ostream& out, const std::string& text) {
+    if (FirstControl(text) == text.size()) {
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    } else {
+        out << ShownText(text);
+    }
+}
+
 void WriteLine(std::ostream& out, std::size_t index, const MessageRecord& message,
                const std::string& last) {
-    out << index + 1 << '\t' << ShownText(message.ToWhom) << '\t' << ShownText(message.Body) << '\t'
-        << last << '\n';
+    out << index + 1 << '\t';
+    PutShown(out, message.ToWhom);
+    out << '\t';
+    PutShown(out, message.Body);
+    out << '\t' << last << '\n';
 }
 
 // The last day of the ten years that begin on from.
@@ -81,16 +107,7 @@ std::string OneLine(const std::string& text) {
 }
 
 std::string ShownText(const std::string& text) {
-    // U+0080..U+009F are C2 80..C2 9F in UTF-8; some terminals take these as the start of a
-    // sequence too.
-    const auto control = [&](std::size_t i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        return c < 0x20 || c == 0x7F ||
-               (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0);
-    };
-    std::size_t first = 0;
-    while (first < text.size() && !control(first)) ++first;
-    if (first == text.size()) return text;
+    if (FirstControl(text) == text.size()) return text;
     const std::string line = OneLine(text);
     std::string out;
     out.reserve(line.size());
@@ -148,7 +165,7 @@ int WriteNextDates(const std::vector<MessageRecord>& messages, const Date& from,
         std::string dates;
         for (const Date& day : Occurrences(message, from, last, count)) {
             if (!dates.empty()) dates += ", ";
-            dates += std::string(kWeekdays[WeekdayNumber(day) - 1]) + " " + IsoDate(day);
+            dates.append(kWeekdays[WeekdayNumber(day) - 1], 3).append(1, ' ').append(IsoDate(day));
         }
         if (dates.empty()) dates = "never";
         // Only a check ends a suspension, so these dates hold for a user who is checked

@@ -4,11 +4,14 @@
 // 1 none, 2 trouble.
 
 #include <CLI/CLI.hpp>
+#include <unistd.h>
+
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <set>
+#include <vector>
 
 #include "commands.h"
 #include "ini_settings.h"
@@ -101,7 +104,7 @@ CLI::Option* AddDays(CLI::App* command, const std::string& name, int& days,
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Output goes through the stream alone, so it may keep a buffer of its own.
+    // Help and the like go through the stream alone, so it may keep a buffer of its own.
     std::ios::sync_with_stdio(false);
     if (const auto unknown = UnknownSubcommand(argc, argv))
         return Trouble("unknown subcommand \"" + *unknown + "\"");
@@ -277,43 +280,48 @@ int main(int argc, char** argv) {
         return options.login;
     };
 
+    DescriptorOutput standardOutput(STDOUT_FILENO);
+    std::ostream out(&standardOutput);
     int shown = 0;
     if (list->parsed()) {
         const std::string login = loginOf(listOptions);
         if (listFormat == "json") {
-            shown = WriteActiveJson(file.messages, *day, login, std::cout);
+            shown = WriteActiveJson(file.messages, *day, login, out);
         } else if (listFormat == "waybar") {
-            WriteStatusBarLine(file.messages, *day, login, std::cout);
+            WriteStatusBarLine(file.messages, *day, login, out);
             shown = 1;  // a status bar hides a module whose script fails
         } else {
-            shown = WriteActiveList(file.messages, *day, login, std::cout);
+            shown = WriteActiveList(file.messages, *day, login, out);
         }
     } else if (next->parsed()) {
         std::optional<std::string> login;
         if (nextOptions.loginOption->count() > 0) login = nextOptions.login;
-        shown = WriteNextDates(file.messages, *day, count, login, std::cout);
+        shown = WriteNextDates(file.messages, *day, count, login, out);
     } else if (agenda->parsed()) {
-        shown = WriteAgenda(file.messages, *day, agendaDays, loginOf(agendaOptions), std::cout);
+        shown = WriteAgenda(file.messages, *day, agendaDays, loginOf(agendaOptions), out);
     } else if (calendar->parsed()) {
-        shown = WriteMonth(file.messages, *day, loginOf(calendarOptions), std::cout);
+        shown = WriteMonth(file.messages, *day, loginOf(calendarOptions), out);
     } else {
         std::string error;
         std::optional<ReplacingFile> replacing =
             output.empty() ? std::nullopt : ReplacingFile::Begin(output, error);
         std::ofstream into;
+        // An export of every message is megabytes: it goes out in writes as large as ours.
+        std::vector<char> intoBuffer(std::size_t{1} << 20);
+        into.rdbuf()->pubsetbuf(intoBuffer.data(), static_cast<std::streamsize>(intoBuffer.size()));
         if (!output.empty()) {
             if (!replacing) return Trouble(error);
             into.open(replacing->Path(), std::ios::binary | std::ios::trunc);
             if (!into) return Trouble("cannot write \"" + replacing->Path() + "\"");
         }
-        std::ostream& out = replacing ? static_cast<std::ostream&>(into) : std::cout;
+        std::ostream& to = replacing ? static_cast<std::ostream&>(into) : out;
         if (format == "json") {
-            WriteJson(file.messages, out);
+            WriteJson(file.messages, to);
         } else {
             const std::time_t now = std::time(nullptr);
             std::tm utc{};
             gmtime_r(&now, &utc);
-            WriteCalendar(file.messages, *day, days, utc, out);
+            WriteCalendar(file.messages, *day, days, utc, to);
         }
         if (replacing) {
             into.close();
@@ -323,8 +331,8 @@ int main(int argc, char** argv) {
         }
         shown = 1;
     }
-    std::cout.flush();
+    out.flush();
     // A full disk or a closed pipe must not pass for a complete backup.
-    if (!std::cout) return Trouble("the output could not be written");
+    if (!out) return Trouble("the output could not be written");
     return shown > 0 ? kFound : kNone;
 }
