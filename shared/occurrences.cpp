@@ -71,23 +71,6 @@ enum : unsigned {
 
 }  // namespace
 
-int Part::Resolve(int t) const {
-    switch (kind) {
-        case Kind::Fixed:
-            return digits;
-        case Kind::Wild:
-            return t;
-        case Kind::WildDigit:
-            // "*5": 05 while today's part is not past it, else today's tens before the 5.
-            return digits >= t ? digits : (t / 10) * 10 + digits;
-        case Kind::DigitWild:
-            return digits >= t ? digits : digits + t % 10;
-        case Kind::Never:
-            break;
-    }
-    return -1;
-}
-
 Date NextDay(const Date& date) {
     Date next = date;
     if (next.day < DaysInMonth(next.year, next.month)) {

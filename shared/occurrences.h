@@ -41,7 +41,23 @@ class Schedule {
         int digits = 0;  // Fixed: the value; WildDigit: the ones digit; DigitWild: the tens
         // The part's value resolved against today's value t of the same part, or -1 when the
         // resolved text is not two digits.
-        int Resolve(int t) const;
+        int Resolve(int t) const {
+            switch (kind) {
+                case Kind::Fixed:
+                    return digits;
+                case Kind::Wild:
+                    return t;
+                case Kind::WildDigit:
+                    // "*5": 05 while today's part is not past it, else today's tens before
+                    // the 5.
+                    return digits >= t ? digits : (t / 10) * 10 + digits;
+                case Kind::DigitWild:
+                    return digits >= t ? digits : digits + t % 10;
+                case Kind::Never:
+                    break;
+            }
+            return -1;
+        }
     };
     struct Pattern {
         Part year, month, day;
