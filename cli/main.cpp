@@ -3,8 +3,8 @@
 // running suite, in cron jobs and in status bar scripts. Exit status as grep's: 0 found,
 // 1 none, 2 trouble.
 
-#include <CLI/CLI.hpp>
 #include <unistd.h>
+#include <CLI/CLI.hpp>
 
 #include <ctime>
 #include <filesystem>
@@ -91,9 +91,50 @@ void AddFrom(CLI::App* command, Common& common, const std::string& names, const 
 constexpr const char* kWhoseMessages =
     "Whose personal messages (default: the stored login; empty: nobody's)";
 
-void AddLogin(CLI::App* command, Common& common, const std::string& what = kWhoseMessages) {
+void AddLogin(CLI::App* command, Common& common, const std::string& what) {
     common.loginOption = command->add_option("--login", common.login, what)->expected(0, 1);
 }
+
+// A subcommand that shows messages, with the options they all have: the day it starts on
+// (from: its names and what it is, or none where the subcommand takes its day its own way)
+// and whose messages.
+struct From {
+    const char* names;
+    const char* what;
+};
+
+CLI::App* AddShowing(CLI::App& app, Common& common, const char* name, const char* what,
+                     std::optional<From> from, const std::string& footer,
+                     const std::string& whose = kWhoseMessages) {
+    CLI::App* command = app.add_subcommand(name, what);
+    if (from) AddFrom(command, common, from->names, from->what);
+    AddLogin(command, common, whose);
+    command->footer(footer);
+    return command;
+}
+
+constexpr const char* kListFooter =
+    "time frame. json: {\"date\", \"login\", \"messages\": [{\"number\", \"addressees\", "
+    "\"text\", \"timeFrame\"}]}. waybar: one line {\"text\": the count, \"tooltip\": the "
+    "messages, \"class\": \"active\" or \"none\"}, exit status 0 either way. list reads the "
+    "file as it stands: a suspended message is not shown on any day until a check has ended "
+    "its suspension, while next, agenda, calendar and export assume a check every day, which "
+    "ends it.";
+constexpr const char* kNextFooter =
+    "the days (\"Mon 2025-03-03, ...\", or \"never\" within ten years), and for a suspended "
+    "message a note. A check every day is assumed: for a suspended message the days start "
+    "after the check that ends its suspension, which is why list does not show it before.";
+constexpr const char* kNextWhose =
+    "Only the messages a check shows this person, in the checker's order (default: every "
+    "message)";
+constexpr const char* kAgendaFooter =
+    "One line per day and message, by date, then in the checker's order. Columns, separated "
+    "by tabs: date (YYYY-MM-DD), message number, addressees, text, time frame. A check every "
+    "day is assumed, as for next.";
+constexpr const char* kCalendarFooter =
+    "A grid of the month, a * after each day on which some message is shown; beneath it one "
+    "line per message shown that month: number, addressees, text, time frame, its days of the "
+    "month. A check every day is assumed, as for next.";
 
 // A number of days, up to ten years of them.
 CLI::Option* AddDays(CLI::App* command, const std::string& name, int& days,
@@ -125,57 +166,37 @@ int main(int argc, char** argv) {
                    "suite is there, else "
                    "the installed one)");
 
-    CLI::App* list = app.add_subcommand("list", "The messages a check shows on a date");
     Common listOptions;
-    AddFrom(list, listOptions, "--from,--date", "YYYY-MM-DD, the day");
-    AddLogin(list, listOptions);
+    CLI::App* list = AddShowing(app, listOptions, "list", "The messages a check shows on a date",
+                                From{"--from,--date", "YYYY-MM-DD, the day"},
+                                std::string(kColumns) + kListFooter);
     std::string listFormat = "text";
     list->add_option("--format", listFormat, "text, json, or waybar for a status bar")
         ->check(CLI::IsMember({"text", "json", "waybar"}))
         ->capture_default_str();
-    list->footer(std::string(kColumns) +
-                 "time frame. json: {\"date\", \"login\", \"messages\": [{\"number\", "
-                 "\"addressees\", \"text\", \"timeFrame\"}]}. waybar: one line {\"text\": the "
-                 "count, \"tooltip\": the messages, \"class\": \"active\" or \"none\"}, exit "
-                 "status 0 either way. list reads the file as it stands: a suspended message is "
-                 "not shown on any day until a check has ended its suspension, while next, "
-                 "agenda, calendar and export assume a check every day, which ends it.");
 
-    CLI::App* next = app.add_subcommand("next", "The next days on which each message is shown");
     Common nextOptions;
-    AddFrom(next, nextOptions, "--from", "YYYY-MM-DD, the first day looked at");
-    AddLogin(next, nextOptions,
-             "Only the messages a check shows this person, in the checker's order (default: "
-             "every message)");
+    CLI::App* next =
+        AddShowing(app, nextOptions, "next", "The next days on which each message is shown",
+                   From{"--from", "YYYY-MM-DD, the first day looked at"},
+                   std::string(kColumns) + kNextFooter, kNextWhose);
     int count = 5;
     AddDays(next, "--count", count, "How many days for each message");
-    next->footer(std::string(kColumns) +
-                 "the days (\"Mon 2025-03-03, ...\", or \"never\" within ten years), and for "
-                 "a suspended message a note. A check every day is assumed: for a suspended "
-                 "message the days start after the check that ends its suspension, which is "
-                 "why list does not show it before.");
 
-    CLI::App* agenda = app.add_subcommand("agenda", "What is shown, day by day, over some days");
     Common agendaOptions;
-    AddFrom(agenda, agendaOptions, "--from", "YYYY-MM-DD, the first day");
-    AddLogin(agenda, agendaOptions);
+    CLI::App* agenda =
+        AddShowing(app, agendaOptions, "agenda", "What is shown, day by day, over some days",
+                   From{"--from", "YYYY-MM-DD, the first day"}, kAgendaFooter);
     int agendaDays = 7;
     AddDays(agenda, "--days", agendaDays, "How many days");
-    agenda->footer(
-        "One line per day and message, by date, then in the checker's order. Columns, "
-        "separated by tabs: date (YYYY-MM-DD), message number, addressees, text, time frame. "
-        "A check every day is assumed, as for next.");
 
-    CLI::App* calendar = app.add_subcommand("calendar", "A month, with the days messages show");
     Common calendarOptions;
     std::string monthText;
+    CLI::App* calendar =
+        AddShowing(app, calendarOptions, "calendar", "A month, with the days messages show",
+                   std::nullopt, kCalendarFooter);
     const CLI::Option* monthOption =
         calendar->add_option("--month", monthText, "YYYY-MM (default: this month)");
-    AddLogin(calendar, calendarOptions);
-    calendar->footer(
-        "A grid of the month, a * after each day on which some message is shown; beneath it "
-        "one line per message shown that month: number, addressees, text, time frame, its "
-        "days of the month. A check every day is assumed, as for next.");
 
     CLI::App* exporter = app.add_subcommand("export", "Every message, as JSON or iCalendar");
     Common exportOptions;
