@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <regex>
 #include <tuple>
@@ -17,18 +18,23 @@ constexpr const char* kMonths[] = {"January",   "February", "March",    "April",
                                    "May",       "June",     "July",     "August",
                                    "September", "October",  "November", "December"};
 
-// Where a text holds a control character a terminal would act on, or text.size().
+// Where a text holds a control character a terminal would act on, or text.size(). Every
+// text of every message is looked at: a byte that can start one is found by a table.
 std::size_t FirstControl(const std::string& text) {
     // U+0080..U+009F are C2 80..C2 9F in UTF-8; some terminals take these as the start of a
     // sequence too.
-    const auto control = [&](std::size_t i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        return c < 0x20 || c == 0x7F ||
-               (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0);
-    };
-    std::size_t first = 0;
-    while (first < text.size() && !control(first)) ++first;
-    return first;
+    static constexpr auto kMayStart = [] {
+        std::array<bool, 256> may{};
+        for (int c = 0; c < 0x20; ++c) may[c] = true;
+        may[0x7F] = may[0xC2] = true;
+        return may;
+    }();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!kMayStart[bytes[i]]) continue;
+        if (bytes[i] != 0xC2 || (i + 1 < text.size() && bytes[i + 1] < 0xA0)) return i;
+    }
+    return text.size();
 }
 
 // Most texts have nothing to show otherwise: they go out as they are, with no copy.

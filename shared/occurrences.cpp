@@ -106,23 +106,28 @@ Schedule::Schedule(const MessageRecord& message) {
     weekdayPeriod_ |= weekdayPeriod_ << 28;
 }
 
-std::uint32_t Schedule::DayMask(unsigned flags, int dimStart, int dimEnd) const {
-    const unsigned key =
-        flags | static_cast<unsigned>(dimStart - 28) << 3 | static_cast<unsigned>(dimEnd - 28) << 5;
-    const std::uint64_t bit = std::uint64_t{1} << (key % 64);
-    if (known_[key / 64] & bit) return masks_[key];
-    std::uint32_t mask = 0;
+void Schedule::ResolveDays() const {
     for (int d = 1; d <= 31; ++d) {
         const int s = start_.day.Resolve(d);
         const int e = end_.day.Resolve(d);
-        if (s < 1 || s > dimStart || e < 1 || e > dimEnd) continue;
-        if ((flags & kStartNotAfter) && s > d) continue;
-        if ((flags & kEndNotBefore) && d > e) continue;
-        if ((flags & kEndBefore) && e >= d) continue;
-        mask |= 1u << (d - 1);
+        const std::uint32_t bit = 1u << (d - 1);
+        for (int dim = 28; dim <= 31; ++dim) {
+            if (s >= 1 && s <= dim) days_.startFits[static_cast<std::size_t>(dim - 28)] |= bit;
+            if (e >= 1 && e <= dim) days_.endFits[static_cast<std::size_t>(dim - 28)] |= bit;
+        }
+        if (s > d) days_.startAfter |= bit;
+        if (e < d) days_.endBefore |= bit;
     }
-    known_[key / 64] |= bit;
-    masks_[key] = mask;
+    daysResolved_ = true;
+}
+
+std::uint32_t Schedule::DayMask(unsigned flags, int dimStart, int dimEnd) const {
+    if (!daysResolved_) ResolveDays();
+    std::uint32_t mask = days_.startFits[static_cast<std::size_t>(dimStart - 28)] &
+                         days_.endFits[static_cast<std::size_t>(dimEnd - 28)];
+    if (flags & kStartNotAfter) mask &= ~days_.startAfter;
+    if (flags & kEndNotBefore) mask &= ~days_.endBefore;
+    if (flags & kEndBefore) mask &= days_.endBefore;
     return mask;
 }
 

@@ -101,13 +101,18 @@ const std::array<Utf8Form, 256>& Cp1252Forms() {
 // a time. A field of a slot's length is converted in one pass into a buffer on the stack and
 // then copied once into a string of its exact size, which keeps a full file's texts as small
 // in memory as they are on disk.
-std::string Cp1252ToUtf8(const std::uint8_t* bytes, std::size_t length) {
+std::size_t AsciiPrefix(const std::uint8_t* bytes, std::size_t length) {
     std::size_t ascii = 0;
     for (std::uint64_t word = 0; ascii + sizeof word <= length; ascii += sizeof word) {
         std::memcpy(&word, bytes + ascii, sizeof word);
         if (word & 0x8080808080808080ull) break;
     }
     while (ascii < length && bytes[ascii] < 0x80) ++ascii;
+    return ascii;
+}
+
+std::string Cp1252ToUtf8(const std::uint8_t* bytes, std::size_t length) {
+    const std::size_t ascii = AsciiPrefix(bytes, length);
     if (ascii == length) return std::string(reinterpret_cast<const char*>(bytes), length);
 
     const std::array<Utf8Form, 256>& forms = Cp1252Forms();
@@ -172,8 +177,18 @@ void PutText(std::uint8_t* at, const std::string& utf8) {
     std::memcpy(at + 2, bytes.data(), bytes.size());
 }
 
-std::string GetText(const std::uint8_t* at) {
-    return Cp1252ToUtf8(at + 2, std::min<std::size_t>(GetUInt16(at), kMaxText));
+// A field read into its place in a record: a plain ASCII one, as most are, without a string
+// made on the way.
+void AssignCp1252(std::string& field, const std::uint8_t* bytes, std::size_t length) {
+    if (AsciiPrefix(bytes, length) == length) {
+        field.assign(reinterpret_cast<const char*>(bytes), length);
+    } else {
+        field = Cp1252ToUtf8(bytes, length);
+    }
+}
+
+void GetText(const std::uint8_t* at, std::string& field) {
+    AssignCp1252(field, at + 2, std::min<std::size_t>(GetUInt16(at), kMaxText));
 }
 
 void PutFixed(std::uint8_t* at, const std::string& utf8) {
@@ -182,8 +197,8 @@ void PutFixed(std::uint8_t* at, const std::string& utf8) {
     std::memcpy(at, bytes.data(), 8);
 }
 
-std::string GetFixed(const std::uint8_t* at) {
-    return Cp1252ToUtf8(at, 8);
+void GetFixed(const std::uint8_t* at, std::string& field) {
+    AssignCp1252(field, at, 8);
 }
 
 // Field numbers of the block, in their stored order.
@@ -319,12 +334,12 @@ MessageRecord DecodeBlock(const std::vector<std::uint8_t>& bytes) {
 
 void DecodeWholeBlock(const std::uint8_t* block, MessageRecord& record) {
     const auto slot = [block](int field) { return block + (field - 1) * RecordLength; };
-    record.Body = GetText(slot(kBody));
-    record.ToWhom = GetText(slot(kToWhom));
-    record.StartTime = GetFixed(slot(kStartTime));
-    record.EndTime = GetFixed(slot(kEndTime));
-    record.StartDate = GetFixed(slot(kStartDate));
-    record.EndDate = GetFixed(slot(kEndDate));
+    GetText(slot(kBody), record.Body);
+    GetText(slot(kToWhom), record.ToWhom);
+    GetFixed(slot(kStartTime), record.StartTime);
+    GetFixed(slot(kEndTime), record.EndTime);
+    GetFixed(slot(kStartDate), record.StartDate);
+    GetFixed(slot(kEndDate), record.EndDate);
     record.SuspendCount = *slot(kSuspendCount);
     for (int i = 1; i <= 5; ++i) record.Checkmarks[i] = *slot(kCheckmarks + i - 1);
     for (int i = 1; i <= 8; ++i) {
