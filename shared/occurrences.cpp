@@ -1,5 +1,6 @@
 #include "occurrences.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "activity.h"
@@ -107,16 +108,25 @@ Schedule::Schedule(const MessageRecord& message) {
 }
 
 void Schedule::ResolveDays() const {
+    // Each day goes under the shortest month length its resolved day fits, and a month holds
+    // what the shorter ones hold.
+    std::array<std::uint32_t, 4> startFrom{}, endFrom{};
+    const auto shortest = [](int resolved) {
+        return static_cast<std::size_t>(std::max(0, resolved - 28));
+    };
     for (int d = 1; d <= 31; ++d) {
         const int s = start_.day.Resolve(d);
         const int e = end_.day.Resolve(d);
         const std::uint32_t bit = 1u << (d - 1);
-        for (int dim = 28; dim <= 31; ++dim) {
-            if (s >= 1 && s <= dim) days_.startFits[static_cast<std::size_t>(dim - 28)] |= bit;
-            if (e >= 1 && e <= dim) days_.endFits[static_cast<std::size_t>(dim - 28)] |= bit;
-        }
+        if (s >= 1 && s <= 31) startFrom[shortest(s)] |= bit;
+        if (e >= 1 && e <= 31) endFrom[shortest(e)] |= bit;
         if (s > d) days_.startAfter |= bit;
         if (e < d) days_.endBefore |= bit;
+    }
+    std::uint32_t start = 0, end = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        days_.startFits[i] = start |= startFrom[i];
+        days_.endFits[i] = end |= endFrom[i];
     }
     daysResolved_ = true;
 }
