@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <regex>
 #include <tuple>
 
@@ -19,7 +21,7 @@ constexpr const char* kMonths[] = {"January",   "February", "March",    "April",
                                    "September", "October",  "November", "December"};
 
 // Where a text holds a control character a terminal would act on, or text.size(). Every
-// text of every message is looked at: a byte that can start one is found by a table.
+// text of every message is looked at: eight bytes at a time while none of them can start one.
 std::size_t FirstControl(const std::string& text) {
     // U+0080..U+009F are C2 80..C2 9F in UTF-8; some terminals take these as the start of a
     // sequence too.
@@ -29,12 +31,30 @@ std::size_t FirstControl(const std::string& text) {
         may[0x7F] = may[0xC2] = true;
         return may;
     }();
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    // Whether some byte of word is below 0x20, or is 0x7F or 0xC2.
+    const auto mayStart = [](std::uint64_t word) {
+        const auto zero = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+        return ((word - kOnes * 0x20) & ~word & kHighs) | zero(word ^ (kOnes * 0x7F)) |
+               zero(word ^ (kOnes * 0xC2));
+    };
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!kMayStart[bytes[i]]) continue;
-        if (bytes[i] != 0xC2 || (i + 1 < text.size() && bytes[i + 1] < 0xA0)) return i;
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size;) {
+        std::uint64_t word = 0;
+        if (i + sizeof word <= size) {
+            std::memcpy(&word, bytes + i, sizeof word);
+            if (!mayStart(word)) {
+                i += sizeof word;
+                continue;
+            }
+        }
+        if (kMayStart[bytes[i]] && (bytes[i] != 0xC2 || (i + 1 < size && bytes[i + 1] < 0xA0)))
+            return i;
+        ++i;
     }
-    return text.size();
+    return size;
 }
 
 // Most texts have nothing to show otherwise: they go out as they are, with no copy.

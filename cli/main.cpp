@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -355,5 +356,7 @@ int main(int argc, char** argv) {
     out.flush();
     // A full disk or a closed pipe must not pass for a complete backup.
     if (!out) return Trouble("the output could not be written");
-    return shown > 0 ? kFound : kNone;
+    // The process ends here: its memory goes back to the system whole, without every text of
+    // every message freed one by one first.
+    std::exit(shown > 0 ? kFound : kNone);
 }

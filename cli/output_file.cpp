@@ -107,8 +107,16 @@ bool ReplacingFile::Commit(std::string& error, const std::string& backup) {
     return true;
 }
 
-DescriptorOutput::DescriptorOutput(int fd) : fd_(fd), buffer_(std::size_t{1} << 20) {
-    setp(buffer_.data(), buffer_.data() + buffer_.size());
+namespace {
+
+constexpr std::size_t kOutputBuffer = std::size_t{1} << 20;
+
+}  // namespace
+
+// Not cleared first: a short answer touches only the pages it writes.
+DescriptorOutput::DescriptorOutput(int fd)
+    : fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(kOutputBuffer)) {
+    setp(buffer_.get(), buffer_.get() + kOutputBuffer);
 }
 
 DescriptorOutput::~DescriptorOutput() {
@@ -121,12 +129,12 @@ bool DescriptorOutput::drain() {
         const ssize_t n = ::write(fd_, at, static_cast<std::size_t>(pptr() - at));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            setp(buffer_.data(), buffer_.data() + buffer_.size());
+            setp(buffer_.get(), buffer_.get() + kOutputBuffer);
             return false;
         }
         at += n;
     }
-    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    setp(buffer_.get(), buffer_.get() + kOutputBuffer);
     return true;
 }
 

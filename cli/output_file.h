@@ -3,6 +3,7 @@
 // which is renamed over it once it is complete and on the disk. A calendar that subscribes
 // to the target, or a program that opens it, finds the old content or the new, never half.
 
+#include <memory>
 #include <optional>
 #include <streambuf>
 #include <string>
@@ -53,7 +54,7 @@ class DescriptorOutput : public std::streambuf {
   private:
     bool drain();
     int fd_;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;
 };
 
 }  // namespace tarnwick::cli

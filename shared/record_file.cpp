@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -543,8 +544,10 @@ RecordStatus MessageDatabase::readBlocks(int first, int count,
     // sit in the processor's cache while it is decoded.
     constexpr int kBlocksPerRead = 64;
     if (count <= 0) return RecordStatus::Ok;
-    std::vector<std::uint8_t> run(static_cast<std::size_t>(std::min(count, kBlocksPerRead)) *
-                                  BlockLength);
+    // Not cleared first: every byte is read into, or filled below.
+    const std::size_t runLength =
+        static_cast<std::size_t>(std::min(count, kBlocksPerRead)) * BlockLength;
+    const auto run = std::make_unique_for_overwrite<std::uint8_t[]>(runLength);
     for (int k = first; k < first + count;) {
         const int blocks = std::min(kBlocksPerRead, first + count - k);
         const std::size_t want = static_cast<std::size_t>(blocks) * BlockLength;
@@ -554,7 +557,7 @@ RecordStatus MessageDatabase::readBlocks(int first, int count,
         std::size_t whole = 0;
         std::size_t got = 0;
         for (;;) {
-            const ssize_t n = ReadAt(fd_, run.data() + whole, want - whole,
+            const ssize_t n = ReadAt(fd_, run.get() + whole, want - whole,
                                      BlockOffset(k) + static_cast<off_t>(whole));
             if (n < 0) {
                 const int failed = k + static_cast<int>(whole / BlockLength);
@@ -568,9 +571,9 @@ RecordStatus MessageDatabase::readBlocks(int first, int count,
             whole += read / BlockLength * BlockLength;
         }
         // Blocks a short file leaves out read as zeros, as a single block's read gives them.
-        std::fill(run.begin() + static_cast<std::ptrdiff_t>(got), run.end(), std::uint8_t{0});
+        std::fill(run.get() + got, run.get() + want, std::uint8_t{0});
         for (int i = 0; i < blocks; ++i) {
-            use(k + i, run.data() + static_cast<std::size_t>(i) * BlockLength);
+            use(k + i, run.get() + static_cast<std::size_t>(i) * BlockLength);
         }
         k += blocks;
     }
