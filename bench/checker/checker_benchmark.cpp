@@ -56,15 +56,17 @@ void Check(const std::string& path) {
 void ReadEveryBlock(const std::string& path, int n) {
     constexpr int kBlocksPerRead = 64;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    std::vector<char> run(static_cast<std::size_t>(kBlocksPerRead) * BlockLength);
+    // Not cleared first: the reads fill it.
+    const auto run = std::make_unique_for_overwrite<char[]>(
+        static_cast<std::size_t>(kBlocksPerRead) * BlockLength);
     for (int k = 1; k <= n; k += kBlocksPerRead) {
         const auto want =
             static_cast<std::size_t>(std::min(kBlocksPerRead, n + 1 - k)) * BlockLength;
-        if (::pread(fd, run.data(), want, static_cast<off_t>(k) * BlockLength) !=
+        if (::pread(fd, run.get(), want, static_cast<off_t>(k) * BlockLength) !=
             static_cast<ssize_t>(want)) {
             throw std::runtime_error("short file");
         }
-        benchmark::DoNotOptimize(run.data());
+        benchmark::DoNotOptimize(run.get());
     }
     ::close(fd);
 }
