@@ -31,9 +31,6 @@ namespace {
 
 constexpr int kOuterWidth = Px(kOptionsWidthTwips);
 constexpr int kOuterHeight = Px(kOptionsHeightTwips);
-// What a small-caption tool window's frame usually takes, until the real one is known.
-constexpr int kNominalFrameWidth = 6;
-constexpr int kNominalFrameHeight = 20;
 
 template <typename Control>
 Control* Named(Control* control, const QString& name) {
@@ -75,7 +72,7 @@ MsgOptions::MsgOptions(EditorServices& services, QWidget* parent)
     setObjectName("MsgOptions");
     setWindowTitle("Tarnwick Message Options");
     setModal(true);
-    setFixedSize(kOuterWidth - kNominalFrameWidth, kOuterHeight - kNominalFrameHeight);
+    setFixedSize(QSize(kOuterWidth, kOuterHeight) - kNominalToolFrame);
     CreateControls();
     CreateHelp();
 }

@@ -23,6 +23,11 @@ inline constexpr Qt::WindowFlags kFixedSizeWindowFlags =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
     Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
+// What a window manager's frame usually adds to a window's size, until the real frame is
+// known: around a main window with its caption, and around a tool window's smaller caption.
+inline constexpr QSize kNominalFrame{6, 25};
+inline constexpr QSize kNominalToolFrame{6, 20};
+
 // Twips to pixels, the fraction dropped.
 constexpr int Px(int twips) {
     return twips / kTwipsPerPixel;
