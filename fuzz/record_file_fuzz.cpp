@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!written) return 0;
 
     MessageDatabase db(ScratchFile());
-    if (db.RecordFile(-1) != RecordStatus::Ok) return 0;
+    if (db.Open() != OpenStatus::Ok) return 0;
     Require(db.MessageCount >= 0);
     // A count far beyond the bytes given reads zeros for the rest; a few dozen show that as
     // well as thirty thousand, and keep the runs quick.

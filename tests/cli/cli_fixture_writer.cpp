@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     const nlohmann::json input = nlohmann::json::parse(std::cin);
     const nlohmann::json& list = input.at("messages");
     MessageDatabase db(argv[1]);
-    if (db.RecordFile(-1) != RecordStatus::Ok) {
+    if (db.Open() != OpenStatus::Ok) {
         std::fprintf(stderr, "%s\n", db.LastError().c_str());
         return 1;
     }
@@ -56,5 +56,5 @@ int main(int argc, char** argv) {
         }
     }
     db.MessageCount = static_cast<std::int16_t>(list.size());
-    return db.RecordFile(0) == RecordStatus::Ok ? 0 : 1;
+    return db.Commit() == RecordStatus::Ok ? 0 : 1;
 }

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
         messages.push_back(m);
     }
     MessageDatabase db(argv[1]);
-    if (db.RecordFile(-1) != RecordStatus::Ok) {
+    if (db.Open() != OpenStatus::Ok) {
         std::cerr << db.LastError() << "\n";
         return 1;
     }
@@ -71,5 +71,5 @@ int main(int argc, char** argv) {
         }
     }
     db.MessageCount = static_cast<std::int16_t>(messages.size());
-    return db.RecordFile(0) == RecordStatus::Ok ? 0 : 1;
+    return db.Commit() == RecordStatus::Ok ? 0 : 1;
 }

@@ -596,7 +596,7 @@ TEST_F(PrintFormTest, CloseBoxWritesTheCountBackAndEscapeEndsAtOnce) {
     EXPECT_FALSE(database->IsOpen());
     EXPECT_TRUE(exitCodes.empty());
     MessageDatabase reread(path);
-    ASSERT_EQ(reread.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(reread.Open(), OpenStatus::Ok);
     EXPECT_EQ(reread.MessageCount, 3);
 
     ASSERT_TRUE(Open());

@@ -163,20 +163,20 @@ class SuspensionTest : public ::testing::Test {
         suspended.Checkmarks[4] = 1;
         suspended.SuspendCount = 2;
         MessageDatabase db(path);
-        ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+        ASSERT_EQ(db.Open(), OpenStatus::Ok);
         db.MessageCount = 2;
         db.ResizeMessages(2);
         db.Messages(1) = Scheduled("**/**/**", "", 1, {kAnyDay});
         db.Messages(2) = suspended;
         ASSERT_EQ(db.WriteMessage(1), RecordStatus::Ok);
         ASSERT_EQ(db.WriteMessage(2), RecordStatus::Ok);
-        ASSERT_EQ(db.RecordFile(0), RecordStatus::Ok);
+        ASSERT_EQ(db.Commit(), RecordStatus::Ok);
     }
 
     // One checker run on the given day: opens, tests every message, closes without the count.
     std::vector<int> Run(const Date& today) {
         MessageDatabase db(path);
-        EXPECT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+        EXPECT_EQ(db.Open(), OpenStatus::Ok);
         EXPECT_EQ(db.ReadAll(), RecordStatus::Ok);
         ActivityTest test(db, today);
         std::vector<int> active;
@@ -187,7 +187,7 @@ class SuspensionTest : public ::testing::Test {
 
     MessageRecord Stored(int k) {
         MessageDatabase db(path);
-        EXPECT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+        EXPECT_EQ(db.Open(), OpenStatus::Ok);
         EXPECT_EQ(db.ReadAll(), RecordStatus::Ok);
         return db.Messages(k);
     }
