@@ -35,7 +35,7 @@ e2e_key "$w" End
 e2e_type "$w" " edited"
 e2e_key "$w" Next
 xdotool mousemove --window "$w" "${delete_button[@]}" mousedown 1
-sleep 0.5
+e2e_wait_idle "$editor"
 [ "$(grep -c '^BOX' "$TARNWICK_DIALOG_LOG")" -eq $boxes ] ||
     e2e_fail "a box came up before the button was let go: $(e2e_dialog_log)"
 xdotool mouseup 1
