@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "record_file.h"
+
+using tarnwick::fuzz::Require;
 
 namespace {
 
@@ -22,10 +25,6 @@ const std::string& ScratchFile() {
                std::to_string(::getpid()) + ".rec";
     }();
     return path;
-}
-
-void Require(bool condition) {
-    if (!condition) __builtin_trap();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "message_store.h"
 #include "record_file.h"
 
 namespace tarnwick::fixtures {
@@ -46,15 +47,7 @@ inline MessageRecord SuspendedPast(const std::string& body, const std::string& t
 
 // Writes the messages as the editor would: every block, then the count.
 inline RecordStatus WriteDatabase(const std::string& path, const std::vector<MessageRecord>& all) {
-    MessageDatabase db(path);
-    if (db.Open() != OpenStatus::Ok) return RecordStatus::CannotOpen;
-    db.ResizeMessages(static_cast<int>(all.size()));
-    for (int i = 1; i <= static_cast<int>(all.size()); ++i) {
-        db.Messages(i) = all[i - 1];
-        if (RecordStatus s = db.WriteMessage(i); s != RecordStatus::Ok) return s;
-    }
-    db.MessageCount = static_cast<std::int16_t>(all.size());
-    return db.Commit();
+    return testing::StoreMessages(path, all);
 }
 
 inline std::vector<MessageRecord> ReadDatabase(const std::string& path) {

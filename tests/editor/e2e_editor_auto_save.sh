@@ -9,18 +9,9 @@ FAKE="2025-03-07 10:00:00"
 mkdir -p "$XDG_CONFIG_HOME/Tarnwick"
 printf '%s\n' "[Settings]" "AutoSave=True" >"$XDG_CONFIG_HOME/Tarnwick/Tarnwick.ini"
 
-e2e_start --faketime "$FAKE" "$EDITOR"
-editor=$E2E_PID
-w=$(e2e_wait_window '^Tarnwick - Editor$') || exit 1
-e2e_wait_ready "$w"
+start_editor "$FAKE"
 boxes=0
-for text in one two; do
-    e2e_key "$w" alt+n Tab
-    e2e_type "$w" "$text"
-    e2e_key "$w" Insert
-    boxes=$((boxes + 1))
-    e2e_answer_box $boxes Return
-done
+add_messages one two
 
 # Places in the window's client area, as laid out by the window.
 line1=(60 152)

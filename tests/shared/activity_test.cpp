@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+#include "message_store.h"
 #include "temp_folder.h"
 
 namespace tarnwick {
@@ -162,15 +163,11 @@ class SuspensionTest : public ::testing::Test {
     void StoreSuspended(MessageRecord suspended) {
         suspended.Checkmarks[4] = 1;
         suspended.SuspendCount = 2;
-        MessageDatabase db(path);
-        ASSERT_EQ(db.Open(), OpenStatus::Ok);
-        db.MessageCount = 2;
-        db.ResizeMessages(2);
-        db.Messages(1) = Scheduled("**/**/**", "", 1, {kAnyDay});
-        db.Messages(2) = suspended;
-        ASSERT_EQ(db.WriteMessage(1), RecordStatus::Ok);
-        ASSERT_EQ(db.WriteMessage(2), RecordStatus::Ok);
-        ASSERT_EQ(db.Commit(), RecordStatus::Ok);
+        std::string error;
+        ASSERT_EQ(testing::StoreMessages(path, {Scheduled("**/**/**", "", 1, {kAnyDay}), suspended},
+                                         &error),
+                  RecordStatus::Ok)
+            << error;
     }
 
     // One checker run on the given day: opens, tests every message, closes without the count.

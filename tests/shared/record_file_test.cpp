@@ -20,6 +20,7 @@
 
 #include "catalogue.h"
 #include "file_access.h"
+#include "message_store.h"
 #include "temp_folder.h"
 
 // Every positioned read and write on its way to the system, while a test listens: the
@@ -95,15 +96,8 @@ class RecordFileTest : public ::testing::Test {
 
     // Stores the messages as the editor does: one block each, then the count on close.
     void Store(const std::vector<MessageRecord>& messages) {
-        MessageDatabase db(path);
-        ASSERT_EQ(db.Open(), OpenStatus::Ok);
-        db.MessageCount = static_cast<std::int16_t>(messages.size());
-        db.ResizeMessages(db.MessageCount);
-        for (int k = 1; k <= db.MessageCount; ++k) {
-            db.Messages(k) = messages[static_cast<std::size_t>(k - 1)];
-            ASSERT_EQ(db.WriteMessage(k), RecordStatus::Ok);
-        }
-        ASSERT_EQ(db.Commit(), RecordStatus::Ok);
+        std::string error;
+        ASSERT_EQ(testing::StoreMessages(path, messages, &error), RecordStatus::Ok) << error;
     }
 };
 
