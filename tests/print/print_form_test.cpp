@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "message_fixtures.h"
+#include "pointer.h"
 #include "printed_lines.h"
 #include "recording_printer.h"
 #include "temp_folder.h"
@@ -536,14 +537,6 @@ TEST_F(PrintFormTest, WhatsThisAndHelpStartTheHelpViewer) {
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].text, "Lorvane.hlp does not exists in home directory");
     EXPECT_EQ(launcher.started.size(), 3u);
-}
-
-// The pointer moved onto a widget through its window, as the desktop moves it: the event
-// reaches whatever lies under the pointer, not the widget a test names.
-void Hover(QWidget* widget, QPoint at = {}) {
-    QWindow* window = widget->window()->windowHandle();
-    if (at.isNull()) at = QPoint(7, widget->height() / 2);  // a check box's mark
-    QTest::mouseMove(window, window->mapFromGlobal(widget->mapToGlobal(at)));
 }
 
 TEST_F(PrintFormTest, HintsFollowTheMouse) {

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tarnwick::editor::testing {
+namespace tarnwick::testing {
 
 // Where a point of the widget lies in its window: by default its centre, or for a check box
 // or an option button its mark, which with a short caption is all of it a click can hit.
@@ -40,4 +40,4 @@ inline void WhatsThisOn(QWidget* widget, QMenu* popup, QAction* item, QPoint at 
     EXPECT_FALSE(popup->isVisible());
 }
 
-}  // namespace tarnwick::editor::testing
+}  // namespace tarnwick::testing
