@@ -3,6 +3,7 @@
 // widget under the pointer the way the desktop delivers it, right-button pop-ups included.
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTest>
@@ -10,6 +11,8 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace tarnwick::testing {
 
@@ -29,6 +32,23 @@ inline void Hover(QWidget* widget, QPoint at = {}) {
 
 inline void Click(QWidget* widget, Qt::MouseButton button, QPoint at = {}) {
     QTest::mouseClick(widget->window()->windowHandle(), button, {}, InWindow(widget, at));
+}
+
+// A widget, the point of it the pointer goes to (the usual one when null), and the hint the
+// window's status line shows with the pointer there.
+struct HintCase {
+    QWidget* over;
+    QString hint;
+    QPoint at = {};
+};
+
+// Moves the pointer onto each widget in turn, checking the hint each time.
+inline void ExpectHints(const QLabel* status, const std::vector<HintCase>& cases) {
+    for (const HintCase& c : cases) {
+        Hover(c.over, c.at);
+        EXPECT_EQ(status->text().toStdString(), c.hint.toStdString())
+            << c.over->objectName().toStdString();
+    }
 }
 
 // Right-clicks the widget and picks the single item of the pop-up that comes up.
