@@ -65,10 +65,12 @@ out=${out//'${HOME}'/$owner_home}
 out=${out//'${USER}'/$(id -un)}
 mkdir -p "$out"
 # cups-pdf names a file by the job's title and number; earlier files may carry the same
-# names, so the new ones are told by their time.
+# names, so the new ones are told by their time: newer than a marker, once the folder's clock
+# has gone past the marker's time.
 marker=$E2E_DIR/before-printing
+clock_past_marker() { touch "$E2E_DIR/now" && [ "$E2E_DIR/now" -nt "$marker" ]; }
 touch "$marker"
-sleep 1
+e2e_wait_until 5 "the clock past the marker" clock_past_marker
 
 open_form
 choose_all_both_copies 2
@@ -115,7 +117,7 @@ wait_jobs() {
     e2e_fail "expected $1 jobs by now, got $(job_count)"
 }
 touch "$marker"
-sleep 1
+e2e_wait_until 5 "the clock past the marker" clock_past_marker
 print_long_with_paper_saver
 e2e_wait_log_count '^BOX' 1
 wait_jobs 3
@@ -126,7 +128,8 @@ e2e_answer_box 2 Escape
 e2e_wait_exit "$E2E_PID" 10
 [ "$(grep -c "^BOX${TAB}Tarnwick${TAB}17${TAB}When your page is done printing" "$TARNWICK_DIALOG_LOG")" -eq 2 ] ||
     e2e_fail "page prompts: $(e2e_dialog_log)"
-sleep 2
+# The program has ended, and it hands each job to the queue before it goes on: the count of
+# jobs is final.
 [ "$(job_count)" -eq 4 ] || e2e_fail "a page after Cancel was sent: $(lpstat -W all -o)"
 for i in $(seq 1 100); do
     mapfile -t pages < <(find "$out" -maxdepth 1 -name '*.pdf' -newer "$marker" -printf '%f\n' | sort -t_ -k3 -V)
