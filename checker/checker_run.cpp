@@ -146,11 +146,14 @@ RunEnd CheckerRun::openAndReadDatabase() {
         // mend it.
         services_.dialogs.MessageBox(db_.DamageText(), box::Exclamation | box::Ok, kSuiteTitle);
     }
-    if (status == RecordStatus::Ok) status = db_.ReadAll(MessageDatabase::Blocks::WholeOnly);
+    // A body is decoded only for the box that shows it.
+    if (status == RecordStatus::Ok) {
+        status = db_.ReadAll(MessageDatabase::Blocks::WholeOnly, MessageDatabase::Bodies::OnDemand);
+    }
     if (status == RecordStatus::Ok && db_.MessageCount <= 0) return RunEnd::EmptyDatabase;
     if (status == RecordStatus::Ok) {
         for (int i = 1; i <= db_.MessageCount; ++i)
-            (db_.Messages(i).ToWhom.empty() ? HasGeneral : HasPersonal) = true;
+            (db_.Scanned(i).ToWhom.empty() ? HasGeneral : HasPersonal) = true;
     }
     if (status != RecordStatus::Ok) {
         // A file we cannot read is not a reminder we may silently skip: say so, and leave
@@ -165,11 +168,12 @@ RunEnd CheckerRun::openAndReadDatabase() {
 }
 
 RunEnd CheckerRun::showActive(bool personal) {
+    NameMatcher login(CurrentLogin);
     for (CurrentIndex = 1; CurrentIndex <= db_.MessageCount; ++CurrentIndex) {
-        const MessageRecord& message = db_.Messages(CurrentIndex);
-        bool addressed =
-            personal ? NameMatches(CurrentLogin, message.ToWhom) : message.ToWhom.empty();
+        const MessageRecord& scanned = db_.Scanned(CurrentIndex);
+        bool addressed = personal ? login.Matches(scanned.ToWhom) : scanned.ToWhom.empty();
         if (!addressed || IsActiveNow() != 1) continue;
+        const MessageRecord& message = db_.Messages(CurrentIndex);
         HeaderText = personal ? "Message To: " + message.ToWhom : "";
         BodyText = message.Body;
         TimeText = TimeHandler(message);
@@ -180,7 +184,11 @@ RunEnd CheckerRun::showActive(bool personal) {
 }
 
 int CheckerRun::IsActiveNow() {
-    return ActivityTest(db_, today_).IsActiveNow(CurrentIndex);
+    if (!activity_ || activityDay_ != today_) {
+        activity_.emplace(db_, today_);
+        activityDay_ = today_;
+    }
+    return activity_->IsActiveNow(CurrentIndex);
 }
 
 RunEnd CheckerRun::ShowPreview(const std::string& commandLine) {
@@ -195,8 +203,9 @@ RunEnd CheckerRun::ShowPreview(const std::string& commandLine) {
 LoginResult CheckerRun::AskLogin() {
     CurrentLogin = UpperCase(services_.dialogs.InputBox(kLoginPrompt, kSuiteTitle));
     if (CurrentLogin.empty()) return LoginResult::Continue;
+    NameMatcher login(CurrentLogin);
     for (CurrentIndex = 1; CurrentIndex <= db_.MessageCount; ++CurrentIndex) {
-        if (NameMatches(CurrentLogin, db_.Messages(CurrentIndex).ToWhom)) {
+        if (login.Matches(db_.Scanned(CurrentIndex).ToWhom)) {
             WriteText(services_.settings, keys::Login, CurrentLogin);
             return LoginResult::Continue;
         }

@@ -4,9 +4,11 @@
 // message and end. Every desktop service comes in by reference, so tests drive the same run
 // with doubles that main() drives with the real desktop.
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "activity.h"
 #include "clock.h"
 #include "dialogs.h"
 #include "files.h"
@@ -103,6 +105,9 @@ class CheckerRun {
     // The day the activity test judges by: read when the scan starts and again after each
     // box, so a box left open past midnight has the later messages judged by the new day.
     Date today_;
+    // The activity test of today_, made again when the day moves on.
+    std::optional<ActivityTest> activity_;
+    Date activityDay_;
 
     // Read once at the start and kept for the whole run, even after the custom-sound reset.
     bool autoEnter_ = false;

@@ -3,7 +3,7 @@
 namespace tarnwick {
 
 std::optional<Date> FrameDate(const WildDates& wild, const std::string& text, const Date& today) {
-    if (IsValidDate(text)) return ParseDate(text);
+    if (std::optional<Date> date = ParseDate(text)) return date;
     return ParseDate(wild.PresentDate(text, today));
 }
 
@@ -13,9 +13,14 @@ int WeekDayHandler(const MessageRecord& message, const Date& today) {
 }
 
 bool NameMatches(const std::string& login, const std::string& toWhom) {
-    const std::string name = UpperCase(login);
-    const std::string u = UpperCase(toWhom);
+    return NameMatcher(login).Matches(toWhom);
+}
+
+bool NameMatcher::Matches(const std::string& toWhom) {
+    const std::string& name = name_;
     if (name.empty()) return false;
+    AssignUpperCase(list_, toWhom);
+    const std::string& u = list_;
     if (u == name) return true;
     // Positions below count from 1. Only the first occurrence is judged, so "BOBBY, BOB"
     // does not reach BOB: lists are expected in the editor's "A, B, C" form.
@@ -31,7 +36,12 @@ bool NameMatches(const std::string& login, const std::string& toWhom) {
 }
 
 int ActivityTest::IsActiveNow(int index) {
-    MessageRecord& message = db_.Messages(index);
+    // Looked at without its body, which only a suspension's end needs.
+    const MessageRecord& message = db_.Scanned(index);
+    const bool suspended = message.Checkmarks[4] == 1;
+    // A message with no suspension to end changes nothing here, so the cheapest of its
+    // tests, the weekday, may come first; a suspended one keeps the order that ends it.
+    if (!suspended && !weekdayAllows(message)) return 0;
     std::optional<Date> start = FrameDate(wild_, message.StartDate, today_);
     std::optional<Date> end;
     if (message.Checkmarks[2] == 0) {
@@ -42,20 +52,20 @@ int ActivityTest::IsActiveNow(int index) {
         return 0;
     }
     if (!start || !end) return 0;
-    if (message.Checkmarks[4] == 1 && SuspensionOver(index, *end) != 1) return 0;
+    if (suspended && SuspensionOver(index, *end) != 1) return 0;
     // A suspension that has just ended always fails this test too; the message is shown at
     // its next active run.
-    return WeekDayHandler(message, today_) == 1 && *start <= frameToday_ && frameToday_ <= *end ? 1
-                                                                                                : 0;
+    return weekdayAllows(message) && *start <= frameToday_ && frameToday_ <= *end ? 1 : 0;
 }
 
 int ActivityTest::SuspensionOver(int index, const Date& frameDate) {
-    MessageRecord& message = db_.Messages(index);
     // The frame has passed only when it lies before today however the clock's century is
     // read: a clock reset to before 2000 would otherwise end the suspension of every message
     // written since.
     const bool passed = frameDate < frameToday_ && frameDate < today_;
-    if (WeekDayHandler(message, today_) != 0 && !passed) return 0;
+    if (weekdayAllows(db_.Scanned(index)) && !passed) return 0;
+    // The whole message, body and all: it is compared whole with the block on disk.
+    MessageRecord& message = db_.Messages(index);
     const MessageRecord asRead = message;
     message.SuspendCount = 0;
     message.Checkmarks[4] = 0;

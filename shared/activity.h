@@ -23,6 +23,17 @@ int WeekDayHandler(const MessageRecord& message, const Date& today);
 // begins the list. An empty login matches nothing.
 bool NameMatches(const std::string& login, const std::string& toWhom);
 
+// The same judgement for one login over many lists, its upper case worked out once.
+class NameMatcher {
+  public:
+    explicit NameMatcher(const std::string& login) : name_(UpperCase(login)) {}
+    bool Matches(const std::string& toWhom);
+
+  private:
+    std::string name_;
+    std::string list_;  // the list in upper case; its room serves the next one
+};
+
 // Works on db.Messages(index). An ended suspension is erased in memory and written back to the
 // file with db.RewriteSuspension(index, ...), which leaves a block that changed meanwhile alone.
 class ActivityTest {
@@ -30,7 +41,10 @@ class ActivityTest {
     // today is the real date: its weekday counts, and its dates are compared as the suite's
     // two-digit years read them.
     ActivityTest(MessageDatabase& db, const Date& today)
-        : db_(db), today_(today), frameToday_(InTwoDigitYears(today)) {}
+        : db_(db),
+          today_(today),
+          frameToday_(InTwoDigitYears(today)),
+          weekday_(WeekdayNumber(today)) {}
     // 1 when the message is active today, else 0.
     int IsActiveNow(int index);
     // 1 when the suspension has run out (and has been erased), else 0.
@@ -40,6 +54,10 @@ class ActivityTest {
     MessageDatabase& db_;
     Date today_;
     Date frameToday_;  // today among the dates a stored text can name
+    int weekday_;
+    bool weekdayAllows(const MessageRecord& message) const {
+        return message.DayOfWeek[8] == 1 || message.DayOfWeek[weekday_] == 1;
+    }
     WildDates wild_;
 };
 

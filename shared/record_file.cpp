@@ -261,7 +261,7 @@ std::string Fixed8(const std::string& text) {
 
 namespace {
 
-bool IsAscii(const std::string& text) {
+bool IsAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
 }
 
@@ -286,25 +286,30 @@ std::string Cp1252ToUtf8(const std::string& bytes) {
     return Cp1252ToUtf8(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
-std::string UpperCase(const std::string& utf8) {
+void AssignUpperCase(std::string& out, std::string_view utf8) {
     if (IsAscii(utf8)) {
-        std::string out = utf8;
+        out.assign(utf8);
         for (char& c : out) {
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
         }
-        return out;
+        return;
     }
-    std::string out;
+    out.clear();
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
         const std::size_t start = i;
-        const char32_t cp = NextCodePoint(utf8, i);
+        const char32_t cp = utf8::Next(utf8, i);
         if (cp == kInvalid) {
             out.append(utf8, start, i - start);
         } else {
             AppendUtf8(out, UpperCodePoint(cp));
         }
     }
+}
+
+std::string UpperCase(const std::string& utf8) {
+    std::string out;
+    AssignUpperCase(out, utf8);
     return out;
 }
 
@@ -333,20 +338,32 @@ MessageRecord DecodeBlock(const std::vector<std::uint8_t>& bytes) {
     return DecodeWholeBlock(block.data());
 }
 
-void DecodeWholeBlock(const std::uint8_t* block, MessageRecord& record) {
-    const auto slot = [block](int field) { return block + (field - 1) * RecordLength; };
-    GetText(slot(kBody), record.Body);
-    GetText(slot(kToWhom), record.ToWhom);
-    GetFixed(slot(kStartTime), record.StartTime);
-    GetFixed(slot(kEndTime), record.EndTime);
-    GetFixed(slot(kStartDate), record.StartDate);
-    GetFixed(slot(kEndDate), record.EndDate);
-    record.SuspendCount = *slot(kSuspendCount);
-    for (int i = 1; i <= 5; ++i) record.Checkmarks[i] = *slot(kCheckmarks + i - 1);
+namespace {
+
+const std::uint8_t* Slot(const std::uint8_t* block, int field) {
+    return block + (field - 1) * RecordLength;
+}
+
+// Every field of a block but its body, each set.
+void DecodeAllButBody(const std::uint8_t* block, MessageRecord& record) {
+    GetText(Slot(block, kToWhom), record.ToWhom);
+    GetFixed(Slot(block, kStartTime), record.StartTime);
+    GetFixed(Slot(block, kEndTime), record.EndTime);
+    GetFixed(Slot(block, kStartDate), record.StartDate);
+    GetFixed(Slot(block, kEndDate), record.EndDate);
+    record.SuspendCount = *Slot(block, kSuspendCount);
+    for (int i = 1; i <= 5; ++i) record.Checkmarks[i] = *Slot(block, kCheckmarks + i - 1);
     for (int i = 1; i <= 8; ++i) {
-        record.TimeOfDay[i] = static_cast<std::int16_t>(GetUInt16(slot(kTimeOfDay + i - 1)));
+        record.TimeOfDay[i] = static_cast<std::int16_t>(GetUInt16(Slot(block, kTimeOfDay + i - 1)));
     }
-    for (int i = 1; i <= 8; ++i) record.DayOfWeek[i] = *slot(kDayOfWeek + i - 1);
+    for (int i = 1; i <= 8; ++i) record.DayOfWeek[i] = *Slot(block, kDayOfWeek + i - 1);
+}
+
+}  // namespace
+
+void DecodeWholeBlock(const std::uint8_t* block, MessageRecord& record) {
+    GetText(Slot(block, kBody), record.Body);
+    DecodeAllButBody(block, record);
 }
 
 MessageRecord DecodeWholeBlock(const std::uint8_t* block) {
@@ -715,8 +732,9 @@ RecordStatus MessageDatabase::RewriteSuspension(int k, const MessageRecord& asRe
     return status;
 }
 
-RecordStatus MessageDatabase::ReadAll(Blocks which) {
+RecordStatus MessageDatabase::ReadAll(Blocks which, Bodies bodies) {
     if (!IsOpen()) return fail(RecordStatus::NotOpen, "The message file is not open.");
+    dropWaitingBodies();
     // One lock over the whole read, so that no block is caught half way through a move.
     const FileLock lock(fd_, F_RDLCK, batchCovers(false));
     // An editor may have deleted or added a message since the count was read at opening;
@@ -744,9 +762,46 @@ RecordStatus MessageDatabase::ReadAll(Blocks which) {
         }
     }
     ResizeMessages(MessageCount);
+    if (bodies == Bodies::Decoded) {
+        return readBlocks(1, MessageCount, [this](int k, const std::uint8_t* block) {
+            DecodeWholeBlock(block, messages_[static_cast<std::size_t>(k - 1)]);
+        });
+    }
+    // The bodies are most of what there is to decode, their accented letters above all, and
+    // a scan of every message needs only the few it shows.
+    waitingBodies_.assign(messages_.size(), false);
     return readBlocks(1, MessageCount, [this](int k, const std::uint8_t* block) {
-        DecodeWholeBlock(block, messages_[static_cast<std::size_t>(k - 1)]);
+        const auto i = static_cast<std::size_t>(k - 1);
+        DecodeAllButBody(block, messages_[i]);
+        const std::uint8_t* body = Slot(block, kBody);
+        messages_[i].Body.assign(reinterpret_cast<const char*>(body + 2),
+                                 std::min<std::size_t>(GetUInt16(body), kMaxText));
+        waitingBodies_[i] = true;
     });
+}
+
+void MessageDatabase::decodeWaitingBody(std::size_t i) {
+    std::string& body = messages_[i].Body;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(body.data());
+    // Plain ASCII is its own UTF-8.
+    if (AsciiPrefix(bytes, body.size()) != body.size()) body = Cp1252ToUtf8(bytes, body.size());
+    waitingBodies_[i] = false;
+}
+
+void MessageDatabase::decodeWaitingBodies() {
+    for (std::size_t i = 0; i < waitingBodies_.size(); ++i) {
+        if (waitingBodies_[i]) decodeWaitingBody(i);
+    }
+}
+
+void MessageDatabase::dropWaitingBodies() {
+    waitingBodies_.clear();
+}
+
+std::vector<MessageRecord> MessageDatabase::TakeMessages() {
+    decodeWaitingBodies();
+    dropWaitingBodies();
+    return std::exchange(messages_, {});
 }
 
 int MessageDatabase::WholeBlocks() const {
@@ -802,6 +857,7 @@ RecordStatus MessageDatabase::RecoverBlocks() {
     std::vector<MessageRecord> kept = distinctWholeBlocks(status);
     if (status != RecordStatus::Ok) return status;
     const int count = static_cast<int>(kept.size());
+    dropWaitingBodies();
     messages_ = std::move(kept);
     // Blocks move only forward to an earlier place, so a block is written over only once
     // its own message has been taken.
@@ -841,9 +897,20 @@ void MessageDatabase::Close() {
     readOnly_ = false;
 }
 
-const MessageRecord& MessageDatabase::Messages(int k) const {
+const MessageRecord& MessageDatabase::Scanned(int k) const {
     if (k < 1 || k > MessagesSize()) throw std::out_of_range("no message " + std::to_string(k));
     return messages_[static_cast<std::size_t>(k - 1)];
+}
+
+const MessageRecord& MessageDatabase::Messages(int k) const {
+    const MessageRecord& message = Scanned(k);
+    const auto i = static_cast<std::size_t>(k - 1);
+    if (i < waitingBodies_.size() && waitingBodies_[i]) {
+        // Only ReadAll leaves a body waiting, so this database was not made const: decoding
+        // it here changes no object that is const itself.
+        const_cast<MessageDatabase*>(this)->decodeWaitingBody(i);
+    }
+    return message;
 }
 
 MessageRecord& MessageDatabase::Messages(int k) {
@@ -852,6 +919,8 @@ MessageRecord& MessageDatabase::Messages(int k) {
 
 void MessageDatabase::ResizeMessages(int n) {
     messages_.resize(static_cast<std::size_t>(std::max(n, 0)));
+    // A message added here has no stored body; one cut off takes its own along.
+    if (waitingBodies_.size() > messages_.size()) waitingBodies_.resize(messages_.size());
 }
 
 }  // namespace tarnwick

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -56,6 +57,8 @@ void AppendUtf8(std::string& out, char32_t cp);
 // Names and search texts are compared in upper case, the way the Windows-1252 code page
 // pairs its letters ("é" -> "É", "œ" -> "Œ", "ÿ" -> "Ÿ"); "ß" and other characters stay.
 std::string UpperCase(const std::string& utf8);
+// The same into out, whose room is kept for the next text.
+void AssignUpperCase(std::string& out, std::string_view utf8);
 
 // Byte image of one message block and back; exposed so the layout can be checked directly.
 std::vector<std::uint8_t> EncodeBlock(const MessageRecord& record);
@@ -146,7 +149,11 @@ class MessageDatabase {
     // a negative count every distinct whole block (as RecoverBlocks takes them); MessageCount
     // then says how many were read, and Commit() leaves the stored count as it is.
     enum class Blocks { AsCounted, WholeOnly };
-    RecordStatus ReadAll(Blocks which = Blocks::AsCounted);
+    // A reader that shows few of the messages it reads, as the checker, reads the bodies
+    // OnDemand: each body's stored bytes are kept as they are and decoded the first time
+    // Messages(k) hands out message k; Scanned(k) gives every other field without that.
+    enum class Bodies { Decoded, OnDemand };
+    RecordStatus ReadAll(Blocks which = Blocks::AsCounted, Bodies bodies = Bodies::Decoded);
     // Holds the lock on the whole file from BeginBatch to EndBatch (or Close), for thousands
     // of reads or writes in a row, as the editor's start and exit sweep make them: they do not
     // take it each anew, and another program finds the file as it was before them all or
@@ -178,15 +185,19 @@ class MessageDatabase {
     // their count, and leaves them in Messages.
     RecordStatus RecoverBlocks();
 
-    // 1-based; throws std::out_of_range outside 1..size.
+    // 1-based; throws std::out_of_range outside 1..size. Always the whole message: a body
+    // read OnDemand is decoded into it first.
     MessageRecord& Messages(int k);
     const MessageRecord& Messages(int k) const;
+    // The same message for a look at its other fields: a body read OnDemand and not asked for
+    // yet holds its stored Windows-1252 bytes here.
+    const MessageRecord& Scanned(int k) const;
     // Sizes the array to 1..n, keeping existing elements; new ones start empty.
     void ResizeMessages(int n);
     int MessagesSize() const { return static_cast<int>(messages_.size()); }
     // Hands over every message read (element k - 1 is message k) without a copy, for a reader
     // that is done with the file; Messages is empty after it, MessageCount stays.
-    std::vector<MessageRecord> TakeMessages() { return std::exchange(messages_, {}); }
+    std::vector<MessageRecord> TakeMessages();
 
     std::int16_t MessageCount = 0;
 
@@ -232,6 +243,12 @@ class MessageDatabase {
     // The MessageCount that the file's count stands for: as read at opening, or as written.
     std::int16_t countInFile_ = 0;
     std::vector<MessageRecord> messages_;
+    // For each message read OnDemand, whether its Body still holds the stored bytes, not yet
+    // UTF-8. Empty after any other read.
+    std::vector<bool> waitingBodies_;
+    void decodeWaitingBody(std::size_t i);
+    void decodeWaitingBodies();
+    void dropWaitingBodies();
     std::string lastError_;
     std::function<void(const DiskEvent&)> observer_;
     // A writing batch's count not yet written, and how many moves it stands for.

@@ -171,10 +171,11 @@ class SuspensionTest : public ::testing::Test {
     }
 
     // One checker run on the given day: opens, tests every message, closes without the count.
-    std::vector<int> Run(const Date& today) {
+    std::vector<int> Run(const Date& today,
+                         MessageDatabase::Bodies bodies = MessageDatabase::Bodies::Decoded) {
         MessageDatabase db(path);
         EXPECT_EQ(db.Open(), OpenStatus::Ok);
-        EXPECT_EQ(db.ReadAll(), RecordStatus::Ok);
+        EXPECT_EQ(db.ReadAll(MessageDatabase::Blocks::AsCounted, bodies), RecordStatus::Ok);
         ActivityTest test(db, today);
         std::vector<int> active;
         for (int k = 1; k <= db.MessageCount; ++k) active.push_back(test.IsActiveNow(k));
@@ -210,6 +211,21 @@ TEST_F(SuspensionTest, EndsOnTheFirstRunOutsideItsOccurrence) {
     EXPECT_EQ(Stored(1), untouched);
 
     EXPECT_EQ(Run(kMonday9th), (std::vector<int>{1, 1}));
+}
+
+TEST_F(SuspensionTest, EndsInAFileReadWithItsBodiesLeftForLater) {
+    // The block on disk is compared with the whole message, its accented body decoded.
+    MessageRecord suspended = Scheduled("**/**/**", "**/**/**", 0, {kMonday});
+    suspended.Body = "Caf\u00e9 \u2013 5 \u20ac";
+    StoreSuspended(suspended);
+
+    EXPECT_EQ(Run(kMonday2nd, MessageDatabase::Bodies::OnDemand), (std::vector<int>{1, 0}));
+    EXPECT_TRUE(StillSuspended());
+    EXPECT_EQ(Run(kTuesday3rd, MessageDatabase::Bodies::OnDemand), (std::vector<int>{1, 0}));
+    const MessageRecord erased = Stored(2);
+    EXPECT_EQ(erased.Checkmarks[4], 0);
+    EXPECT_EQ(erased.SuspendCount, 0);
+    EXPECT_EQ(erased.Body, suspended.Body);
 }
 
 TEST_F(SuspensionTest, EndsOnlyWhenTheWeekdayOrTheFrameDateSaysSo) {

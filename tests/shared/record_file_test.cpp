@@ -163,6 +163,50 @@ TEST_F(RecordFileTest, MissingFileGivesCountZeroAndLeavesAnEmptyFile) {
     EXPECT_EQ(std::filesystem::file_size(path), 0u);
 }
 
+TEST_F(RecordFileTest, BodiesReadOnDemandAreWholeWhereverAMessageIsHandedOut) {
+    const std::vector<MessageRecord> stored = {
+        FullMessage("Caf\u00e9 \u2013 5 \u20ac, Zo\u00eb"),
+        FullMessage("plain ASCII, longer than a short string"), FullMessage(""),
+        FullMessage("\u00c6r\u00f8 \u00abbient\u00f4t\u00bb")};
+    Store(stored);
+    const Bytes file = ReadBytes(path);
+    const auto readOnDemand = [&](MessageDatabase& db) {
+        ASSERT_EQ(db.Open(), OpenStatus::Ok);
+        ASSERT_EQ(db.ReadAll(MessageDatabase::Blocks::AsCounted, MessageDatabase::Bodies::OnDemand),
+                  RecordStatus::Ok);
+    };
+
+    MessageDatabase db(path);
+    readOnDemand(db);
+    for (int k = 1; k <= 4; ++k) {
+        // Every other field is there before the body is asked for.
+        MessageRecord scanned = db.Scanned(k);
+        EXPECT_EQ(scanned.Body, Utf8ToCp1252(stored[k - 1].Body)) << k;
+        scanned.Body = stored[k - 1].Body;
+        EXPECT_EQ(scanned, stored[k - 1]) << k;
+    }
+    const MessageDatabase& looking = db;
+    EXPECT_EQ(looking.Messages(2), stored[1]);
+    EXPECT_EQ(looking.Messages(4), stored[3]);
+    EXPECT_EQ(db.Messages(4), stored[3]);  // asked again: decoded once only
+    EXPECT_EQ(db.Scanned(4), stored[3]);
+    // A message never asked for is written whole, its body as it was.
+    ASSERT_EQ(db.WriteMessage(1), RecordStatus::Ok);
+    EXPECT_EQ(ReadBytes(path), file);
+    db.Close();
+
+    MessageDatabase handedOver(path);
+    readOnDemand(handedOver);
+    EXPECT_EQ(handedOver.TakeMessages(), stored);
+
+    MessageDatabase resized(path);
+    readOnDemand(resized);
+    resized.ResizeMessages(1);
+    resized.ResizeMessages(2);
+    EXPECT_EQ(resized.Messages(1), stored[0]);
+    EXPECT_EQ(resized.Messages(2), MessageRecord{});
+}
+
 TEST_F(RecordFileTest, FileEndingInsideItsLastSlotReads) {
     MessageRecord m = FullMessage("Short file");
     Store({m});
