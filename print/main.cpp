@@ -9,10 +9,10 @@
 
 #include "lock_file_instance_guard.h"
 #include "print_form.h"
+#include "printer_module.h"
 #include "process_launcher.h"
 #include "program_directory.h"
 #include "qt_dialogs.h"
-#include "qt_print_target.h"
 #include "qt_settings_store.h"
 #include "record_file.h"
 #include "suite_application.h"
@@ -54,7 +54,10 @@ int main(int, char** argv) {
     const QString stamp =
         QDateTime(QDate(now.date.year, now.date.month, now.date.day), QTime(now.hour, now.minute))
             .toString("yyyy-MM-dd HH-mm");
-    QtPrintTarget target(PdfFolder(files.CurrentDirectory()), stamp.toStdString());
+    print::DeferredPrintTarget target(
+        (QCoreApplication::applicationDirPath() + QLatin1Char('/') + print::kPrinterModuleFile)
+            .toStdString(),
+        PdfFolder(files.CurrentDirectory()), stamp.toStdString());
 
     const auto shortDate = [](const Date& date) {
         return print::TitleDate(QLocale::system(), QDate(date.year, date.month, date.day));
