@@ -110,10 +110,7 @@ QSize About::InnerSize(QSize frame) {
 
 bool About::event(QEvent* event) {
     const bool handled = QDialog::event(event);
-    const QEvent::Type type = event->type();
-    if (!outerSizeFitted_ &&
-        (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize))
-        FitOuterSize();
+    frameFit_.Seen(*this, *event);
     return handled;
 }
 
@@ -122,11 +119,7 @@ void About::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) accept();
 }
 
-void About::FitOuterSize() {
-    if (!isVisible()) return;
-    const QSize frame = FrameSize(*this);
-    if (frame.width() <= 0 && frame.height() <= 0) return;
-    outerSizeFitted_ = true;
+void About::FitOuterSize(QSize frame) {
     setFixedSize(InnerSize(frame));
     PlaceOnScreen();
 }

@@ -18,6 +18,7 @@
 
 #include "dialogs.h"
 #include "files.h"
+#include "geometry.h"
 #include "launcher.h"
 #include "settings_store.h"
 
@@ -47,10 +48,10 @@ class About : public QDialog {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    void FitOuterSize();
+    void FitOuterSize(QSize frame);
     void PlaceOnScreen();
 
-    bool outerSizeFitted_ = false;
+    FitOnceFramed frameFit_{[this](QSize frame) { FitOuterSize(frame); }};
 };
 
 // The file the animated about box is started from, relative to the home directory.

@@ -44,7 +44,7 @@ add_custom_command(OUTPUT ${package_changelog}
 add_custom_target(tarnwick_package_files ALL
     DEPENDS ${package_menu_entries} ${package_icon_stamp} ${package_changelog})
 
-set(copyright_text "Tarnwick 3.5: a reminder suite for a desktop that several people share.\n\n")
+set(copyright_text "Tarnwick ${PROJECT_VERSION}: a reminder suite for a desktop that several people share.\n\n")
 string(APPEND copyright_text "Copyright (C) 2026 the Tarnwick developers.\n")
 if(EXISTS ${CMAKE_SOURCE_DIR}/LICENSE)
     file(READ ${CMAKE_SOURCE_DIR}/LICENSE license_text)

@@ -53,8 +53,20 @@ function(tarnwick_gtest target)
         DISCOVERY_MODE PRE_TEST
         TEST_PREFIX "${target}."
         NO_PRETTY_VALUES
-        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;TARNWICK_HOME=${TARNWICK_HOME_DIR}")
+        TEST_LIST ${target}_TESTS
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    # The environment is set once the tests are found, by a file ctest reads after the list:
+    # gtest_discover_tests keeps only the first item of a list given in its PROPERTIES.
+    set(environment
+        "QT_QPA_PLATFORM=offscreen"
+        "SDL_AUDIODRIVER=dummy"
+        "TARNWICK_HOME=${TARNWICK_HOME_DIR}")
+    set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
+    file(WRITE ${environment_file}
+        "if(${target}_TESTS)\n"
+        "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==])\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
 endfunction()
 
 # An end-to-end test: a bash script that sources tests/e2e/lib.sh, starts real programs from

@@ -8,16 +8,22 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 
 namespace tarnwick::editor {
 
 EditMenu::EditMenu(QWidget* field, QAction* whatsThis, std::function<void()> opening)
     : QObject(field), field_(field), whatsThis_(whatsThis), opening_(std::move(opening)) {
     // Installed after the window's hints and help, so that this field's right button and
-    // menu key come here first; a text box's viewport takes the clicks on its text.
+    // menu key come here first; a text box's viewport takes the clicks on its text, and its
+    // scroll bars, part of the field too, offer the same menu.
     field->installEventFilter(this);
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(field))
-        area->viewport()->installEventFilter(this);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(field)) {
+        for (QWidget* part : {area->viewport(), static_cast<QWidget*>(area->verticalScrollBar()),
+                              static_cast<QWidget*>(area->horizontalScrollBar())}) {
+            part->installEventFilter(this);
+        }
+    }
 }
 
 QMenu* EditMenu::Shown() const {

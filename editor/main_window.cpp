@@ -37,9 +37,6 @@ namespace {
 
 constexpr int kOuterWidth = Px(kMainWidthTwips);
 constexpr int kOuterHeight = Px(kMainHeightTwips);
-// The frame a window manager usually draws, used until the real one is known.
-constexpr int kNominalFrameWidth = 6;
-constexpr int kNominalFrameHeight = 25;
 
 QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
@@ -63,7 +60,7 @@ Main::Main(EditorServices services, QWidget* parent)
       launchers_(services_, this) {
     setObjectName("Main");
     setWindowTitle("Tarnwick - Editor");
-    setFixedSize(kOuterWidth - kNominalFrameWidth, kOuterHeight - kNominalFrameHeight);
+    setFixedSize(QSize(kOuterWidth, kOuterHeight) - kNominalFrame);
     CreateMenus();
     CreateControls();
     CreateStatusBar();

@@ -45,6 +45,24 @@ QGroupBox* Box(const char* name, QWidget* parent) {
     return box;
 }
 
+// A range's start and end fields, made by make and named name(1) and name(2), side by side
+// at top in frame, with a "To" between them; gives the "To".
+QLabel* AddRange(QWidget* frame, int top, MaskEdBox* (*make)(QWidget*), const char* name,
+                 const char* toName, OneBased<MaskEdBox*, 2>& fields) {
+    const auto field = [&](int i, int left) {
+        fields[i] = make(frame);
+        fields[i]->setObjectName(QString("%1(%2)").arg(name).arg(i));
+        fields[i]->setFont(SansSerifFont(9.75, false));
+        fields[i]->setGeometry(left, top, 72, 22);
+    };
+    field(1, 8);
+    auto* to = Captioned<QLabel>(toName, "To", frame);
+    to->setAlignment(Qt::AlignCenter);
+    to->setGeometry(82, top + 2, 26, 18);
+    field(2, 110);
+    return to;
+}
+
 // The field a failed check names is entered afresh, however the check was started: with its
 // whole text selected, what the user types next replaces the faulty value. A field that had
 // the focus when the box came up would otherwise get it back with only a caret at its end.
@@ -92,31 +110,12 @@ void MessageForm::CreateControls(QWidget* central) {
     labels_[3]->setGeometry(8, 6, 180, 18);
     checkmarks_[2] = Captioned<QCheckBox>("Checkmarks(2)", "Single Date Frame", frame);
     checkmarks_[2]->setGeometry(8, 24, 180, 18);
-    dates_[1] = MaskEdBox::DateField(frame);
-    dates_[1]->setObjectName("dates(1)");
-    dates_[1]->setGeometry(8, 44, 72, 22);
-    labels_[4] = Captioned<QLabel>("Labels(4)", "To", frame);
-    labels_[4]->setAlignment(Qt::AlignCenter);
-    labels_[4]->setGeometry(82, 46, 26, 18);
-    dates_[2] = MaskEdBox::DateField(frame);
-    dates_[2]->setObjectName("dates(2)");
-    dates_[2]->setGeometry(110, 44, 72, 22);
+    labels_[4] = AddRange(frame, 44, MaskEdBox::DateField, "dates", "Labels(4)", dates_);
     checkmarks_[5] = Captioned<QCheckBox>("Checkmarks(5)", "Specific Time Range", frame);
     checkmarks_[5]->setGeometry(8, 70, 180, 18);
     checkmarks_[3] = Captioned<QCheckBox>("Checkmarks(3)", "Single Time Frame", frame);
     checkmarks_[3]->setGeometry(8, 90, 180, 18);
-    times_[1] = MaskEdBox::TimeField(frame);
-    times_[1]->setObjectName("times(1)");
-    times_[1]->setGeometry(8, 112, 72, 22);
-    labels_[5] = Captioned<QLabel>("Labels(5)", "To", frame);
-    labels_[5]->setAlignment(Qt::AlignCenter);
-    labels_[5]->setGeometry(82, 114, 26, 18);
-    times_[2] = MaskEdBox::TimeField(frame);
-    times_[2]->setObjectName("times(2)");
-    times_[2]->setGeometry(110, 112, 72, 22);
-    for (MaskEdBox* field : {dates_[1], dates_[2], times_[1], times_[2]}) {
-        field->setFont(SansSerifFont(9.75, false));
-    }
+    labels_[5] = AddRange(frame, 112, MaskEdBox::TimeField, "times", "Labels(5)", times_);
 
     checkmarks_[1] = Captioned<QCheckBox>("Checkmarks(1)", "Delete On Expire", central);
     checkmarks_[1]->setGeometry(200, 150, 188, 20);

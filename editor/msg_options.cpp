@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QScreen>
 
+#include <functional>
+
 #include "control_help.h"
 #include "dialogs.h"
 #include "geometry.h"
@@ -29,15 +31,31 @@ namespace {
 
 constexpr int kOuterWidth = Px(kOptionsWidthTwips);
 constexpr int kOuterHeight = Px(kOptionsHeightTwips);
-// What a small-caption tool window's frame usually takes, until the real one is known.
-constexpr int kNominalFrameWidth = 6;
-constexpr int kNominalFrameHeight = 20;
 
 template <typename Control>
 Control* Named(Control* control, const QString& name) {
     control->setObjectName(name);
     control->setFont(SansSerifFont(8.25, false));
     return control;
+}
+
+// Options down frame, one a caption, numbered from 1 in name and in group, each of size and
+// pitch apart; selected(i) runs whenever option i becomes the one selected, by a click or
+// from code.
+template <std::size_t N>
+void AddOptions(QGroupBox* frame, QButtonGroup* group, const char* name,
+                const char* const (&captions)[N], OneBased<QRadioButton*, N>& options, QSize size,
+                int pitch, const std::function<void(int)>& selected) {
+    for (int i = 1; i <= static_cast<int>(N); ++i) {
+        QRadioButton* option =
+            Named(new QRadioButton(captions[i - 1], frame), QString("%1(%2)").arg(name).arg(i));
+        options[i] = option;
+        option->setGeometry(10, 16 + (i - 1) * pitch, size.width(), size.height());
+        group->addButton(option, i);
+        QObject::connect(option, &QRadioButton::toggled, group, [selected, i](bool checked) {
+            if (checked) selected(i);
+        });
+    }
 }
 
 // A stored choice outside the window's options reads as the first one, as a missing one does.
@@ -54,7 +72,7 @@ MsgOptions::MsgOptions(EditorServices& services, QWidget* parent)
     setObjectName("MsgOptions");
     setWindowTitle("Tarnwick Message Options");
     setModal(true);
-    setFixedSize(kOuterWidth - kNominalFrameWidth, kOuterHeight - kNominalFrameHeight);
+    setFixedSize(QSize(kOuterWidth, kOuterHeight) - kNominalToolFrame);
     CreateControls();
     CreateHelp();
 }
@@ -63,16 +81,9 @@ void MsgOptions::CreateControls() {
     Frames[1] = Named(new QGroupBox("Sound Options", this), "Frames(1)");
     Frames[1]->setGeometry(6, 2, 150, 104);
     sounds_ = new QButtonGroup(this);
-    const char* sounds[] = {"Default Beep", "No Beep", "Custom Sound"};
-    for (int i = 1; i <= 3; ++i) {
-        SoundOptions[i] =
-            Named(new QRadioButton(sounds[i - 1], Frames[1]), QString("SoundOptions(%1)").arg(i));
-        SoundOptions[i]->setGeometry(10, 16 + (i - 1) * 19, 134, 18);
-        sounds_->addButton(SoundOptions[i], i);
-        connect(SoundOptions[i], &QRadioButton::toggled, this, [this, i](bool selected) {
-            if (selected) SoundOptions_Click(i);
-        });
-    }
+    const char* const sounds[] = {"Default Beep", "No Beep", "Custom Sound"};
+    AddOptions(Frames[1], sounds_, "SoundOptions", sounds, SoundOptions, {134, 18}, 19,
+               [this](int i) { SoundOptions_Click(i); });
     Soundbtn = Named(new QPushButton("Select Sound", Frames[1]), "Soundbtn");
     Soundbtn->setGeometry(10, 74, 130, 24);
     Soundbtn->setEnabled(false);
@@ -81,16 +92,9 @@ void MsgOptions::CreateControls() {
     Frames[2] = Named(new QGroupBox("Icon Options", this), "Frames(2)");
     Frames[2]->setGeometry(162, 2, 163, 128);
     icons_ = new QButtonGroup(this);
-    const char* icons[] = {"Critical", "Exclamation", "Information", "Question", "No Icon"};
-    for (int i = 1; i <= 5; ++i) {
-        IconOptions[i] =
-            Named(new QRadioButton(icons[i - 1], Frames[2]), QString("IconOptions(%1)").arg(i));
-        IconOptions[i]->setGeometry(10, 16 + (i - 1) * 21, 96, 20);
-        icons_->addButton(IconOptions[i], i);
-        connect(IconOptions[i], &QRadioButton::toggled, this, [this, i](bool selected) {
-            if (selected) IconOptions_Click(i);
-        });
-    }
+    const char* const icons[] = {"Critical", "Exclamation", "Information", "Question", "No Icon"};
+    AddOptions(Frames[2], icons_, "IconOptions", icons, IconOptions, {96, 20}, 21,
+               [this](int i) { IconOptions_Click(i); });
     // The very pictures the checker's boxes show for each choice.
     for (int i = 1; i <= 5; ++i) {
         IconPreview[i] = Named(new QLabel(Frames[2]), QString("IconPreview(%1)").arg(i));

@@ -6,6 +6,8 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include <optional>
+
 #include "catalogue.h"
 #include "editor_text.h"
 
@@ -27,6 +29,52 @@ QString UpperInPlace(const QString& text) {
 int Find(const QString& text, const QString& what, int start) {
     if (start < 1 || start > text.size()) return 0;
     return static_cast<int>(text.indexOf(what, start - 1)) + 1;
+}
+
+QString AsStored(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString Upper(const std::string& text) {
+    return UpperInPlace(AsStored(text));
+}
+
+// A field a search looks through: its text as the search compares it, and whether the
+// message's options let a hit there count.
+struct Searched {
+    SearchField field;
+    QString text;
+    bool counts;
+};
+
+// A date or time search looks through the range's end field after its start field.
+struct SearchedFields {
+    Searched first;
+    std::optional<Searched> end;
+};
+
+// What a search of kind (1 text, 2 name, 3 date, 4 time) looks through in message; nothing
+// for any other kind.
+std::optional<SearchedFields> FieldsFor(int kind, const MessageRecord& message) {
+    const auto& marks = message.Checkmarks;
+    switch (kind) {
+        case 1:
+            // A line break is stored as two characters and is one in the field, whose places
+            // the selection counts in.
+            return SearchedFields{{SearchField::Body, Upper(FieldBody(message.Body)), true}, {}};
+        case 2:
+            return SearchedFields{{SearchField::ToWhom, Upper(message.ToWhom), true}, {}};
+        case 3:
+            return SearchedFields{
+                {SearchField::StartDate, AsStored(message.StartDate), true},
+                Searched{SearchField::EndDate, AsStored(message.EndDate), marks[2] == 0}};
+        case 4:
+            return SearchedFields{{SearchField::StartTime, Upper(message.StartTime), marks[5] == 1},
+                                  Searched{SearchField::EndTime, Upper(message.EndTime),
+                                           marks[5] != 0 && marks[3] == 0}};
+        default:
+            return std::nullopt;
+    }
 }
 
 // The text a field shows, which may be edited since it was stored.
@@ -125,69 +173,24 @@ void MessageSearch::Run() {
 
     for (int i = s.NextMessage; i <= db_.MessageCount; ++i) {
         s.NextMessage = i;
-        const MessageRecord& message = db_.Messages(i);
-        auto field = [](const std::string& text, bool upper) {
-            const QString q = QString::fromStdString(text);
-            return upper ? UpperInPlace(q) : q;
-        };
-        switch (s.SearchKind) {
-            case 1:
-            case 2: {
-                const bool inBody = s.SearchKind == 1;
-                // A line break is stored as two characters and is one in the field, whose
-                // places the selection counts in.
-                const QString stored =
-                    field(inBody ? FieldBody(message.Body) : message.ToWhom, true);
-                if (const int p = Find(stored, what, s.StartPosition)) {
-                    s.StartPosition = static_cast<std::int16_t>(p + 1);
-                    ShowHit(i, inBody ? SearchField::Body : SearchField::ToWhom, stored, p);
-                    return;
-                }
-                break;
-            }
-            case 3: {
-                const QString start = field(message.StartDate, false);
-                if (const int p = Find(start, what, s.StartPosition)) {
-                    s.StartPosition = static_cast<std::int16_t>(p + 1);
-                    ShowHit(i, SearchField::StartDate, start, p);
-                    return;
-                }
-                s.StartPosition = 1;
-                const QString end = field(message.EndDate, false);
-                const int p = Find(end, what, 1);
-                if (p && message.Checkmarks[2] == 0) {
-                    ShowHit(i, SearchField::EndDate, end, p);
-                    // An end field gives one hit a pass: the next search starts on the next
-                    // message.
-                    s.StartPosition = 1;
-                    s.NextMessage = i + 1;
-                    return;
-                }
-                break;
-            }
-            case 4: {
-                const QString start = field(message.StartTime, true);
-                const int p = Find(start, what, s.StartPosition);
-                if (p && message.Checkmarks[5] == 1) {
-                    s.StartPosition = static_cast<std::int16_t>(p + 1);
-                    ShowHit(i, SearchField::StartTime, start, p);
-                    return;
-                }
-                s.StartPosition = 1;
-                const QString end = field(message.EndTime, true);
-                const int q = Find(end, what, 1);
-                if (q && message.Checkmarks[5] != 0 && message.Checkmarks[3] == 0) {
-                    ShowHit(i, SearchField::EndTime, end, q);
-                    s.StartPosition = 1;
-                    s.NextMessage = i + 1;
-                    return;
-                }
-                break;
-            }
-            default:
-                return;
+        const std::optional<SearchedFields> fields = FieldsFor(s.SearchKind, db_.Messages(i));
+        if (!fields) return;
+        const Searched& first = fields->first;
+        if (const int p = Find(first.text, what, s.StartPosition); p && first.counts) {
+            s.StartPosition = static_cast<std::int16_t>(p + 1);
+            ShowHit(i, first.field, first.text, p);
+            return;
         }
         s.StartPosition = 1;
+        if (const std::optional<Searched>& end = fields->end) {
+            if (const int p = Find(end->text, what, 1); p && end->counts) {
+                ShowHit(i, end->field, end->text, p);
+                // An end field gives one hit a pass: the next search starts on the next
+                // message.
+                s.NextMessage = i + 1;
+                return;
+            }
+        }
     }
     ShowCatalogMessage(dialogs_, kNoMoreInstances, s.SearchText);
     // The next Find Again starts from the first message again.

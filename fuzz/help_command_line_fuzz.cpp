@@ -10,15 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "help_form.h"
 
-namespace {
-
-void Require(bool condition) {
-    if (!condition) __builtin_trap();
-}
-
-}  // namespace
+using tarnwick::fuzz::Require;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -30,15 +25,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // The arguments after the program name, each ended by a NUL.
-    std::vector<std::string> words(1);
-    for (std::size_t i = 0; i < size; ++i) {
-        if (data[i] == 0) {
-            words.emplace_back();
-        } else {
-            words.back() += static_cast<char>(data[i]);
-        }
-    }
+    // The arguments after the program name.
+    const std::vector<std::string> words = tarnwick::fuzz::Arguments(data, size);
     std::vector<const char*> argv = {"Lorvane.hlp"};
     for (const std::string& word : words) argv.push_back(word.c_str());
     const QString topic = CommandLineTopic(static_cast<int>(argv.size()), argv.data());

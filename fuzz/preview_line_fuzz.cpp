@@ -7,29 +7,15 @@
 #include <vector>
 
 #include "checker_run.h"
+#include "fuzz_support.h"
 #include "utf8.h"
 
-namespace {
-
-void Require(bool condition) {
-    if (!condition) __builtin_trap();
-}
-
-}  // namespace
+using tarnwick::fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tarnwick::checker;
     using tarnwick::utf8::IsWellFormed;
-    // The arguments as the program receives them: NUL ends each one.
-    std::vector<std::string> arguments(1);
-    for (std::size_t i = 0; i < size; ++i) {
-        if (data[i] == 0) {
-            arguments.emplace_back();
-        } else {
-            arguments.back() += static_cast<char>(data[i]);
-        }
-    }
-    const std::string line = CommandLineOf(arguments);
+    const std::string line = CommandLineOf(tarnwick::fuzz::Arguments(data, size));
     const PreviewFields fields = SplitPreviewLine(line);
     Require(fields.BodyText.rfind("     ", 0) == 0);
     Require(IsWellFormed(fields.HeaderText) && IsWellFormed(fields.BodyText) &&

@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "record_file.h"
+
+using tarnwick::fuzz::Require;
 
 namespace {
 
@@ -22,10 +25,6 @@ const std::string& ScratchFile() {
                std::to_string(::getpid()) + ".rec";
     }();
     return path;
-}
-
-void Require(bool condition) {
-    if (!condition) __builtin_trap();
 }
 
 }  // namespace
@@ -46,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!written) return 0;
 
     MessageDatabase db(ScratchFile());
-    if (db.RecordFile(-1) != RecordStatus::Ok) return 0;
+    if (db.Open() != OpenStatus::Ok) return 0;
     Require(db.MessageCount >= 0);
     // A count far beyond the bytes given reads zeros for the rest; a few dozen show that as
     // well as thirty thousand, and keep the runs quick.

@@ -6,15 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "fuzz_support.h"
 #include "wave_data.h"
 
-namespace {
-
-void Require(bool condition) {
-    if (!condition) __builtin_trap();
-}
-
-}  // namespace
+using tarnwick::fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using tarnwick::WaveLayout;

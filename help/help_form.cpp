@@ -23,7 +23,6 @@
 
 namespace {
 
-using tarnwick::FrameSize;
 using tarnwick::Px;
 using tarnwick::PxRect;
 using tarnwick::Twips;
@@ -237,18 +236,11 @@ void Lorvane::resizeEvent(QResizeEvent* event) {
 
 bool Lorvane::event(QEvent* event) {
     const bool handled = QWidget::event(event);
-    const QEvent::Type type = event->type();
-    if (!outerSizeFitted_ &&
-        (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize))
-        FitOuterSize();
+    frameFit_.Seen(*this, *event);
     return handled;
 }
 
-void Lorvane::FitOuterSize() {
-    if (!isVisible()) return;
-    const QSize frame = FrameSize(*this);
-    if (frame.width() <= 0 && frame.height() <= 0) return;
-    outerSizeFitted_ = true;
+void Lorvane::FitOuterSize(QSize frame) {
     resize(QSize(Px(kFormWidth), Px(kFormHeight)) - frame);
     CentreOnScreen();
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "geometry.h"
 #include "help_texts.h"
 
 class QLabel;
@@ -47,9 +48,9 @@ class Lorvane : public QWidget {
     void Find(const QString& text);
     void ShowSelectedTopic();
     void CopySelectedTitleToFindBox();
-    void FitOuterSize();
+    void FitOuterSize(QSize frame);
     void CentreOnScreen();
 
     QList<HelpTopic> topics_;
-    bool outerSizeFitted_ = false;
+    tarnwick::FitOnceFramed frameFit_{[this](QSize frame) { FitOuterSize(frame); }};
 };

@@ -35,9 +35,6 @@ using catalogue::kNameMissing;
 using catalogue::kNameUnknown;
 using catalogue::kNoMessages;
 
-// The frame a window manager usually draws at the sides.
-constexpr int kNominalFrameWidth = 6;
-
 QFont FormFont(bool bold) {
     QFont font;
     font.setFamilies({"MS Sans Serif", "Liberation Sans", "Arial"});
@@ -116,7 +113,7 @@ Main::Main(PrintServices services, QWidget* parent)
     WhatsThis = WhatsThisPopup->addAction("What's This?");
     CreateControls();
     CreateHelp();
-    setFixedSize(Px(kFormWidthTwips) - kNominalFrameWidth,
+    setFixedSize(Px(kFormWidthTwips) - kNominalFrame.width(),
                  menuBar()->sizeHint().height() + Px(kClientHeightTwips));
 
     connect(MenuHelp, &QAction::triggered, this, &Main::MenuHelp_Click);

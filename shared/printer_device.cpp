@@ -46,19 +46,18 @@ void PrinterDevice::EndLine() {
 }
 
 void PrinterDevice::NewPage() {
-    if (counting_) {
-        ++counting_->pages;
-    } else {
-        EjectPage();
-    }
-    x_ = y_ = 0;
+    EndPage(&PrinterDevice::EjectPage);
 }
 
 void PrinterDevice::SubmitPage() {
+    EndPage(&PrinterDevice::SendPage);
+}
+
+void PrinterDevice::EndPage(void (PrinterDevice::*output)()) {
     if (counting_) {
         ++counting_->pages;
     } else {
-        SendPage();
+        (this->*output)();
     }
     x_ = y_ = 0;
 }

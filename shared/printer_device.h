@@ -110,6 +110,9 @@ class PrinterDevice {
     virtual void SendDocument() = 0;
 
   private:
+    // The page ends: counted while counting, else output (EjectPage or SendPage) hands it to
+    // the device. What follows starts at the top left.
+    void EndPage(void (PrinterDevice::*output)());
     double ToTwips(double value) const;
     double FromTwips(double twips) const;
 

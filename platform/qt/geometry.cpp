@@ -35,11 +35,28 @@ QSize FrameSize(const QWidget& window) {
     return window.frameGeometry().size() - window.geometry().size();
 }
 
+namespace {
+bool Framed(QSize frame) {
+    return frame.width() > 0 || frame.height() > 0;
+}
+}  // namespace
+
 bool FitToFrame(QWidget& window, QSize outer) {
     const QSize frame = FrameSize(window);
-    if (frame.width() <= 0 && frame.height() <= 0) return false;
+    if (!Framed(frame)) return false;
     window.setFixedSize(outer - frame);
     return true;
+}
+
+void FitOnceFramed::Seen(const QWidget& window, const QEvent& event) {
+    const QEvent::Type type = event.type();
+    if (fitted_ || (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize)) return;
+    if (!window.isVisible()) return;
+    const QSize frame = FrameSize(window);
+    if (!Framed(frame)) return;
+    // Before fit, which resizes the window and so comes back here.
+    fitted_ = true;
+    fit_(frame);
 }
 
 bool MayBeFramed(const QEvent& event) {

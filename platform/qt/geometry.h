@@ -8,6 +8,9 @@
 #include <QSize>
 #include <Qt>
 
+#include <functional>
+#include <utility>
+
 class QWidget;
 
 namespace tarnwick {
@@ -19,6 +22,11 @@ inline constexpr int kTwipsPerPixel = 15;
 inline constexpr Qt::WindowFlags kFixedSizeWindowFlags =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
     Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+
+// What a window manager's frame usually adds to a window's size, until the real frame is
+// known: around a main window with its caption, and around a tool window's smaller caption.
+inline constexpr QSize kNominalFrame{6, 25};
+inline constexpr QSize kNominalToolFrame{6, 20};
 
 // Twips to pixels, the fraction dropped.
 constexpr int Px(int twips) {
@@ -53,6 +61,19 @@ QSize FrameSize(const QWidget& window);
 // window manager has framed it. Once framed, fixes the inner size that makes the outer one
 // outer and returns true; before, does nothing and returns false.
 bool FitToFrame(QWidget& window, QSize outer);
+
+// Fits a window to the window manager's frame, once. The window hands Seen() every event it
+// has handled; at the first show, move or resize that finds the window visible and framed,
+// fit runs with what the frame adds to the window's size.
+class FitOnceFramed {
+  public:
+    explicit FitOnceFramed(std::function<void(QSize frame)> fit) : fit_(std::move(fit)) {}
+    void Seen(const QWidget& window, const QEvent& event);
+
+  private:
+    std::function<void(QSize)> fit_;
+    bool fitted_ = false;
+};
 
 // Whether a window that saw event may just have been framed: the frame shows up with the
 // first show, move, resize or activation after the window manager takes the window on.

@@ -112,36 +112,28 @@ class StylePicturesOnly {
     QStringList searched_;
 };
 
-QMessageBox::Icon IconFor(int icon) {
-    switch (icon) {
-        case box::Critical:
-            return QMessageBox::Critical;
-        case box::Question:
-            return QMessageBox::Question;
-        case box::Exclamation:
-            return QMessageBox::Warning;
-        case box::Information:
-            return QMessageBox::Information;
-        default:
-            return QMessageBox::NoIcon;
-    }
-}
+// What a box of each icon code shows and sounds. A box without an icon still beeps, as a
+// desktop's plain box does: that beep is what the checker's "Default Beep" choice promises
+// when it is paired with "No Icon".
+struct BoxIcon {
+    int code;
+    QMessageBox::Icon picture;
+    AlertKind alert;
+};
 
-// A box without an icon still beeps, as a desktop's plain box does: that beep is what the
-// checker's "Default Beep" choice promises when it is paired with "No Icon".
-AlertKind AlertFor(int icon) {
-    switch (icon) {
-        case box::Critical:
-            return AlertKind::Error;
-        case box::Question:
-            return AlertKind::Question;
-        case box::Exclamation:
-            return AlertKind::Warning;
-        case box::Information:
-            return AlertKind::Information;
-        default:
-            return AlertKind::Default;
+constexpr BoxIcon kBoxIcons[] = {
+    {box::Critical, QMessageBox::Critical, AlertKind::Error},
+    {box::Question, QMessageBox::Question, AlertKind::Question},
+    {box::Exclamation, QMessageBox::Warning, AlertKind::Warning},
+    {box::Information, QMessageBox::Information, AlertKind::Information},
+};
+constexpr BoxIcon kNoIcon{0, QMessageBox::NoIcon, AlertKind::Default};
+
+const BoxIcon& BoxIconFor(int icon) {
+    for (const BoxIcon& known : kBoxIcons) {
+        if (known.code == icon) return known;
     }
+    return kNoIcon;
 }
 
 // A box from a program with no window of its own would otherwise open behind whatever the
@@ -216,7 +208,7 @@ QPixmap BoxIconPicture(int code) {
     // Taken from a box itself, so it is the picture of the style and theme the boxes use.
     QMessageBox shown;
     const StylePicturesOnly pictures;
-    shown.setIcon(IconFor(box::IconOf(code)));
+    shown.setIcon(BoxIconFor(box::IconOf(code)).picture);
     return shown.iconPixmap();
 }
 
@@ -224,14 +216,14 @@ QtDialogs::QtDialogs(SoundDevice* alerts) : alerts_(alerts) {}
 
 int QtDialogs::MessageBox(const std::string& text, int code, const std::string& title) {
     const int buttons = box::ButtonsOf(code);
-    const int icon = box::IconOf(code);
+    const BoxIcon& icon = BoxIconFor(box::IconOf(code));
 
     SuiteMessageBox dialog(buttons != box::YesNo);
     std::optional<StylePicturesOnly> pictures(std::in_place);
     dialog.setWindowTitle(QString::fromStdString(title));
     dialog.setTextFormat(Qt::PlainText);
     dialog.setText(FittingTheScreen(Breakable(text, dialog.fontMetrics()), dialog.fontMetrics()));
-    dialog.setIcon(IconFor(icon));
+    dialog.setIcon(icon.picture);
 
     // The first button is the default, as the codes carry no default-button choice.
     // Unknown button codes show OK alone.
@@ -256,7 +248,7 @@ int QtDialogs::MessageBox(const std::string& text, int code, const std::string& 
             break;
     }
 
-    const AlertKind alert = AlertFor(icon);
+    const AlertKind alert = icon.alert;
     dialog.onShown = [&] {
         // One pass over the pattern: a "%1" inside a text must stay as it is.
         LogLine(QStringLiteral("BOX\t%1\t%2\t%3")

@@ -57,7 +57,9 @@ read -r BOX_X BOX_Y w h <<<"$(geometry "$box")"
 [ "$BOX_X $BOX_Y $w $h" = "490 392 300 240" ] ||
     e2e_fail "the box is at $BOX_X,$BOX_Y ${w}x$h, not 300x240 in the middle"
 
-# The pusher comes into the box once the logo is half way in.
+# The cartoon is looked at at moments of its own time: there is nothing to wait for but the
+# time, which the sleeps below give it. The pusher comes into the box once the logo is half
+# way in.
 sleep 0.4
 first=$(shot first_act) || exit 1
 screen=$E2E_ARTIFACTS/first_act-screen.png
@@ -144,6 +146,8 @@ done
 ended_ms=$(( ($(date +%s%N) - clicked) / 1000000 ))
 e2e_log "ended ${ended_ms} ms after the click"
 size_after=$(stat -c %s "$SDL_DISKAUDIOFILE")
+# Nothing to wait for here: the program has ended, and half a second later its sound must
+# not have gone on either (a player left behind would write on).
 sleep 0.5
 [ "$(stat -c %s "$SDL_DISKAUDIOFILE")" = "$size_after" ] || e2e_fail "sound went on after the end"
 # What was heard in the last second before the click: the tune and the saucer's hum.
@@ -173,14 +177,12 @@ E2E_PID=$!
 E2E_PIDS+=($E2E_PID)
 box=$(e2e_wait_window '^About Tarnwick$') || exit 1
 read -r BOX_X BOX_Y w h <<<"$(geometry "$box")"
-sleep 1.5
-moving=$(shot logo_in) || exit 1
-logo=$(drawn "$moving")
-[ "${logo:-0}" -gt 100 ] || e2e_fail "the logo is not in the box yet ($logo pixels)"
+logo_in() { moving=$(shot logo_in) && [ "$(drawn "$moving")" -gt 100 ]; }
+e2e_poll 10 logo_in || e2e_fail "the logo is not in the box yet ($(drawn "$moving") pixels)"
 kill -STOP "$E2E_PID"
 xdotool windowunmap "$box"
 xdotool windowmap "$box"
-sleep 0.5
+e2e_wait_settled "$box"
 remapped=$(shot remapped) || exit 1
 kill -CONT "$E2E_PID"
 left=$(drawn "$remapped")

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # A custom sound of a gigabyte (a wave whose data is mostly a hole in the file): the box comes
 # up as with a small sound, and the checker holds no more memory for it than for the small one.
+# On SDL's disk driver, so that how far the sound has played can be seen from its output file.
+export SDL_AUDIODRIVER=disk
 source "$E2E_LIB"
 e2e_setup checker_huge_sound
 source "$(dirname "$0")/e2e_checker_common.sh"
@@ -20,10 +22,12 @@ wave() {
 # peak_memory FILE: checks once with FILE as the custom sound; sets peak to the checker's peak
 # resident size in kB while its box is up, and box_ms to how long the box took to come.
 boxes=0
+played() { [ "$(stat -c %s "$SDL_DISKAUDIOFILE" 2>/dev/null || echo 0)" -ge "$1" ]; }
 peak_memory() {
     write_settings "[MsgOptions]" "SelectedSound=3" "CustomSound=$1" \
         "[Startup]" "AutoEnter=true" "Login=BOB"
     local checker pid t0 t1
+    export SDL_DISKAUDIOFILE=$E2E_DIR/sound$boxes.raw
     t0=$(date +%s%N)
     e2e_start --faketime "$FAKE" "$CHECKER"
     checker=$E2E_PID
@@ -31,7 +35,8 @@ peak_memory() {
     e2e_wait_log_count '^BOX' $boxes
     t1=$(date +%s%N)
     pid=$(pgrep -P "$checker" | head -n1)
-    sleep 0.5  # the sound is well under way
+    # The sound well under way: half a second of it out (16-bit stereo at 44.1 kHz).
+    e2e_wait_until 10 "half a second of sound played" played 88200
     peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/${pid:-$checker}/status")
     e2e_answer_box $boxes Return
     e2e_wait_exit "$checker" 10

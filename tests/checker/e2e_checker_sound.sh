@@ -22,6 +22,7 @@ heard() {
     rm -f "$SDL_DISKAUDIOFILE"
     e2e_start "$CHECKER" "${SEP}Sound check: $name${SEP}"
     e2e_wait_log_count '^BOX' 1
+    # Two seconds of what a user hears with the box open: the listening itself takes the time.
     sleep 2
     cp "$SDL_DISKAUDIOFILE" "$E2E_DIR/$name.open.raw" 2>/dev/null ||
         e2e_fail "$name: nothing was written to the audio device"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "message_store.h"
 #include "record_file.h"
 
 namespace tarnwick::fixtures {
@@ -46,21 +47,13 @@ inline MessageRecord SuspendedPast(const std::string& body, const std::string& t
 
 // Writes the messages as the editor would: every block, then the count.
 inline RecordStatus WriteDatabase(const std::string& path, const std::vector<MessageRecord>& all) {
-    MessageDatabase db(path);
-    if (RecordStatus s = db.RecordFile(-1); s != RecordStatus::Ok) return s;
-    db.ResizeMessages(static_cast<int>(all.size()));
-    for (int i = 1; i <= static_cast<int>(all.size()); ++i) {
-        db.Messages(i) = all[i - 1];
-        if (RecordStatus s = db.WriteMessage(i); s != RecordStatus::Ok) return s;
-    }
-    db.MessageCount = static_cast<std::int16_t>(all.size());
-    return db.RecordFile(0);
+    return testing::StoreMessages(path, all);
 }
 
 inline std::vector<MessageRecord> ReadDatabase(const std::string& path) {
     MessageDatabase db(path);
     std::vector<MessageRecord> all;
-    if (db.RecordFile(-1) != RecordStatus::Ok) return all;
+    if (db.Open() != OpenStatus::Ok) return all;
     db.ResizeMessages(db.MessageCount);
     for (int i = 1; i <= db.MessageCount; ++i) {
         db.ReadMessage(i);

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "message_store.h"
 #include "record_file.h"
 
 using namespace tarnwick;
@@ -42,19 +43,12 @@ int main(int argc, char** argv) {
     }
     const nlohmann::json input = nlohmann::json::parse(std::cin);
     const nlohmann::json& list = input.at("messages");
-    MessageDatabase db(argv[1]);
-    if (db.RecordFile(-1) != RecordStatus::Ok) {
-        std::fprintf(stderr, "%s\n", db.LastError().c_str());
+    std::vector<MessageRecord> messages;
+    for (const nlohmann::json& message : list) messages.push_back(FromJson(message));
+    std::string error;
+    if (tarnwick::testing::StoreMessages(argv[1], messages, &error) != RecordStatus::Ok) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    db.ResizeMessages(static_cast<int>(list.size()));
-    for (int k = 1; k <= static_cast<int>(list.size()); ++k) {
-        db.Messages(k) = FromJson(list.at(static_cast<std::size_t>(k - 1)));
-        if (db.WriteMessage(k) != RecordStatus::Ok) {
-            std::fprintf(stderr, "%s\n", db.LastError().c_str());
-            return 1;
-        }
-    }
-    db.MessageCount = static_cast<std::int16_t>(list.size());
-    return db.RecordFile(0) == RecordStatus::Ok ? 0 : 1;
+    return 0;
 }

@@ -146,15 +146,75 @@ e2e_wait_no_window() {
     e2e_fail "window /$regex/ still shown"
 }
 
-# e2e_wait_until SECONDS WHAT COMMAND...: runs COMMAND until it succeeds; fails naming WHAT.
-e2e_wait_until() {
-    local limit=$1 what=$2; shift 2
-    local end=$((SECONDS + limit))
+# e2e_poll SECONDS COMMAND...: runs COMMAND until it succeeds; fails (without ending the
+# script) when it has not within SECONDS, for a clean-up that goes on either way.
+e2e_poll() {
+    local end=$((SECONDS + $1)); shift
     while [ $SECONDS -le $end ]; do
         "$@" >/dev/null 2>&1 && return 0
         sleep 0.1
     done
-    e2e_fail "$what: not so within ${limit}s"
+    return 1
+}
+
+# e2e_wait_until SECONDS WHAT COMMAND...: runs COMMAND until it succeeds; fails naming WHAT.
+e2e_wait_until() {
+    local limit=$1 what=$2; shift 2
+    e2e_poll "$limit" "$@" || e2e_fail "$what: not so within ${limit}s"
+}
+
+# e2e_cpu_state PID: the state letters of PID and of its children (faketime runs the program
+# as its child), then the processor time they have used, in clock ticks: "SS 42".
+e2e_cpu_state() {
+    local p stat fields states="" ticks=0
+    for p in "$1" $(pgrep -P "$1"); do
+        stat=$(cat "/proc/$p/stat" 2>/dev/null) || continue
+        # After the command name: state is field 3, user and system time fields 14 and 15.
+        read -ra fields <<<"${stat##*) }"
+        states+=${fields[0]}
+        ticks=$((ticks + fields[11] + fields[12]))
+    done
+    echo "$states $ticks"
+}
+
+# e2e_wait_ran PID TICKS [SECONDS]: waits until the program has used TICKS clock ticks of
+# processor time more than it had: it has run long enough to handle what was just sent to
+# it, however slowly it is made to run.
+e2e_wait_ran() {
+    local pid=$1 start now end=$((SECONDS + ${3:-30}))
+    start=$(e2e_cpu_state "$pid")
+    while [ $SECONDS -le $end ]; do
+        e2e_running "$pid" || return 0
+        now=$(e2e_cpu_state "$pid")
+        [ $((${now##* } - ${start##* })) -ge "$2" ] && return 0
+        sleep 0.1
+    done
+    e2e_fail "program $pid did not run for $2 ticks within ${3:-30}s"
+}
+
+# e2e_wait_idle PID [SECONDS]: waits until the program has handled all that was sent to it:
+# asleep and using no processor time for three looks in a row, and the screen still. What it
+# has not done by then it was not going to do, so a check that something did NOT happen
+# (a click that must do nothing, a No that must keep the program) can be made right after.
+e2e_wait_idle() {
+    local pid=$1 limit=${2:-15} last="" now quiet=0
+    local end=$((SECONDS + limit))
+    while [ $SECONDS -le $end ]; do
+        e2e_running "$pid" || return 0
+        now=$(e2e_cpu_state "$pid")
+        if [ "$now" = "$last" ] && [[ ! ${now% *} =~ [RD] ]]; then
+            quiet=$((quiet + 1))
+            if [ $quiet -ge 3 ]; then
+                e2e_wait_settled root $((end - SECONDS + 1))
+                return 0
+            fi
+        else
+            quiet=0
+        fi
+        last=$now
+        sleep 0.1
+    done
+    e2e_fail "program $pid still busy after ${limit}s"
 }
 
 # e2e_wait_active WINDOW [SECONDS]: waits until the window manager has made WINDOW the active

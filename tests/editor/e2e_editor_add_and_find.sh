@@ -12,10 +12,7 @@ FAKE="2025-03-07 10:00:00"
 mkdir -p "$XDG_CONFIG_HOME/Tarnwick"
 printf '%s\n' "[Startup]" "AutoEnter=true" "Login=BOB" >"$XDG_CONFIG_HOME/Tarnwick/Tarnwick.ini"
 
-e2e_start --faketime "$FAKE" "$EDITOR"
-editor=$E2E_PID
-w=$(e2e_wait_window '^Tarnwick - Editor$') || exit 1
-e2e_wait_ready "$w"
+start_editor "$FAKE"
 [ "$(e2e_setting Settings AppDirectory)" = "$E2E_HOME" ] ||
     e2e_fail "AppDirectory is [$(e2e_setting Settings AppDirectory)]"
 e2e_screenshot empty "$w" >/dev/null
@@ -56,10 +53,7 @@ e2e_log "record after the first run:"$'\n'"$dump"
 
 # Started again: PageDown takes the focus to the list, Down selects the first line, and the
 # Delete key asks about message 1; answered No, nothing goes.
-e2e_start --faketime "$FAKE" "$EDITOR"
-editor=$E2E_PID
-w=$(e2e_wait_window '^Tarnwick - Editor$') || exit 1
-e2e_wait_ready "$w"
+start_editor "$FAKE"
 e2e_key "$w" Next Down
 e2e_wait_settled "$w"
 e2e_screenshot found "$w" >/dev/null

@@ -9,18 +9,9 @@ FAKE="2025-03-07 10:00:00"
 mkdir -p "$XDG_CONFIG_HOME/Tarnwick"
 printf '%s\n' "[Settings]" "AutoSave=True" >"$XDG_CONFIG_HOME/Tarnwick/Tarnwick.ini"
 
-e2e_start --faketime "$FAKE" "$EDITOR"
-editor=$E2E_PID
-w=$(e2e_wait_window '^Tarnwick - Editor$') || exit 1
-e2e_wait_ready "$w"
+start_editor "$FAKE"
 boxes=0
-for text in one two; do
-    e2e_key "$w" alt+n Tab
-    e2e_type "$w" "$text"
-    e2e_key "$w" Insert
-    boxes=$((boxes + 1))
-    e2e_answer_box $boxes Return
-done
+add_messages one two
 
 # Places in the window's client area, as laid out by the window.
 line1=(60 152)
@@ -35,7 +26,7 @@ e2e_key "$w" End
 e2e_type "$w" " edited"
 e2e_key "$w" Next
 xdotool mousemove --window "$w" "${delete_button[@]}" mousedown 1
-sleep 0.5
+e2e_wait_idle "$editor"
 [ "$(grep -c '^BOX' "$TARNWICK_DIALOG_LOG")" -eq $boxes ] ||
     e2e_fail "a box came up before the button was let go: $(e2e_dialog_log)"
 xdotool mouseup 1

@@ -4,6 +4,29 @@ EDITOR=Scribbet.EXE
 DUMP=${EDITOR_RECORD_DUMP:?EDITOR_RECORD_DUMP must name the record dump}
 TAB=$'\t'
 
+# start_editor [TIME]: starts the editor at that day and time (by default Friday, March 7,
+# 2025, 10:00 in the morning) and waits until its window is ready for the user; leaves its pid
+# in editor and its window in w.
+start_editor() {
+    e2e_start --faketime "${1:-2025-03-07 10:00:00}" "$EDITOR"
+    editor=$E2E_PID
+    w=$(e2e_wait_window '^Tarnwick - Editor$') || exit 1
+    e2e_wait_ready "$w"
+}
+
+# add_messages TEXT...: adds each text as a new message with Insert and answers the box that
+# follows; boxes counts the boxes shown.
+add_messages() {
+    local text
+    for text in "$@"; do
+        e2e_key "$w" alt+n Tab
+        e2e_type "$w" "$text"
+        e2e_key "$w" Insert
+        boxes=$((boxes + 1))
+        e2e_answer_box $boxes Return
+    done
+}
+
 # expect_box N TEXT: the Nth box showed exactly TEXT (line feeds written as \n).
 expect_box() {
     local text

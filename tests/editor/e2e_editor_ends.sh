@@ -18,17 +18,11 @@ bodies() { record | tail -n +2 | cut -d'|' -f1 | sort | paste -sd, -; }
 boxes=0
 add_two() {
     "$FIXTURES" "$E2E_HOME" expired || e2e_fail "cannot write the fixture"
-    e2e_start --faketime "$FAKE" "$EDITOR"
-    editor=$(program_pid "$E2E_PID")
     local w text
-    w=$(e2e_wait_window '^Tarnwick - Editor$') || exit 1
-    e2e_wait_ready "$w"
+    start_editor "$FAKE"
+    editor=$(program_pid "$E2E_PID")
     for text in one two; do
-        e2e_key "$w" alt+n Tab
-        e2e_type "$w" "$text"
-        e2e_key "$w" Insert
-        boxes=$((boxes + 1))
-        e2e_answer_box $boxes Return
+        add_messages "$text"
         expect_box $boxes "Message successfully added to record"
     done
 }

@@ -38,7 +38,7 @@ quit_editor() {
     editor=$(program_pid "$E2E_PID")
     local w
     w=$(e2e_wait_window '^Tarnwick - Editor$' 120) || exit 1
-    sleep 0.3
+    e2e_wait_idle "$editor" 60
     start_count=$(count_on_disk)
     e2e_focus "$w"
     kill -STOP "$editor"

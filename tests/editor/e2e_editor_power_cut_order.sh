@@ -54,10 +54,8 @@ before=$(events | wc -l)
 e2e_key "$w" alt+d
 e2e_wait_log_count '^BOX' 3
 e2e_answer_box 3 Return
-deadline=$((SECONDS + 10))
-while [ "$(events | tail -n +$((before + 1)) | wc -l)" -lt 4 ] && [ $SECONDS -le $deadline ]; do
-    sleep 0.2
-done
+delete_written() { [ "$(events | tail -n +$((before + 1)) | wc -l)" -ge 4 ]; }
+e2e_poll 10 delete_written
 deleted=$(events | tail -n +$((before + 1)))
 e2e_log "writes of the Delete:"$'\n'"$deleted"
 [ "$deleted" = "write 8456@8456"$'\n'"sync"$'\n'"write 2@0"$'\n'"sync" ] ||

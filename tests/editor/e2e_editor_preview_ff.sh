@@ -9,12 +9,9 @@ write_messages <<'LINES'
 Meet in L'Haÿ-les-Roses|Zoë, Haÿ|03/07/25|03/07/25|09:30 am|09:30 am|0|00101|10001000|00000001
 LINES
 
-e2e_start --faketime "2025-03-07 10:00:00" "$EDITOR"
-editor=$E2E_PID
-w=$(e2e_wait_window '^Tarnwick - Editor$') || exit 1
-sleep 0.5
+start_editor
 e2e_key "$w" Next Down
-sleep 0.3
+e2e_wait_idle "$editor"
 e2e_key "$w" alt+p
 e2e_answer_box 1 Return preview
 text=$(grep '^BOX' "$TARNWICK_DIALOG_LOG" | sed -n 1p | cut -f4-)

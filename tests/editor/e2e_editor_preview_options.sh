@@ -14,10 +14,7 @@ Staff  meeting\n  in room 4|bob|03/07/25|03/07/25|09:30 am|09:30 am|0|00101|1000
 LINES
 ini_settings "[Startup]" "AutoEnter=True" "Login=BOB"
 
-e2e_start --faketime "$FAKE" "$EDITOR"
-editor=$E2E_PID
-w=$(e2e_wait_window '^Tarnwick - Editor$') || exit 1
-e2e_wait_ready "$w"
+start_editor "$FAKE"
 e2e_key "$w" Next Down
 e2e_wait_settled "$w"
 e2e_key "$w" alt+p

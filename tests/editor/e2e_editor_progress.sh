@@ -39,16 +39,15 @@ progress_placed() {
 }
 # The window is placed again once the window manager has framed it, which a slowed program
 # may do a moment after the window shows.
-placed=""
-for _ in $(seq 1 25); do
-    progress_placed && { placed=1; break; }
-    sleep 0.2
-done
-[ -n "$placed" ] || e2e_fail "the progress window is not placed with its lower edge at the middle"
-# The window manager's close request, as from the close box.
+e2e_poll 5 progress_placed || {
+    progress_placed
+    e2e_fail "the progress window is not placed with its lower edge at the middle"
+}
+# The window manager's close request, as from the close box; judged once the slowed program
+# has run long enough to act on it (20 ms of its own time).
 e2e_focus "$p"
 xdotool key alt+F4
-sleep 0.3
+e2e_wait_ran "$editor" 2
 if xdotool search --onlyvisible --name '^Tarnwick - Editor$' >/dev/null; then
     e2e_log "reading ended before the close request could be judged"
 else

@@ -10,10 +10,7 @@ Water the plants||03/07/25|03/07/25|10:00 am|10:00 am|0|00000|10001000|00000001
 Staff meeting|jim, bob|03/07/25|03/07/25|10:00 am|10:00 am|0|00000|10001000|00000001
 LINES
 
-e2e_start --faketime "2025-03-07 10:00:00" "$EDITOR"
-editor=$E2E_PID
-w=$(e2e_wait_window '^Tarnwick - Editor$') || exit 1
-e2e_wait_ready "$w"
+start_editor
 e2e_key "$w" ctrl+n
 e2e_wait_log '^INPUT'
 grep -q "^INPUT${TAB}Tarnwick${TAB}Search for what name\. \. \.$" "$TARNWICK_DIALOG_LOG" ||

@@ -7,10 +7,7 @@ source "$E2E_LIB"
 e2e_setup editor_validation
 source "$(dirname "$0")/e2e_editor_common.sh"
 
-e2e_start --faketime "2025-03-07 10:00:00" "$EDITOR"
-editor=$E2E_PID
-w=$(e2e_wait_window '^Tarnwick - Editor$') || exit 1
-e2e_wait_ready "$w"
+start_editor
 
 e2e_key "$w" Tab
 e2e_type "$w" "Dentist"

@@ -5,10 +5,7 @@ source "$E2E_LIB"
 e2e_setup editor_whats_this
 source "$(dirname "$0")/e2e_editor_common.sh"
 
-e2e_start --faketime "2025-03-07 10:00:00" "$EDITOR"
-editor=$E2E_PID
-w=$(e2e_wait_window '^Tarnwick - Editor$') || exit 1
-e2e_wait_ready "$w"
+start_editor
 # "Delete On Expire" below the date and time frame, under the menu bar.
 e2e_focus "$w"
 editor_windows() { xdotool search --onlyvisible --pid "$(xdotool getwindowpid "$w")" 2>/dev/null; }

@@ -25,6 +25,7 @@
 #include "masked_field.h"
 #include "message_form.h"
 #include "message_list.h"
+#include "message_store.h"
 #include "record_file.h"
 #include "test_doubles.h"
 
@@ -67,21 +68,14 @@ inline MessageRecord Expiring(const std::string& body, const std::string& endDat
 }
 
 inline void WriteDatabase(const std::string& path, const std::vector<MessageRecord>& messages) {
-    MessageDatabase db(path);
-    ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
-    db.ResizeMessages(static_cast<int>(messages.size()));
-    for (std::size_t k = 0; k < messages.size(); ++k) {
-        db.Messages(static_cast<int>(k + 1)) = messages[k];
-        ASSERT_EQ(db.WriteMessage(static_cast<int>(k + 1)), RecordStatus::Ok);
-    }
-    db.MessageCount = static_cast<std::int16_t>(messages.size());
-    ASSERT_EQ(db.RecordFile(0), RecordStatus::Ok);
+    std::string error;
+    ASSERT_EQ(StoreMessages(path, messages, &error), RecordStatus::Ok) << error;
 }
 
 // What any program of the suite reads from the file.
 inline std::vector<MessageRecord> ReadDatabase(const std::string& path) {
     MessageDatabase db(path);
-    EXPECT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+    EXPECT_EQ(db.Open(), OpenStatus::Ok);
     EXPECT_EQ(db.ReadAll(), RecordStatus::Ok);
     std::vector<MessageRecord> messages;
     for (int k = 1; k <= db.MessageCount; ++k) messages.push_back(db.Messages(k));

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QMenu>
+#include <QScrollBar>
 #include <QStatusBar>
 
 #include "about_window.h"
@@ -317,11 +318,13 @@ TEST_F(LaunchersTest, TheTextFieldsOfferWhatsThisAndTheirEditingCommands) {
     } cases[] = {
         {window->Form().towhom(), "whom to be reminded, field", false},
         {window->Form().body(), "what to be reminded of, field", false},
+        {window->Form().body()->verticalScrollBar(), "what to be reminded of, field", false},
         {window->Form().towhom(), "whom to be reminded, field", true},
         {window->Form().body(), "what to be reminded of, field", true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.tag + (c.menuKey ? " by the menu key" : " by the right button"));
+        SCOPED_TRACE(c.tag + " on its " + c.field->metaObject()->className() +
+                     (c.menuKey ? " by the menu key" : " by the right button"));
         window->HelpTag.clear();
         launcher.started.clear();
         if (c.menuKey) {

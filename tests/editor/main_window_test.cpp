@@ -286,7 +286,7 @@ TEST_F(MainWindowTest, AMovedMessageKeepsTheSuspensionEndedByACheckMeanwhile) {
         Start({bySweep ? Expiring("gone", "03/06/25") : Message("gone"), suspended});
         {
             MessageDatabase checker(path);
-            ASSERT_EQ(checker.RecordFile(-1), RecordStatus::Ok);
+            ASSERT_EQ(checker.Open(), OpenStatus::Ok);
             ASSERT_EQ(checker.ReadAll(), RecordStatus::Ok);
             const MessageRecord asRead = checker.Messages(2);
             checker.Messages(2).Checkmarks[4] = 0;
@@ -503,7 +503,7 @@ TEST_F(MainWindowTest, AFullDatabaseRefusesAnotherMessage) {
     EXPECT_EQ(window->list()->count(), kMaxMessages);
     Close();
     MessageDatabase reread(path);
-    ASSERT_EQ(reread.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(reread.Open(), OpenStatus::Ok);
     EXPECT_EQ(reread.MessageCount, kMaxMessages);
 }
 

@@ -297,36 +297,29 @@ TEST_F(MsgOptionsTest, ThePreviewShowsTheIconOfTheCheckersBoxes) {
 
 TEST_F(MsgOptionsTest, HintsFollowThePointer) {
     Open();
-    struct Case {
-        QWidget* over;
-        QString hint;
-    } cases[] = {
-        {options->Frames[1], "Select your desired sound effects or choose no sounds"},
-        {options->SoundOptions[1], "Windows will play the default beep for your messages"},
-        {options->SoundOptions[2], "No sound will be played for your messages"},
-        {options->SoundOptions[3], "Have your own sound effect played for your messages"},
-        // Disabled, it is the frame around it that the pointer is over.
-        {options->Soundbtn, "Select your desired sound effects or choose no sounds"},
-        {options->Frames[2], "Select your desired icon for when your messages pop up"},
-        {options->IconOptions[1], "Shows a stop sign when your messages pop up"},
-        {options->IconOptions[2], "Shows an exclamation point when your messages pop up"},
-        {options->IconOptions[3], "Shows an artistic  i  when your messages pop up"},
-        {options->IconOptions[4], "Shows a question mark when your messages pop up"},
-        {options->IconOptions[5], "Does not display an icon when your messages pop up"},
-        // The preview and its heading leave the hint as it was.
-        {options->IconPreview[5], "Does not display an icon when your messages pop up"},
-        {options->Applybtn, "Save your changes and leave this menu"},
-        {options->CancelBtn, "Cancel any changes you've made and exit this menu"},
-        {options->Status, kCreditText},
-        {options->Preview, kCreditText},
-        {options.get(), kCreditText},
-    };
-    for (const Case& c : cases) {
-        Hover(c.over, c.over == options->Frames[1] || c.over == options->Frames[2] ? QPoint(4, 30)
-                      : c.over == options.get()                                    ? QPoint(159, 2)
-                                                                                   : QPoint());
-        EXPECT_EQ(options->Status->text(), c.hint) << c.over->objectName().toStdString();
-    }
+    ExpectHints(
+        options->Status,
+        {
+            {options->Frames[1], "Select your desired sound effects or choose no sounds", {4, 30}},
+            {options->SoundOptions[1], "Windows will play the default beep for your messages"},
+            {options->SoundOptions[2], "No sound will be played for your messages"},
+            {options->SoundOptions[3], "Have your own sound effect played for your messages"},
+            // Disabled, it is the frame around it that the pointer is over.
+            {options->Soundbtn, "Select your desired sound effects or choose no sounds"},
+            {options->Frames[2], "Select your desired icon for when your messages pop up", {4, 30}},
+            {options->IconOptions[1], "Shows a stop sign when your messages pop up"},
+            {options->IconOptions[2], "Shows an exclamation point when your messages pop up"},
+            {options->IconOptions[3], "Shows an artistic  i  when your messages pop up"},
+            {options->IconOptions[4], "Shows a question mark when your messages pop up"},
+            {options->IconOptions[5], "Does not display an icon when your messages pop up"},
+            // The preview and its heading leave the hint as it was.
+            {options->IconPreview[5], "Does not display an icon when your messages pop up"},
+            {options->Applybtn, "Save your changes and leave this menu"},
+            {options->CancelBtn, "Cancel any changes you've made and exit this menu"},
+            {options->Status, kCreditText},
+            {options->Preview, kCreditText},
+            {options.get(), kCreditText, {159, 2}},
+        });
     Click(options->SoundOptions[3], Qt::LeftButton);
     Hover(options->Soundbtn);
     EXPECT_EQ(options->Status->text(), "Locate your custom sound effect");

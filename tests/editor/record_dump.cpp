@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     MessageDatabase db(argv[1]);
-    if (db.RecordFile(-1) != RecordStatus::Ok || db.ReadAll() != RecordStatus::Ok) {
+    if (db.Open() != OpenStatus::Ok || db.ReadAll() != RecordStatus::Ok) {
         std::cerr << db.LastError() << "\n";
         return 1;
     }

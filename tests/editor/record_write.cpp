@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "message_store.h"
 #include "record_file.h"
 
 namespace {
@@ -57,19 +58,10 @@ int main(int argc, char** argv) {
         for (int i = 1; i <= 8; ++i) m.DayOfWeek[i] = static_cast<std::uint8_t>(f[9][i - 1] - '0');
         messages.push_back(m);
     }
-    MessageDatabase db(argv[1]);
-    if (db.RecordFile(-1) != RecordStatus::Ok) {
-        std::cerr << db.LastError() << "\n";
+    std::string error;
+    if (tarnwick::testing::StoreMessages(argv[1], messages, &error) != RecordStatus::Ok) {
+        std::cerr << error << "\n";
         return 1;
     }
-    db.ResizeMessages(static_cast<int>(messages.size()));
-    for (std::size_t k = 0; k < messages.size(); ++k) {
-        db.Messages(static_cast<int>(k + 1)) = messages[k];
-        if (db.WriteMessage(static_cast<int>(k + 1)) != RecordStatus::Ok) {
-            std::cerr << db.LastError() << "\n";
-            return 1;
-        }
-    }
-    db.MessageCount = static_cast<std::int16_t>(messages.size());
-    return db.RecordFile(0) == RecordStatus::Ok ? 0 : 1;
+    return 0;
 }

@@ -53,6 +53,14 @@ getent group tarnwick >/dev/null && had_group=1
 
 made_accounts=()
 installed=0
+# accounts_idle: no program of the test's accounts runs.
+accounts_idle() {
+    local who
+    for who in "${made_accounts[@]}"; do
+        pgrep -u "tw-$who" >/dev/null && return 1
+    done
+    return 0
+}
 shared_cleanup() {
     local p who
     for p in "${E2E_PIDS[@]}"; do kill "$p" 2>/dev/null; done
@@ -60,7 +68,8 @@ shared_cleanup() {
     for who in "${made_accounts[@]}"; do
         for p in $(pgrep -u "tw-$who"); do kill "$p" 2>/dev/null; done
     done
-    sleep 0.5
+    # A moment for them to end on their own; what is left then is killed.
+    e2e_poll 5 accounts_idle
     for who in "${made_accounts[@]}"; do
         for p in $(pgrep -u "tw-$who"); do kill -KILL "$p" 2>/dev/null; done
     done
@@ -141,12 +150,11 @@ setting_of() {
 }
 # wait_home WHO: the program has stood up in the installed home and recorded it.
 wait_home() {
-    local end=$((SECONDS + 15))
-    until [ "$(setting_of "$1" Settings AppDirectory)" = "$SYSTEM_HOME" ]; do
-        [ $SECONDS -le $end ] || e2e_fail "tw-$1's AppDirectory is [$(setting_of "$1" Settings AppDirectory)]"
-        sleep 0.2
-    done
+    e2e_poll 15 setting_is "$1" Settings AppDirectory "$SYSTEM_HOME" ||
+        e2e_fail "tw-$1's AppDirectory is [$(setting_of "$1" Settings AppDirectory)]"
 }
+# setting_is WHO SECTION KEY VALUE: the account's settings hold VALUE there.
+setting_is() { [ "$(setting_of "$1" "$2" "$3")" = "$4" ]; }
 box() { grep '^BOX' "$TARNWICK_DIALOG_LOG" | sed -n "$1p"; }
 boxes() { grep -c '^BOX' "$TARNWICK_DIALOG_LOG"; }
 expect_box() { [[ $(box "$1") =~ $2 ]] || e2e_fail "box $1 was [$(box "$1")], expected /$2/"; }
@@ -305,11 +313,8 @@ open_menu
 choose Down Down Down Down Right Return  # "Load Tarnwick on Startup"
 e2e_answer_box "$n" Return
 autostart="/home/tw-ann/.config/autostart/Tarnwick 3.5.desktop"
-end=$((SECONDS + 10))
-until [ "$(setting_of ann Startup LoadOnStartup)" = True ]; do
-    [ $SECONDS -le $end ] || e2e_fail "Ann's LoadOnStartup is [$(setting_of ann Startup LoadOnStartup)]"
-    sleep 0.2
-done
+e2e_poll 10 setting_is ann Startup LoadOnStartup True ||
+    e2e_fail "Ann's LoadOnStartup is [$(setting_of ann Startup LoadOnStartup)]"
 [ "$(stat -c %U "$autostart" 2>&1)" = tw-ann ] || e2e_fail "Ann's autostart entry: $(ls -la "$(dirname "$autostart")" 2>&1)"
 grep -qxF "Exec=\"$SYSTEM_HOME/Perchet.exe\"" "$autostart" && grep -qxF "Path=$SYSTEM_HOME" "$autostart" ||
     e2e_fail "Ann's autostart entry: $(cat "$autostart")"

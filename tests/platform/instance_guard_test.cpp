@@ -12,11 +12,13 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
 #include "helper_process.h"
 #include "lock_file_instance_guard.h"
+#include "scoped_variable.h"
 #include "test_doubles.h"
 
 namespace tarnwick::testing {
@@ -26,8 +28,7 @@ class InstanceGuardTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(runtimeDir_.isValid());
-        saved_ = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", runtimeDir_.path().toLocal8Bit());
+        runtimeVariable_.emplace("XDG_RUNTIME_DIR", runtimeDir_.path().toStdString());
     }
     void TearDown() override {
         for (QProcess* holder : holders_) {
@@ -35,7 +36,7 @@ class InstanceGuardTest : public ::testing::Test {
             holder->waitForFinished();
             delete holder;
         }
-        qputenv("XDG_RUNTIME_DIR", saved_);
+        runtimeVariable_.reset();
     }
 
     // Starts another program run that holds the lock until it is killed; nullptr when it
@@ -55,7 +56,7 @@ class InstanceGuardTest : public ::testing::Test {
     }
 
     QTemporaryDir runtimeDir_;
-    QByteArray saved_;
+    std::optional<ScopedVariable> runtimeVariable_;
     std::vector<QProcess*> holders_;
 };
 

@@ -16,6 +16,8 @@ PPD=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 
 e2e_setup print_cups_queue
 source "$(dirname "$0")/e2e_print_common.sh"
+PDF_INSTANCE=tarnwick-e2e-$$
+trap 'rm -f "/etc/cups/cups-pdf-$PDF_INSTANCE.conf"; e2e_finish' EXIT
 
 # The print server keeps everything in a folder of this run and listens on its own socket,
 # so the machine's printers are neither used nor changed. Its filters run as the lp user.
@@ -53,22 +55,25 @@ done
 lpstat -r >/dev/null 2>&1 || e2e_fail "the print server did not start"
 # The driver takes PostScript. Made by cairo, the PostScript keeps the names of the glyphs, so
 # the text of the PDF that comes out can be read back; the default converter draws them only.
-lpadmin -p TarnwickPDF -v cups-pdf:/ -P "$PPD" -E -o pdftops-renderer-default=pdftocairo 2>/dev/null ||
+lpadmin -p TarnwickPDF -v "cups-pdf:/$PDF_INSTANCE" -P "$PPD" -E -o pdftops-renderer-default=pdftocairo 2>/dev/null ||
     e2e_fail "cannot add the cups-pdf queue"
 lpadmin -d TarnwickPDF || e2e_fail "cannot make the queue the default"
 
-# Where cups-pdf puts the files of the job's owner (this user, as the system knows him).
-owner_home=$(getent passwd "$(id -un)" | cut -d: -f6)
-out=$(awk '$1 == "Out" { print $2 }' /etc/cups/cups-pdf.conf)
-out=${out:-'${HOME}/PDF'}
-out=${out//'${HOME}'/$owner_home}
-out=${out//'${USER}'/$(id -un)}
+# A queue on cups-pdf:/NAME is driven by /etc/cups/cups-pdf-NAME.conf: this run's own instance
+# writes into this run's folder, so files that another run's print server makes at the same
+# time never mix with these.
+out=$E2E_DIR/pdf
+PDF_CONF=/etc/cups/cups-pdf-$PDF_INSTANCE.conf
+{ grep -v '^[[:space:]]*Out[[:space:]]' /etc/cups/cups-pdf.conf; echo "Out $out"; } >"$PDF_CONF" ||
+    e2e_fail "cannot write $PDF_CONF"
 mkdir -p "$out"
 # cups-pdf names a file by the job's title and number; earlier files may carry the same
-# names, so the new ones are told by their time.
+# names, so the new ones are told by their time: newer than a marker, once the folder's clock
+# has gone past the marker's time.
 marker=$E2E_DIR/before-printing
+clock_past_marker() { touch "$E2E_DIR/now" && [ "$E2E_DIR/now" -nt "$marker" ]; }
 touch "$marker"
-sleep 1
+e2e_wait_until 5 "the clock past the marker" clock_past_marker
 
 open_form
 choose_all_both_copies 2
@@ -115,7 +120,7 @@ wait_jobs() {
     e2e_fail "expected $1 jobs by now, got $(job_count)"
 }
 touch "$marker"
-sleep 1
+e2e_wait_until 5 "the clock past the marker" clock_past_marker
 print_long_with_paper_saver
 e2e_wait_log_count '^BOX' 1
 wait_jobs 3
@@ -126,7 +131,8 @@ e2e_answer_box 2 Escape
 e2e_wait_exit "$E2E_PID" 10
 [ "$(grep -c "^BOX${TAB}Tarnwick${TAB}17${TAB}When your page is done printing" "$TARNWICK_DIALOG_LOG")" -eq 2 ] ||
     e2e_fail "page prompts: $(e2e_dialog_log)"
-sleep 2
+# The program has ended, and it hands each job to the queue before it goes on: the count of
+# jobs is final.
 [ "$(job_count)" -eq 4 ] || e2e_fail "a page after Cancel was sent: $(lpstat -W all -o)"
 for i in $(seq 1 100); do
     mapfile -t pages < <(find "$out" -maxdepth 1 -name '*.pdf' -newer "$marker" -printf '%f\n' | sort -t_ -k3 -V)

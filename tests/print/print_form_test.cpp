@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "message_fixtures.h"
+#include "pointer.h"
 #include "printed_lines.h"
 #include "recording_printer.h"
 #include "temp_folder.h"
@@ -540,14 +541,6 @@ TEST_F(PrintFormTest, WhatsThisAndHelpStartTheHelpViewer) {
     EXPECT_EQ(launcher.started.size(), 3u);
 }
 
-// The pointer moved onto a widget through its window, as the desktop moves it: the event
-// reaches whatever lies under the pointer, not the widget a test names.
-void Hover(QWidget* widget, QPoint at = {}) {
-    QWindow* window = widget->window()->windowHandle();
-    if (at.isNull()) at = QPoint(7, widget->height() / 2);  // a check box's mark
-    QTest::mouseMove(window, window->mapFromGlobal(widget->mapToGlobal(at)));
-}
-
 TEST_F(PrintFormTest, HintsFollowTheMouse) {
     ASSERT_TRUE(Open());
     Hover(form->check[7]);
@@ -565,31 +558,24 @@ TEST_F(PrintFormTest, EveryControlShowsItsOwnHint) {
     Click(3);
     Click(4);
     ASSERT_TRUE(form->buttons[2]->isEnabled());
-    const struct {
-        QWidget* over;
-        QString hint;
-    } cases[] = {
-        {form->check[1], "Prints messages with any personal name"},
-        {form->check[2], "Prints messages that lack a personal name"},
-        {form->check[3], "Prints messages that contain a specific name"},
-        {form->Named, "Specified name to be printed"},
-        {form->check[4], "Prints messages both active and inactive"},
-        {form->check[5], "Prints only active messages on current date"},
-        {form->check[6], "Prints only inactive messages on current date"},
-        // The number field leaves the hint as it was.
-        {form->copies, "Prints only inactive messages on current date"},
-        {form->check[7], "Pauses printing; allowing you to turn page over"},
-        {form->Labels[0], kCreditText},
-        {form->buttons[1], "Changes the font settings that the printer uses"},
-        {form->buttons[2], "Prints the message(s) following your criteria"},
-        {form->buttons[3], "Cancels the printing job"},
-        {form->Line[2], kCreditText},
-    };
-    for (const auto& c : cases) {
-        Hover(c.over);
-        EXPECT_EQ(form->Status->text().toStdString(), c.hint.toStdString())
-            << c.over->objectName().toStdString();
-    }
+    ExpectHints(form->Status,
+                {
+                    {form->check[1], "Prints messages with any personal name"},
+                    {form->check[2], "Prints messages that lack a personal name"},
+                    {form->check[3], "Prints messages that contain a specific name"},
+                    {form->Named, "Specified name to be printed"},
+                    {form->check[4], "Prints messages both active and inactive"},
+                    {form->check[5], "Prints only active messages on current date"},
+                    {form->check[6], "Prints only inactive messages on current date"},
+                    // The number field leaves the hint as it was.
+                    {form->copies, "Prints only inactive messages on current date"},
+                    {form->check[7], "Pauses printing; allowing you to turn page over"},
+                    {form->Labels[0], kCreditText},
+                    {form->buttons[1], "Changes the font settings that the printer uses"},
+                    {form->buttons[2], "Prints the message(s) following your criteria"},
+                    {form->buttons[3], "Cancels the printing job"},
+                    {form->Line[2], kCreditText},
+                });
 }
 
 TEST_F(PrintFormTest, CloseBoxWritesTheCountBackAndEscapeEndsAtOnce) {
@@ -598,7 +584,7 @@ TEST_F(PrintFormTest, CloseBoxWritesTheCountBackAndEscapeEndsAtOnce) {
     EXPECT_FALSE(database->IsOpen());
     EXPECT_TRUE(exitCodes.empty());
     MessageDatabase reread(path);
-    ASSERT_EQ(reread.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(reread.Open(), OpenStatus::Ok);
     EXPECT_EQ(reread.MessageCount, 3);
 
     ASSERT_TRUE(Open());

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+#include "message_store.h"
 #include "temp_folder.h"
 
 namespace tarnwick {
@@ -162,21 +163,17 @@ class SuspensionTest : public ::testing::Test {
     void StoreSuspended(MessageRecord suspended) {
         suspended.Checkmarks[4] = 1;
         suspended.SuspendCount = 2;
-        MessageDatabase db(path);
-        ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
-        db.MessageCount = 2;
-        db.ResizeMessages(2);
-        db.Messages(1) = Scheduled("**/**/**", "", 1, {kAnyDay});
-        db.Messages(2) = suspended;
-        ASSERT_EQ(db.WriteMessage(1), RecordStatus::Ok);
-        ASSERT_EQ(db.WriteMessage(2), RecordStatus::Ok);
-        ASSERT_EQ(db.RecordFile(0), RecordStatus::Ok);
+        std::string error;
+        ASSERT_EQ(testing::StoreMessages(path, {Scheduled("**/**/**", "", 1, {kAnyDay}), suspended},
+                                         &error),
+                  RecordStatus::Ok)
+            << error;
     }
 
     // One checker run on the given day: opens, tests every message, closes without the count.
     std::vector<int> Run(const Date& today) {
         MessageDatabase db(path);
-        EXPECT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+        EXPECT_EQ(db.Open(), OpenStatus::Ok);
         EXPECT_EQ(db.ReadAll(), RecordStatus::Ok);
         ActivityTest test(db, today);
         std::vector<int> active;
@@ -187,7 +184,7 @@ class SuspensionTest : public ::testing::Test {
 
     MessageRecord Stored(int k) {
         MessageDatabase db(path);
-        EXPECT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+        EXPECT_EQ(db.Open(), OpenStatus::Ok);
         EXPECT_EQ(db.ReadAll(), RecordStatus::Ok);
         return db.Messages(k);
     }

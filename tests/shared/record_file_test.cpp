@@ -20,6 +20,7 @@
 
 #include "catalogue.h"
 #include "file_access.h"
+#include "message_store.h"
 #include "temp_folder.h"
 
 // Every positioned read and write on its way to the system, while a test listens: the
@@ -95,15 +96,8 @@ class RecordFileTest : public ::testing::Test {
 
     // Stores the messages as the editor does: one block each, then the count on close.
     void Store(const std::vector<MessageRecord>& messages) {
-        MessageDatabase db(path);
-        ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
-        db.MessageCount = static_cast<std::int16_t>(messages.size());
-        db.ResizeMessages(db.MessageCount);
-        for (int k = 1; k <= db.MessageCount; ++k) {
-            db.Messages(k) = messages[static_cast<std::size_t>(k - 1)];
-            ASSERT_EQ(db.WriteMessage(k), RecordStatus::Ok);
-        }
-        ASSERT_EQ(db.RecordFile(0), RecordStatus::Ok);
+        std::string error;
+        ASSERT_EQ(testing::StoreMessages(path, messages, &error), RecordStatus::Ok) << error;
     }
 };
 
@@ -151,7 +145,7 @@ TEST_F(RecordFileTest, FullRecordReadsBackInAnotherProgram) {
     EXPECT_EQ(file[16914 + 9], 0x80);  // the euro sign
 
     MessageDatabase other(path);
-    ASSERT_EQ(other.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(other.Open(), OpenStatus::Ok);
     ASSERT_EQ(other.MessageCount, 2);
     ASSERT_EQ(other.ReadAll(), RecordStatus::Ok);
     written.StartTime = "9:00    ";
@@ -161,7 +155,7 @@ TEST_F(RecordFileTest, FullRecordReadsBackInAnotherProgram) {
 
 TEST_F(RecordFileTest, MissingFileGivesCountZeroAndLeavesAnEmptyFile) {
     MessageDatabase db(path);
-    ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(db.Open(), OpenStatus::Ok);
     EXPECT_EQ(db.MessageCount, 0);
     EXPECT_TRUE(db.IsOpen());
     db.Close();
@@ -177,7 +171,7 @@ TEST_F(RecordFileTest, FileEndingInsideItsLastSlotReads) {
     WriteBytes(path, file);
 
     MessageDatabase db(path);
-    ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(db.Open(), OpenStatus::Ok);
     ASSERT_EQ(db.ReadAll(), RecordStatus::Ok);
     EXPECT_EQ(db.Messages(1), m);
 }
@@ -189,7 +183,7 @@ TEST_F(RecordFileTest, CountBeyondTheBlocksPresentReadsZeros) {
     WriteBytes(path, file);
 
     MessageDatabase db(path);
-    ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(db.Open(), OpenStatus::Ok);
     ASSERT_EQ(db.MessageCount, 3);
     ASSERT_EQ(db.ReadAll(), RecordStatus::Ok);
     EXPECT_EQ(db.Messages(1).Body, "only one");
@@ -208,19 +202,19 @@ TEST_F(RecordFileTest, NegativeCountReadsAsZeroAndIsNotWrittenBackUnlessChanged)
     WriteBytes(path, {0xFB, 0xFF});  // -5
     {
         MessageDatabase db(path);
-        ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+        ASSERT_EQ(db.Open(), OpenStatus::Ok);
         EXPECT_EQ(db.MessageCount, 0);
-        ASSERT_EQ(db.RecordFile(0), RecordStatus::Ok);
+        ASSERT_EQ(db.Commit(), RecordStatus::Ok);
     }
     EXPECT_EQ(Int16At(ReadBytes(path), 0), -5);
 
     MessageDatabase db(path);
-    ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(db.Open(), OpenStatus::Ok);
     db.MessageCount = 1;
     db.ResizeMessages(1);
     db.Messages(1) = FullMessage("new");
     ASSERT_EQ(db.WriteMessage(1), RecordStatus::Ok);
-    ASSERT_EQ(db.RecordFile(0), RecordStatus::Ok);
+    ASSERT_EQ(db.Commit(), RecordStatus::Ok);
     EXPECT_EQ(Int16At(ReadBytes(path), 0), 1);
 }
 
@@ -269,15 +263,22 @@ TEST_F(RecordFileTest, CountReachesTheFileOnlyThroughModeZero) {
 
 TEST_F(RecordFileTest, UnopenableFileIsReportedAndNeverWritten) {
     const std::string nowhere = folder.File("no such folder/Tarnwick.Rec");
-    for (const std::string& bad : {nowhere, folder.path().string()}) {
+    const std::pair<std::string, OpenStatus> cases[] = {
+        {nowhere, OpenStatus::CannotOpen},
+        {folder.path().string(), OpenStatus::NotARegularFile},
+    };
+    for (const auto& [bad, status] : cases) {
         SCOPED_TRACE(bad);
         MessageDatabase db(bad);
-        EXPECT_EQ(db.RecordFile(-1), RecordStatus::CannotOpen);
+        EXPECT_EQ(db.Open(), status);
         EXPECT_FALSE(db.IsOpen());
         EXPECT_EQ(db.MessageCount, 0);
         EXPECT_NE(db.LastError().find(bad), std::string::npos) << db.LastError();
+        // The mode-number entry point reports every such file as one it cannot open.
+        EXPECT_EQ(db.RecordFile(-1), RecordStatus::CannotOpen);
+        EXPECT_FALSE(db.IsOpen());
         db.MessageCount = 4;
-        EXPECT_EQ(db.RecordFile(0), RecordStatus::NotOpen);
+        EXPECT_EQ(db.Commit(), RecordStatus::NotOpen);
         db.ResizeMessages(1);
         EXPECT_EQ(db.ReadMessage(1), RecordStatus::NotOpen);
         EXPECT_EQ(db.WriteMessage(1), RecordStatus::NotOpen);
@@ -289,8 +290,8 @@ TEST_F(RecordFileTest, ProgramsShareTheFileAndTheLastWriterOfABlockWins) {
     Store({FullMessage("original")});
     MessageDatabase editor(path);
     MessageDatabase checker(path);
-    ASSERT_EQ(editor.RecordFile(-1), RecordStatus::Ok);
-    ASSERT_EQ(checker.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(editor.Open(), OpenStatus::Ok);
+    ASSERT_EQ(checker.Open(), OpenStatus::Ok);
     ASSERT_EQ(editor.ReadAll(), RecordStatus::Ok);
     ASSERT_EQ(checker.ReadAll(), RecordStatus::Ok);
 
@@ -299,10 +300,10 @@ TEST_F(RecordFileTest, ProgramsShareTheFileAndTheLastWriterOfABlockWins) {
     checker.Close();
     editor.Messages(1).Body = "edited";
     ASSERT_EQ(editor.WriteMessage(1), RecordStatus::Ok);
-    ASSERT_EQ(editor.RecordFile(0), RecordStatus::Ok);
+    ASSERT_EQ(editor.Commit(), RecordStatus::Ok);
 
     MessageDatabase reader(path);
-    ASSERT_EQ(reader.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(reader.Open(), OpenStatus::Ok);
     ASSERT_EQ(reader.ReadAll(), RecordStatus::Ok);
     EXPECT_EQ(reader.Messages(1), editor.Messages(1));
 }
@@ -314,7 +315,7 @@ TEST_F(RecordFileTest, EachBlockTravelsInOnePositionedReadOrWrite) {
     WriteBytes(path, file);
 
     MessageDatabase db(path);
-    ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(db.Open(), OpenStatus::Ok);
     std::vector<IoCall> calls;
     g_ioCalls = &calls;
     const RecordStatus read = db.ReadAll();
@@ -393,13 +394,13 @@ TEST_F(RecordFileTest, FileNamedInAnotherLetterCaseIsTheDatabase) {
     std::filesystem::current_path(folder.path());
     {
         MessageDatabase db;  // the bare name, from the home directory, as the programs open it
-        EXPECT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+        EXPECT_EQ(db.Open(), OpenStatus::Ok);
         EXPECT_EQ(db.MessageCount, 1);
         EXPECT_EQ(db.ReadAll(), RecordStatus::Ok);
         EXPECT_EQ(db.Messages(1).Body, "from the old desktop");
         db.Messages(1).Body = "changed";
         EXPECT_EQ(db.WriteMessage(1), RecordStatus::Ok);
-        EXPECT_EQ(db.RecordFile(0), RecordStatus::Ok);
+        EXPECT_EQ(db.Commit(), RecordStatus::Ok);
     }
     std::filesystem::current_path(saved);
     EXPECT_FALSE(std::filesystem::exists(path));
@@ -408,7 +409,7 @@ TEST_F(RecordFileTest, FileNamedInAnotherLetterCaseIsTheDatabase) {
     // A file of the exact name is the one taken.
     WriteBytes(path, {});
     MessageDatabase db(path);
-    ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(db.Open(), OpenStatus::Ok);
     EXPECT_EQ(db.MessageCount, 0);
 }
 
@@ -416,8 +417,8 @@ TEST_F(RecordFileTest, CountIsWrittenOnDemandAndModeZeroKeepsAnotherProgramsCoun
     Store({FullMessage("a"), FullMessage("b")});
     MessageDatabase editor(path);
     MessageDatabase printer(path);
-    ASSERT_EQ(editor.RecordFile(-1), RecordStatus::Ok);
-    ASSERT_EQ(printer.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(editor.Open(), OpenStatus::Ok);
+    ASSERT_EQ(printer.Open(), OpenStatus::Ok);
 
     // The editor adds a message: block, then count, each reaching the file at once.
     editor.MessageCount = 3;
@@ -430,14 +431,14 @@ TEST_F(RecordFileTest, CountIsWrittenOnDemandAndModeZeroKeepsAnotherProgramsCoun
 
     // The printing program read 2 and changed nothing: closing keeps the editor's 3, and
     // so does the editor's own close, which has nothing new to write either.
-    ASSERT_EQ(printer.RecordFile(0), RecordStatus::Ok);
+    ASSERT_EQ(printer.Commit(), RecordStatus::Ok);
     EXPECT_EQ(Int16At(ReadBytes(path), 0), 3);
     WriteBytes(path, [&] {
         Bytes file = ReadBytes(path);
         file[0] = 1;  // somebody else's count since
         return file;
     }());
-    ASSERT_EQ(editor.RecordFile(0), RecordStatus::Ok);
+    ASSERT_EQ(editor.Commit(), RecordStatus::Ok);
     EXPECT_EQ(Int16At(ReadBytes(path), 0), 1);
 }
 
@@ -447,11 +448,11 @@ TEST_F(RecordFileTest, CountIsWrittenOnDemandAndModeZeroKeepsAnotherProgramsCoun
 TEST_F(RecordFileTest, MessagesAreReadWithTheCountThatCoversThemAtThatMoment) {
     Store({FullMessage("a"), FullMessage("b"), FullMessage("c")});
     MessageDatabase checker(path);
-    ASSERT_EQ(checker.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(checker.Open(), OpenStatus::Ok);
     ASSERT_EQ(checker.MessageCount, 3);
 
     MessageDatabase editor(path);
-    ASSERT_EQ(editor.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(editor.Open(), OpenStatus::Ok);
     ASSERT_EQ(editor.ReadAll(), RecordStatus::Ok);
     editor.Messages(2) = editor.Messages(3);
     ASSERT_EQ(editor.WriteMessage(2), RecordStatus::Ok);
@@ -465,7 +466,7 @@ TEST_F(RecordFileTest, MessagesAreReadWithTheCountThatCoversThemAtThatMoment) {
     EXPECT_EQ(checker.Messages(2).Body, "c");
     // Nothing changed here, so nothing is written on the way out.
     const Bytes before = ReadBytes(path);
-    ASSERT_EQ(checker.RecordFile(0), RecordStatus::Ok);
+    ASSERT_EQ(checker.Commit(), RecordStatus::Ok);
     EXPECT_EQ(ReadBytes(path), before);
 }
 
@@ -503,9 +504,9 @@ TEST_F(RecordFileTest, SuspensionIsRewrittenOnlyWhereTheBlockStillHoldsTheMessag
 
         MessageDatabase checker(path);
         MessageDatabase editor(path);
-        ASSERT_EQ(checker.RecordFile(-1), RecordStatus::Ok);
+        ASSERT_EQ(checker.Open(), OpenStatus::Ok);
         ASSERT_EQ(checker.ReadAll(), RecordStatus::Ok);
-        ASSERT_EQ(editor.RecordFile(-1), RecordStatus::Ok);
+        ASSERT_EQ(editor.Open(), OpenStatus::Ok);
         ASSERT_EQ(editor.ReadAll(), RecordStatus::Ok);
         c.meanwhile(editor);
         const Bytes before = ReadBytes(path);
@@ -530,7 +531,7 @@ TEST_F(RecordFileTest, SuspensionIsRewrittenOnlyWhereTheBlockStillHoldsTheMessag
 TEST_F(RecordFileTest, EveryWriteWaitsForAnotherProgramsLock) {
     Store({FullMessage("a")});
     MessageDatabase db(path);
-    ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(db.Open(), OpenStatus::Ok);
     ASSERT_EQ(db.ReadAll(), RecordStatus::Ok);
     const std::vector<std::function<RecordStatus()>> writes = {
         [&] { return db.WriteMessage(1); },
@@ -569,7 +570,7 @@ TEST_F(RecordFileTest, DamagedCountRecoversEveryDistinctWholeBlock) {
     WriteBytes(path, file);
 
     MessageDatabase db(path);
-    ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(db.Open(), OpenStatus::Ok);
     EXPECT_EQ(db.StoredCount(), -1);
     EXPECT_EQ(db.MessageCount, 0);
     EXPECT_EQ(db.WholeBlocks(), 4);
@@ -579,7 +580,7 @@ TEST_F(RecordFileTest, DamagedCountRecoversEveryDistinctWholeBlock) {
     db.Close();
 
     MessageDatabase reader(path);
-    ASSERT_EQ(reader.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(reader.Open(), OpenStatus::Ok);
     ASSERT_EQ(reader.ReadAll(), RecordStatus::Ok);
     ASSERT_EQ(reader.MessageCount, 3);
     EXPECT_EQ(reader.Messages(1).Body, "one");
@@ -596,14 +597,14 @@ TEST_F(RecordFileTest, FileThatMayOnlyBeReadOpensForReadingWhenAsked) {
     if (child == 0) {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
         MessageDatabase strict(path);
-        if (strict.RecordFile(-1) != RecordStatus::CannotOpen) ::_exit(11);
+        if (strict.Open() != OpenStatus::NoAccess) ::_exit(11);
         MessageDatabase db(path);
         db.SetReadOnlyFallback(true);
-        if (db.RecordFile(-1) != RecordStatus::Ok || !db.IsReadOnly()) ::_exit(12);
+        if (db.Open() != OpenStatus::Ok || !db.IsReadOnly()) ::_exit(12);
         if (db.ReadAll() != RecordStatus::Ok || db.Messages(1).Body != "read only") ::_exit(13);
         if (db.RewriteSuspension(1, db.Messages(1)) != RecordStatus::ReadOnly) ::_exit(14);
         if (db.WriteMessage(1) != RecordStatus::ReadOnly) ::_exit(15);
-        if (db.RecordFile(0) != RecordStatus::Ok) ::_exit(16);  // nothing changed, nothing to write
+        if (db.Commit() != RecordStatus::Ok) ::_exit(16);  // nothing changed, nothing to write
         ::_exit(0);
     }
     int status = 0;
@@ -707,7 +708,7 @@ TEST_F(RecordFileTest, EveryByteOfAStoredBlockDecodesAsItsOwnCharacter) {
     file.insert(file.end(), block.begin(), block.begin() + 150);
     WriteBytes(path, file);
     MessageDatabase db(path);
-    ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(db.Open(), OpenStatus::Ok);
     ASSERT_EQ(db.ReadAll(), RecordStatus::Ok);
     for (const MessageRecord& read : {db.Messages(1), DecodeBlock(block)}) {
         EXPECT_EQ(read.Body, byteByByte(body));
@@ -774,7 +775,7 @@ bool OthersCanLock(const std::string& path, short type) {
 TEST_F(RecordFileTest, ABatchHoldsTheWriteLockAcrossItsWrites) {
     Store({FullMessage("a"), FullMessage("b")});
     MessageDatabase db(path);
-    ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(db.Open(), OpenStatus::Ok);
     ASSERT_EQ(db.ReadAll(), RecordStatus::Ok);
     db.BeginBatch(MessageDatabase::Batch::Writing);
     EXPECT_FALSE(OthersCanLock(path, F_RDLCK));
@@ -795,7 +796,7 @@ TEST_F(RecordFileTest, ABatchHoldsTheWriteLockAcrossItsWrites) {
     EXPECT_TRUE(OthersCanLock(path, F_WRLCK));
 
     // A reading batch lets others read, not write, until it ends.
-    ASSERT_EQ(db.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(db.Open(), OpenStatus::Ok);
     db.ResizeMessages(1);
     db.BeginBatch(MessageDatabase::Batch::Reading);
     ASSERT_EQ(db.ReadMessage(1), RecordStatus::Ok);
@@ -806,7 +807,7 @@ TEST_F(RecordFileTest, ABatchHoldsTheWriteLockAcrossItsWrites) {
     db.Close();
 
     MessageDatabase reader(path);
-    ASSERT_EQ(reader.RecordFile(-1), RecordStatus::Ok);
+    ASSERT_EQ(reader.Open(), OpenStatus::Ok);
     ASSERT_EQ(reader.ReadAll(), RecordStatus::Ok);
     ASSERT_EQ(reader.MessageCount, 1);
     EXPECT_EQ(reader.Messages(1).Body, FullMessage("b").Body);

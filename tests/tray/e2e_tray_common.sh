@@ -50,7 +50,8 @@ open_menu() {
     e2e_wait_settled "$MENU"
 }
 
-# choose KEY...: picks a menu item with the keyboard, as a user can.
+# choose KEY...: picks a menu item with the keyboard, as a user can, at a typist's pace (as
+# e2e_key does): a menu opens its submenu a moment after the key that asks for it.
 choose() {
     local k
     for k in "$@"; do xdotool key "$k"; sleep 0.15; done

@@ -19,7 +19,7 @@ e2e_screenshot icon >/dev/null
 
 # A left single click does nothing.
 xdotool mousemove --window "$ICON" 12 12 click 1
-sleep 1
+e2e_wait_idle "$TRAY_PID"
 [ -z "$(tray_windows)" ] || e2e_fail "a left click opened something"
 [ -s "$TARNWICK_DIALOG_LOG" ] && e2e_fail "a left click showed: $(e2e_dialog_log)"
 
@@ -55,7 +55,7 @@ choose Down Return  # "Exit"
 e2e_answer_box $((boxes + 1)) alt+n exit-question
 grep -q "Are you sure you want to quit?" "$TARNWICK_DIALOG_LOG" || e2e_fail "no question at Exit"
 [ "$(grep '^ANSWER' "$TARNWICK_DIALOG_LOG" | tail -n1)" = "ANSWER${TAB}7" ] || e2e_fail "not answered No"
-sleep 0.5
+e2e_wait_idle "$TRAY_PID"
 e2e_running "$TRAY_PID" || e2e_fail "No to the question ended the program"
 [ "$(tray_icon 2)" = "$ICON" ] || e2e_fail "the icon is gone after No"
 open_menu

@@ -48,8 +48,9 @@ e2e_session_bus
 export TARNWICK_TRAY_WAIT_SECONDS=15
 e2e_start "$TRAY"
 TRAY_PID=$E2E_PID
-sleep 1
-# The watcher comes up a second after the program, the panel's host a second after that.
+# The watcher comes up once the program has started without one and waits for it, the
+# panel's host a second after that.
+e2e_wait_idle "$TRAY_PID"
 sni serve "$E2E_DIR/sni.log" --host-delay 1 &
 E2E_SERVER_PIDS+=($!)
 ITEM=$(sni_items_wait 1 15) || exit 1
@@ -74,11 +75,8 @@ expected="Exit|About|Help|-|Startup Options|  Load Tarnwick on Startup unchecked
 published=$(sed -e 's/^\tseparator$/-/' -e 's/\t$//' -e 's/\t/ /' "$E2E_ARTIFACTS/menu.txt" | paste -sd'|')
 [ "$published" = "$expected" ] || e2e_fail "the published menu: $published"
 sni menu "$ITEM" "Check messages on Startup" || e2e_fail "the click on the entry failed"
-for _ in $(seq 1 25); do
-    [ "$(e2e_setting Startup CheckOnStartup)" = True ] && break
-    sleep 0.2
-done
-[ "$(e2e_setting Startup CheckOnStartup)" = True ] || e2e_fail "CheckOnStartup not True"
+check_on_startup() { [ "$(e2e_setting Startup CheckOnStartup)" = True ]; }
+e2e_wait_until 5 "CheckOnStartup True" check_on_startup
 sni menu "$ITEM" | grep -qxF "  Check messages on Startup${TAB}checked" ||
     e2e_fail "the published entry is not checked: $(sni menu "$ITEM")"
 

@@ -55,8 +55,15 @@ swaymsg -t get_tree >tree-before.json
 sni call "$item" ContextMenu 900 1010 || { echo "ContextMenu failed" >&2; exit 1; }
 has_window() { swaymsg -t get_tree | grep -q '"app_id": *"Perchet"'; }
 wait_for 10 has_window || { echo "ContextMenu opened no window" >&2; exit 1; }
-sleep 0.5
+# The window as the compositor has placed it: the tree alike in two looks in a row.
 swaymsg -t get_tree >tree.json
+tree_settled() {
+    swaymsg -t get_tree >tree.next
+    cmp -s tree.next tree.json && return 0
+    mv tree.next tree.json
+    return 1
+}
+wait_for 10 tree_settled || { echo "the compositor's tree kept changing" >&2; exit 1; }
 SESSION
 runuser -u "$ACCOUNT" -- env -i PATH=/usr/bin:/bin HOME="$E2E_DIR/user" USER="$ACCOUNT" \
     XDG_RUNTIME_DIR="$E2E_DIR/wayland" XDG_CONFIG_HOME="$XDG_CONFIG_HOME" \

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "kernel_version_query.h"
+#include "scoped_variable.h"
 #include "tray_icon_shell.h"
 #include "xdg_autostart_links.h"
 
@@ -47,17 +48,12 @@ std::string Validate(const QString& path) {
 
 class AutostartTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(config.isValid());
-        saved = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    }
-    void TearDown() override { qputenv("XDG_CONFIG_HOME", saved); }
+    void SetUp() override { ASSERT_TRUE(config.isValid()); }
     QString Entry() const { return config.path() + "/autostart/Tarnwick 3.5.desktop"; }
 
     QTemporaryDir config;
+    testing::ScopedVariable configVariable{"XDG_CONFIG_HOME", config.path().toStdString()};
     QTemporaryDir home;
-    QByteArray saved;
     XdgAutostartLinks links;
 };
 

@@ -3,6 +3,7 @@
 // widget under the pointer the way the desktop delivers it, right-button pop-ups included.
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTest>
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
-namespace tarnwick::editor::testing {
+#include <vector>
+
+namespace tarnwick::testing {
 
 // Where a point of the widget lies in its window: by default its centre, or for a check box
 // or an option button its mark, which with a short caption is all of it a click can hit.
@@ -31,6 +34,23 @@ inline void Click(QWidget* widget, Qt::MouseButton button, QPoint at = {}) {
     QTest::mouseClick(widget->window()->windowHandle(), button, {}, InWindow(widget, at));
 }
 
+// A widget, the point of it the pointer goes to (the usual one when null), and the hint the
+// window's status line shows with the pointer there.
+struct HintCase {
+    QWidget* over;
+    QString hint;
+    QPoint at = {};
+};
+
+// Moves the pointer onto each widget in turn, checking the hint each time.
+inline void ExpectHints(const QLabel* status, const std::vector<HintCase>& cases) {
+    for (const HintCase& c : cases) {
+        Hover(c.over, c.at);
+        EXPECT_EQ(status->text().toStdString(), c.hint.toStdString())
+            << c.over->objectName().toStdString();
+    }
+}
+
 // Right-clicks the widget and picks the single item of the pop-up that comes up.
 inline void WhatsThisOn(QWidget* widget, QMenu* popup, QAction* item, QPoint at = {}) {
     Click(widget, Qt::RightButton, at);
@@ -40,4 +60,4 @@ inline void WhatsThisOn(QWidget* widget, QMenu* popup, QAction* item, QPoint at 
     EXPECT_FALSE(popup->isVisible());
 }
 
-}  // namespace tarnwick::editor::testing
+}  // namespace tarnwick::testing
