@@ -1,7 +1,10 @@
 #include "commands.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <regex>
 #include <tuple>
 
@@ -17,10 +20,59 @@ constexpr const char* kMonths[] = {"January",   "February", "March",    "April",
                                    "May",       "June",     "July",     "August",
                                    "September", "October",  "November", "December"};
 
+// Where a text holds a control character a terminal would act on, or text.size(). Every
+// text of every message is looked at: eight bytes at a time while none of them can start one.
+std::size_t FirstControl(const std::string& text) {
+    // U+0080..U+009F are C2 80..C2 9F in UTF-8; some terminals take these as the start of a
+    // sequence too.
+    static constexpr auto kMayStart = [] {
+        std::array<bool, 256> may{};
+        for (int c = 0; c < 0x20; ++c) may[c] = true;
+        may[0x7F] = may[0xC2] = true;
+        return may;
+    }();
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    // Whether some byte of word is below 0x20, or is 0x7F or 0xC2.
+    const auto mayStart = [](std::uint64_t word) {
+        const auto zero = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+        return ((word - kOnes * 0x20) & ~word & kHighs) | zero(word ^ (kOnes * 0x7F)) |
+               zero(word ^ (kOnes * 0xC2));
+    };
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size;) {
+        std::uint64_t word = 0;
+        if (i + sizeof word <= size) {
+            std::memcpy(&word, bytes + i, sizeof word);
+            if (!mayStart(word)) {
+                i += sizeof word;
+                continue;
+            }
+        }
+        if (kMayStart[bytes[i]] && (bytes[i] != 0xC2 || (i + 1 < size && bytes[i + 1] < 0xA0)))
+            return i;
+        ++i;
+    }
+    return size;
+}
+
+// Most texts have nothing to show otherwise: they go out as they are, with no copy.
+void PutShown(std::ostream& out, const std::string& text) {
+    if (FirstControl(text) == text.size()) {
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    } else {
+        out << ShownText(text);
+    }
+}
+
 void WriteLine(std::ostream& out, std::size_t index, const MessageRecord& message,
                const std::string& last) {
-    out << index + 1 << '\t' << ShownText(message.ToWhom) << '\t' << ShownText(message.Body) << '\t'
-        << last << '\n';
+    out << index + 1 << '\t';
+    PutShown(out, message.ToWhom);
+    out << '\t';
+    PutShown(out, message.Body);
+    out << '\t' << last << '\n';
 }
 
 // The last day of the ten years that begin on from.
@@ -81,16 +133,7 @@ std::string OneLine(const std::string& text) {
 }
 
 std::string ShownText(const std::string& text) {
-    // U+0080..U+009F are C2 80..C2 9F in UTF-8; some terminals take these as the start of a
-    // sequence too.
-    const auto control = [&](std::size_t i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        return c < 0x20 || c == 0x7F ||
-               (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0);
-    };
-    std::size_t first = 0;
-    while (first < text.size() && !control(first)) ++first;
-    if (first == text.size()) return text;
+    if (FirstControl(text) == text.size()) return text;
     const std::string line = OneLine(text);
     std::string out;
     out.reserve(line.size());
@@ -148,7 +191,7 @@ int WriteNextDates(const std::vector<MessageRecord>& messages, const Date& from,
         std::string dates;
         for (const Date& day : Occurrences(message, from, last, count)) {
             if (!dates.empty()) dates += ", ";
-            dates += std::string(kWeekdays[WeekdayNumber(day) - 1]) + " " + IsoDate(day);
+            dates.append(kWeekdays[WeekdayNumber(day) - 1], 3).append(1, ' ').append(IsoDate(day));
         }
         if (dates.empty()) dates = "never";
         // Only a check ends a suspension, so these dates hold for a user who is checked

@@ -3,12 +3,16 @@
 // running suite, in cron jobs and in status bar scripts. Exit status as grep's: 0 found,
 // 1 none, 2 trouble.
 
+#include <unistd.h>
 #include <CLI/CLI.hpp>
+
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <set>
+#include <vector>
 
 #include "commands.h"
 #include "ini_settings.h"
@@ -88,9 +92,50 @@ void AddFrom(CLI::App* command, Common& common, const std::string& names, const 
 constexpr const char* kWhoseMessages =
     "Whose personal messages (default: the stored login; empty: nobody's)";
 
-void AddLogin(CLI::App* command, Common& common, const std::string& what = kWhoseMessages) {
+void AddLogin(CLI::App* command, Common& common, const std::string& what) {
     common.loginOption = command->add_option("--login", common.login, what)->expected(0, 1);
 }
+
+// A subcommand that shows messages, with the options they all have: the day it starts on
+// (from: its names and what it is, or none where the subcommand takes its day its own way)
+// and whose messages.
+struct From {
+    const char* names;
+    const char* what;
+};
+
+CLI::App* AddShowing(CLI::App& app, Common& common, const char* name, const char* what,
+                     std::optional<From> from, const std::string& footer,
+                     const std::string& whose = kWhoseMessages) {
+    CLI::App* command = app.add_subcommand(name, what);
+    if (from) AddFrom(command, common, from->names, from->what);
+    AddLogin(command, common, whose);
+    command->footer(footer);
+    return command;
+}
+
+constexpr const char* kListFooter =
+    "time frame. json: {\"date\", \"login\", \"messages\": [{\"number\", \"addressees\", "
+    "\"text\", \"timeFrame\"}]}. waybar: one line {\"text\": the count, \"tooltip\": the "
+    "messages, \"class\": \"active\" or \"none\"}, exit status 0 either way. list reads the "
+    "file as it stands: a suspended message is not shown on any day until a check has ended "
+    "its suspension, while next, agenda, calendar and export assume a check every day, which "
+    "ends it.";
+constexpr const char* kNextFooter =
+    "the days (\"Mon 2025-03-03, ...\", or \"never\" within ten years), and for a suspended "
+    "message a note. A check every day is assumed: for a suspended message the days start "
+    "after the check that ends its suspension, which is why list does not show it before.";
+constexpr const char* kNextWhose =
+    "Only the messages a check shows this person, in the checker's order (default: every "
+    "message)";
+constexpr const char* kAgendaFooter =
+    "One line per day and message, by date, then in the checker's order. Columns, separated "
+    "by tabs: date (YYYY-MM-DD), message number, addressees, text, time frame. A check every "
+    "day is assumed, as for next.";
+constexpr const char* kCalendarFooter =
+    "A grid of the month, a * after each day on which some message is shown; beneath it one "
+    "line per message shown that month: number, addressees, text, time frame, its days of the "
+    "month. A check every day is assumed, as for next.";
 
 // A number of days, up to ten years of them.
 CLI::Option* AddDays(CLI::App* command, const std::string& name, int& days,
@@ -101,7 +146,7 @@ CLI::Option* AddDays(CLI::App* command, const std::string& name, int& days,
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Output goes through the stream alone, so it may keep a buffer of its own.
+    // Help and the like go through the stream alone, so it may keep a buffer of its own.
     std::ios::sync_with_stdio(false);
     if (const auto unknown = UnknownSubcommand(argc, argv))
         return Trouble("unknown subcommand \"" + *unknown + "\"");
@@ -122,57 +167,37 @@ int main(int argc, char** argv) {
                    "suite is there, else "
                    "the installed one)");
 
-    CLI::App* list = app.add_subcommand("list", "The messages a check shows on a date");
     Common listOptions;
-    AddFrom(list, listOptions, "--from,--date", "YYYY-MM-DD, the day");
-    AddLogin(list, listOptions);
+    CLI::App* list = AddShowing(app, listOptions, "list", "The messages a check shows on a date",
+                                From{"--from,--date", "YYYY-MM-DD, the day"},
+                                std::string(kColumns) + kListFooter);
     std::string listFormat = "text";
     list->add_option("--format", listFormat, "text, json, or waybar for a status bar")
         ->check(CLI::IsMember({"text", "json", "waybar"}))
         ->capture_default_str();
-    list->footer(std::string(kColumns) +
-                 "time frame. json: {\"date\", \"login\", \"messages\": [{\"number\", "
-                 "\"addressees\", \"text\", \"timeFrame\"}]}. waybar: one line {\"text\": the "
-                 "count, \"tooltip\": the messages, \"class\": \"active\" or \"none\"}, exit "
-                 "status 0 either way. list reads the file as it stands: a suspended message is "
-                 "not shown on any day until a check has ended its suspension, while next, "
-                 "agenda, calendar and export assume a check every day, which ends it.");
 
-    CLI::App* next = app.add_subcommand("next", "The next days on which each message is shown");
     Common nextOptions;
-    AddFrom(next, nextOptions, "--from", "YYYY-MM-DD, the first day looked at");
-    AddLogin(next, nextOptions,
-             "Only the messages a check shows this person, in the checker's order (default: "
-             "every message)");
+    CLI::App* next =
+        AddShowing(app, nextOptions, "next", "The next days on which each message is shown",
+                   From{"--from", "YYYY-MM-DD, the first day looked at"},
+                   std::string(kColumns) + kNextFooter, kNextWhose);
     int count = 5;
     AddDays(next, "--count", count, "How many days for each message");
-    next->footer(std::string(kColumns) +
-                 "the days (\"Mon 2025-03-03, ...\", or \"never\" within ten years), and for "
-                 "a suspended message a note. A check every day is assumed: for a suspended "
-                 "message the days start after the check that ends its suspension, which is "
-                 "why list does not show it before.");
 
-    CLI::App* agenda = app.add_subcommand("agenda", "What is shown, day by day, over some days");
     Common agendaOptions;
-    AddFrom(agenda, agendaOptions, "--from", "YYYY-MM-DD, the first day");
-    AddLogin(agenda, agendaOptions);
+    CLI::App* agenda =
+        AddShowing(app, agendaOptions, "agenda", "What is shown, day by day, over some days",
+                   From{"--from", "YYYY-MM-DD, the first day"}, kAgendaFooter);
     int agendaDays = 7;
     AddDays(agenda, "--days", agendaDays, "How many days");
-    agenda->footer(
-        "One line per day and message, by date, then in the checker's order. Columns, "
-        "separated by tabs: date (YYYY-MM-DD), message number, addressees, text, time frame. "
-        "A check every day is assumed, as for next.");
 
-    CLI::App* calendar = app.add_subcommand("calendar", "A month, with the days messages show");
     Common calendarOptions;
     std::string monthText;
+    CLI::App* calendar =
+        AddShowing(app, calendarOptions, "calendar", "A month, with the days messages show",
+                   std::nullopt, kCalendarFooter);
     const CLI::Option* monthOption =
         calendar->add_option("--month", monthText, "YYYY-MM (default: this month)");
-    AddLogin(calendar, calendarOptions);
-    calendar->footer(
-        "A grid of the month, a * after each day on which some message is shown; beneath it "
-        "one line per message shown that month: number, addressees, text, time frame, its "
-        "days of the month. A check every day is assumed, as for next.");
 
     CLI::App* exporter = app.add_subcommand("export", "Every message, as JSON or iCalendar");
     Common exportOptions;
@@ -277,43 +302,48 @@ int main(int argc, char** argv) {
         return options.login;
     };
 
+    DescriptorOutput standardOutput(STDOUT_FILENO);
+    std::ostream out(&standardOutput);
     int shown = 0;
     if (list->parsed()) {
         const std::string login = loginOf(listOptions);
         if (listFormat == "json") {
-            shown = WriteActiveJson(file.messages, *day, login, std::cout);
+            shown = WriteActiveJson(file.messages, *day, login, out);
         } else if (listFormat == "waybar") {
-            WriteStatusBarLine(file.messages, *day, login, std::cout);
+            WriteStatusBarLine(file.messages, *day, login, out);
             shown = 1;  // a status bar hides a module whose script fails
         } else {
-            shown = WriteActiveList(file.messages, *day, login, std::cout);
+            shown = WriteActiveList(file.messages, *day, login, out);
         }
     } else if (next->parsed()) {
         std::optional<std::string> login;
         if (nextOptions.loginOption->count() > 0) login = nextOptions.login;
-        shown = WriteNextDates(file.messages, *day, count, login, std::cout);
+        shown = WriteNextDates(file.messages, *day, count, login, out);
     } else if (agenda->parsed()) {
-        shown = WriteAgenda(file.messages, *day, agendaDays, loginOf(agendaOptions), std::cout);
+        shown = WriteAgenda(file.messages, *day, agendaDays, loginOf(agendaOptions), out);
     } else if (calendar->parsed()) {
-        shown = WriteMonth(file.messages, *day, loginOf(calendarOptions), std::cout);
+        shown = WriteMonth(file.messages, *day, loginOf(calendarOptions), out);
     } else {
         std::string error;
         std::optional<ReplacingFile> replacing =
             output.empty() ? std::nullopt : ReplacingFile::Begin(output, error);
         std::ofstream into;
+        // An export of every message is megabytes: it goes out in writes as large as ours.
+        std::vector<char> intoBuffer(std::size_t{1} << 20);
+        into.rdbuf()->pubsetbuf(intoBuffer.data(), static_cast<std::streamsize>(intoBuffer.size()));
         if (!output.empty()) {
             if (!replacing) return Trouble(error);
             into.open(replacing->Path(), std::ios::binary | std::ios::trunc);
             if (!into) return Trouble("cannot write \"" + replacing->Path() + "\"");
         }
-        std::ostream& out = replacing ? static_cast<std::ostream&>(into) : std::cout;
+        std::ostream& to = replacing ? static_cast<std::ostream&>(into) : out;
         if (format == "json") {
-            WriteJson(file.messages, out);
+            WriteJson(file.messages, to);
         } else {
             const std::time_t now = std::time(nullptr);
             std::tm utc{};
             gmtime_r(&now, &utc);
-            WriteCalendar(file.messages, *day, days, utc, out);
+            WriteCalendar(file.messages, *day, days, utc, to);
         }
         if (replacing) {
             into.close();
@@ -323,8 +353,10 @@ int main(int argc, char** argv) {
         }
         shown = 1;
     }
-    std::cout.flush();
+    out.flush();
     // A full disk or a closed pipe must not pass for a complete backup.
-    if (!std::cout) return Trouble("the output could not be written");
-    return shown > 0 ? kFound : kNone;
+    if (!out) return Trouble("the output could not be written");
+    // The process ends here: its memory goes back to the system whole, without every text of
+    // every message freed one by one first.
+    std::exit(shown > 0 ? kFound : kNone);
 }

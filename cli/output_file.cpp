@@ -107,4 +107,47 @@ bool ReplacingFile::Commit(std::string& error, const std::string& backup) {
     return true;
 }
 
+namespace {
+
+constexpr std::size_t kOutputBuffer = std::size_t{1} << 20;
+
+}  // namespace
+
+// Not cleared first: a short answer touches only the pages it writes.
+DescriptorOutput::DescriptorOutput(int fd)
+    : fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(kOutputBuffer)) {
+    setp(buffer_.get(), buffer_.get() + kOutputBuffer);
+}
+
+DescriptorOutput::~DescriptorOutput() {
+    drain();
+}
+
+bool DescriptorOutput::drain() {
+    const char* at = pbase();
+    while (at < pptr()) {
+        const ssize_t n = ::write(fd_, at, static_cast<std::size_t>(pptr() - at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            setp(buffer_.get(), buffer_.get() + kOutputBuffer);
+            return false;
+        }
+        at += n;
+    }
+    setp(buffer_.get(), buffer_.get() + kOutputBuffer);
+    return true;
+}
+
+DescriptorOutput::int_type DescriptorOutput::overflow(int_type c) {
+    if (!drain()) return traits_type::eof();
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+    return c;
+}
+
+int DescriptorOutput::sync() {
+    return drain() ? 0 : -1;
+}
+
 }  // namespace tarnwick::cli

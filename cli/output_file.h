@@ -3,8 +3,11 @@
 // which is renamed over it once it is complete and on the disk. A calendar that subscribes
 // to the target, or a program that opens it, finds the old content or the new, never half.
 
+#include <memory>
 #include <optional>
+#include <streambuf>
 #include <string>
+#include <vector>
 
 namespace tarnwick::cli {
 
@@ -32,6 +35,26 @@ class ReplacingFile {
         : target_(std::move(target)), temporary_(std::move(temporary)) {}
     std::string target_;
     std::string temporary_;
+};
+
+// A descriptor written through a buffer of 1 MiB, where a standard stream's holds 8 KiB: a
+// list of every message leaves in a few writes, not in hundreds. A write that fails fails
+// the stream.
+class DescriptorOutput : public std::streambuf {
+  public:
+    explicit DescriptorOutput(int fd);
+    DescriptorOutput(const DescriptorOutput&) = delete;
+    DescriptorOutput& operator=(const DescriptorOutput&) = delete;
+    ~DescriptorOutput() override;
+
+  protected:
+    int_type overflow(int_type c) override;
+    int sync() override;
+
+  private:
+    bool drain();
+    int fd_;
+    std::unique_ptr<char[]> buffer_;
 };
 
 }  // namespace tarnwick::cli

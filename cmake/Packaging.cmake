@@ -41,8 +41,14 @@ add_custom_command(OUTPUT ${package_changelog}
     COMMAND gzip -9nc ${package_dir}/changelog > ${package_changelog}
     DEPENDS ${package_dir}/changelog
     COMMENT "Compressing the package's changelog")
+# The command's manual page, compressed the same way.
+set(package_manual ${package_files}/tarnwick.1.gz)
+add_custom_command(OUTPUT ${package_manual}
+    COMMAND gzip -9nc ${package_dir}/tarnwick.1 > ${package_manual}
+    DEPENDS ${package_dir}/tarnwick.1
+    COMMENT "Compressing the command's manual page")
 add_custom_target(tarnwick_package_files ALL
-    DEPENDS ${package_menu_entries} ${package_icon_stamp} ${package_changelog})
+    DEPENDS ${package_menu_entries} ${package_icon_stamp} ${package_changelog} ${package_manual})
 
 set(copyright_text "Tarnwick ${PROJECT_VERSION}: a reminder suite for a desktop that several people share.\n\n")
 string(APPEND copyright_text "Copyright (C) 2026 the Tarnwick developers.\n")
@@ -58,6 +64,7 @@ install(DIRECTORY ${package_files}/hicolor/ DESTINATION /usr/share/icons/hicolor
         COMPONENT system EXCLUDE_FROM_ALL)
 install(FILES ${package_changelog} ${package_files}/copyright
         DESTINATION /usr/share/doc/tarnwick COMPONENT system EXCLUDE_FROM_ALL)
+install(FILES ${package_manual} DESTINATION /usr/share/man/man1 COMPONENT system EXCLUDE_FROM_ALL)
 install(FILES ${package_dir}/lintian-overrides DESTINATION /usr/share/lintian/overrides
         RENAME tarnwick COMPONENT system EXCLUDE_FROM_ALL)
 # The programs find the message file in their home by its bare name; the link leads there

@@ -15,6 +15,8 @@ case $data in /*) ;; *) data=$HOME/.local/share ;; esac
 applications=$data/applications
 icons=$data/icons/hicolor
 bin=$HOME/.local/bin
+# man finds the pages of a PATH folder's programs beside it, in ../share/man.
+manual=$HOME/.local/share/man/man1
 build=${TARNWICK_BUILD_DIR:-$root/build}
 
 [ "${TARNWICK_SKIP_DEPS:-0}" = 1 ] || "$root/scripts/install-deps.sh"
@@ -36,7 +38,7 @@ written=$(mktemp /tmp/tarnwick-written.XXXXXX)
 trap 'rm -f "$folders_before" "$written"' EXIT
 list_folders() {
     local top up
-    for top in "$home" "$applications" "$icons" "$bin"; do
+    for top in "$home" "$applications" "$icons" "$bin" "$manual"; do
         [ -d "$top" ] && find "$top" -type d
         # And those above it, which the install makes when they are missing.
         up=$top
@@ -84,6 +86,11 @@ else
         *) echo "The command tarnwick is in $bin, on your PATH from your next login" ;;
     esac
 fi
+
+# Its manual page, where man looks for the programs of that folder.
+mkdir -p "$manual"
+gzip -9nc "$root/packaging/tarnwick.1" >"$manual/tarnwick.1.gz"
+printf 'file\t%s\n' "$manual/tarnwick.1.gz" >>"$written"
 
 list_folders | comm -13 "$folders_before" - | sed 's/^/folder\t/' >>"$written"
 # Kept with what earlier installs wrote, so that a file only an older version installed is

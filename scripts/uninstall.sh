@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Removes the per-account install that scripts/run-suite.sh made: the programs, the three menu
-# entries, the icon, the tarnwick command's link and the autostart entry if it starts this
-# copy. The messages (Tarnwick.Rec) and the settings stay unless --purge is given. Prints what
-# it removed and what it kept. The system-wide package is removed with apt instead.
+# entries, the icon, the tarnwick command's link and manual page, and the autostart entry if it
+# starts this copy. The messages (Tarnwick.Rec) and the settings stay unless --purge is given.
+# Prints what it removed and what it kept. The system-wide package is removed with apt instead.
 #   uninstall.sh [--purge]
 set -euo pipefail
 purge=0

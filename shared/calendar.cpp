@@ -32,17 +32,6 @@ std::string TwelveHourTime(const DateTime& when, bool upperMarker) {
 
 }  // namespace
 
-bool IsLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12) return 0;
-    if (month == 2 && IsLeapYear(year)) return 29;
-    return kDays[month - 1];
-}
-
 int YearFromTwoDigits(int yy) {
     return 2000 + yy;
 }

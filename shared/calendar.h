@@ -23,9 +23,18 @@ struct DateTime {
     int second = 0;
 };
 
-bool IsLeapYear(int year);
-int DaysInMonth(int year, int month);  // 0 when month is outside 1..12
-int YearFromTwoDigits(int yy);         // 0..99 -> 2000..2099
+// Inline: the schedule's search asks for them in every month of every message.
+inline bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+// 0 when month is outside 1..12.
+inline int DaysInMonth(int year, int month) {
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 0;
+    if (month == 2 && IsLeapYear(year)) return 29;
+    return kDays[month - 1];
+}
+int YearFromTwoDigits(int yy);  // 0..99 -> 2000..2099
 
 // The date as a stored "mm/dd/yy" text of it reads back: the same month and day in
 // 2000..2099. Every stored and resolved date lies in those years, so a clock outside them

@@ -1,5 +1,6 @@
 #include "occurrences.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "activity.h"
@@ -71,23 +72,6 @@ enum : unsigned {
 
 }  // namespace
 
-int Part::Resolve(int t) const {
-    switch (kind) {
-        case Kind::Fixed:
-            return digits;
-        case Kind::Wild:
-            return t;
-        case Kind::WildDigit:
-            // "*5": 05 while today's part is not past it, else today's tens before the 5.
-            return digits >= t ? digits : (t / 10) * 10 + digits;
-        case Kind::DigitWild:
-            return digits >= t ? digits : digits + t % 10;
-        case Kind::Never:
-            break;
-    }
-    return -1;
-}
-
 Date NextDay(const Date& date) {
     Date next = date;
     if (next.day < DaysInMonth(next.year, next.month)) {
@@ -123,23 +107,37 @@ Schedule::Schedule(const MessageRecord& message) {
     weekdayPeriod_ |= weekdayPeriod_ << 28;
 }
 
-std::uint32_t Schedule::DayMask(unsigned flags, int dimStart, int dimEnd) const {
-    const unsigned key =
-        flags | static_cast<unsigned>(dimStart - 28) << 3 | static_cast<unsigned>(dimEnd - 28) << 5;
-    const std::uint64_t bit = std::uint64_t{1} << (key % 64);
-    if (known_[key / 64] & bit) return masks_[key];
-    std::uint32_t mask = 0;
+void Schedule::ResolveDays() const {
+    // Each day goes under the shortest month length its resolved day fits, and a month holds
+    // what the shorter ones hold.
+    std::array<std::uint32_t, 4> startFrom{}, endFrom{};
+    const auto shortest = [](int resolved) {
+        return static_cast<std::size_t>(std::max(0, resolved - 28));
+    };
     for (int d = 1; d <= 31; ++d) {
         const int s = start_.day.Resolve(d);
         const int e = end_.day.Resolve(d);
-        if (s < 1 || s > dimStart || e < 1 || e > dimEnd) continue;
-        if ((flags & kStartNotAfter) && s > d) continue;
-        if ((flags & kEndNotBefore) && d > e) continue;
-        if ((flags & kEndBefore) && e >= d) continue;
-        mask |= 1u << (d - 1);
+        const std::uint32_t bit = 1u << (d - 1);
+        if (s >= 1 && s <= 31) startFrom[shortest(s)] |= bit;
+        if (e >= 1 && e <= 31) endFrom[shortest(e)] |= bit;
+        if (s > d) days_.startAfter |= bit;
+        if (e < d) days_.endBefore |= bit;
     }
-    known_[key / 64] |= bit;
-    masks_[key] = mask;
+    std::uint32_t start = 0, end = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        days_.startFits[i] = start |= startFrom[i];
+        days_.endFits[i] = end |= endFrom[i];
+    }
+    daysResolved_ = true;
+}
+
+std::uint32_t Schedule::DayMask(unsigned flags, int dimStart, int dimEnd) const {
+    if (!daysResolved_) ResolveDays();
+    std::uint32_t mask = days_.startFits[static_cast<std::size_t>(dimStart - 28)] &
+                         days_.endFits[static_cast<std::size_t>(dimEnd - 28)];
+    if (flags & kStartNotAfter) mask &= ~days_.startAfter;
+    if (flags & kEndNotBefore) mask &= ~days_.endBefore;
+    if (flags & kEndBefore) mask &= days_.endBefore;
     return mask;
 }
 

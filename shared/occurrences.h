@@ -41,7 +41,23 @@ class Schedule {
         int digits = 0;  // Fixed: the value; WildDigit: the ones digit; DigitWild: the tens
         // The part's value resolved against today's value t of the same part, or -1 when the
         // resolved text is not two digits.
-        int Resolve(int t) const;
+        int Resolve(int t) const {
+            switch (kind) {
+                case Kind::Fixed:
+                    return digits;
+                case Kind::Wild:
+                    return t;
+                case Kind::WildDigit:
+                    // "*5": 05 while today's part is not past it, else today's tens before
+                    // the 5.
+                    return digits >= t ? digits : (t / 10) * 10 + digits;
+                case Kind::DigitWild:
+                    return digits >= t ? digits : digits + t % 10;
+                case Kind::Never:
+                    break;
+            }
+            return -1;
+        }
     };
     struct Pattern {
         Part year, month, day;
@@ -60,9 +76,17 @@ class Schedule {
     bool suspended_ = false;
     Pattern start_, end_;
     std::uint64_t weekdayPeriod_ = 0;  // bit i: weekday i % 7 allowed
-    // Worked out when first asked: a frame that is found at once needs one or two.
-    mutable std::array<std::uint32_t, 128> masks_;
-    mutable std::array<std::uint64_t, 2> known_{};
+    // What DayMask puts together, worked out for every day 1..31 when it is first asked (bit
+    // d - 1 for day d): which days resolve the start to a day 1..dim, and the end, for each
+    // month length dim 28..31; on which the start resolves after the day; on which the end
+    // resolves before it.
+    struct DayParts {
+        std::array<std::uint32_t, 4> startFits{}, endFits{};
+        std::uint32_t startAfter = 0, endBefore = 0;
+    };
+    void ResolveDays() const;
+    mutable DayParts days_;
+    mutable bool daysResolved_ = false;
 };
 
 // The same as Schedule(message).Days(first, last, limit).

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -101,13 +102,18 @@ const std::array<Utf8Form, 256>& Cp1252Forms() {
 // a time. A field of a slot's length is converted in one pass into a buffer on the stack and
 // then copied once into a string of its exact size, which keeps a full file's texts as small
 // in memory as they are on disk.
-std::string Cp1252ToUtf8(const std::uint8_t* bytes, std::size_t length) {
+std::size_t AsciiPrefix(const std::uint8_t* bytes, std::size_t length) {
     std::size_t ascii = 0;
     for (std::uint64_t word = 0; ascii + sizeof word <= length; ascii += sizeof word) {
         std::memcpy(&word, bytes + ascii, sizeof word);
         if (word & 0x8080808080808080ull) break;
     }
     while (ascii < length && bytes[ascii] < 0x80) ++ascii;
+    return ascii;
+}
+
+std::string Cp1252ToUtf8(const std::uint8_t* bytes, std::size_t length) {
+    const std::size_t ascii = AsciiPrefix(bytes, length);
     if (ascii == length) return std::string(reinterpret_cast<const char*>(bytes), length);
 
     const std::array<Utf8Form, 256>& forms = Cp1252Forms();
@@ -172,8 +178,18 @@ void PutText(std::uint8_t* at, const std::string& utf8) {
     std::memcpy(at + 2, bytes.data(), bytes.size());
 }
 
-std::string GetText(const std::uint8_t* at) {
-    return Cp1252ToUtf8(at + 2, std::min<std::size_t>(GetUInt16(at), kMaxText));
+// A field read into its place in a record: a plain ASCII one, as most are, without a string
+// made on the way.
+void AssignCp1252(std::string& field, const std::uint8_t* bytes, std::size_t length) {
+    if (AsciiPrefix(bytes, length) == length) {
+        field.assign(reinterpret_cast<const char*>(bytes), length);
+    } else {
+        field = Cp1252ToUtf8(bytes, length);
+    }
+}
+
+void GetText(const std::uint8_t* at, std::string& field) {
+    AssignCp1252(field, at + 2, std::min<std::size_t>(GetUInt16(at), kMaxText));
 }
 
 void PutFixed(std::uint8_t* at, const std::string& utf8) {
@@ -182,8 +198,8 @@ void PutFixed(std::uint8_t* at, const std::string& utf8) {
     std::memcpy(at, bytes.data(), 8);
 }
 
-std::string GetFixed(const std::uint8_t* at) {
-    return Cp1252ToUtf8(at, 8);
+void GetFixed(const std::uint8_t* at, std::string& field) {
+    AssignCp1252(field, at, 8);
 }
 
 // Field numbers of the block, in their stored order.
@@ -319,12 +335,12 @@ MessageRecord DecodeBlock(const std::vector<std::uint8_t>& bytes) {
 
 void DecodeWholeBlock(const std::uint8_t* block, MessageRecord& record) {
     const auto slot = [block](int field) { return block + (field - 1) * RecordLength; };
-    record.Body = GetText(slot(kBody));
-    record.ToWhom = GetText(slot(kToWhom));
-    record.StartTime = GetFixed(slot(kStartTime));
-    record.EndTime = GetFixed(slot(kEndTime));
-    record.StartDate = GetFixed(slot(kStartDate));
-    record.EndDate = GetFixed(slot(kEndDate));
+    GetText(slot(kBody), record.Body);
+    GetText(slot(kToWhom), record.ToWhom);
+    GetFixed(slot(kStartTime), record.StartTime);
+    GetFixed(slot(kEndTime), record.EndTime);
+    GetFixed(slot(kStartDate), record.StartDate);
+    GetFixed(slot(kEndDate), record.EndDate);
     record.SuspendCount = *slot(kSuspendCount);
     for (int i = 1; i <= 5; ++i) record.Checkmarks[i] = *slot(kCheckmarks + i - 1);
     for (int i = 1; i <= 8; ++i) {
@@ -528,8 +544,10 @@ RecordStatus MessageDatabase::readBlocks(int first, int count,
     // sit in the processor's cache while it is decoded.
     constexpr int kBlocksPerRead = 64;
     if (count <= 0) return RecordStatus::Ok;
-    std::vector<std::uint8_t> run(static_cast<std::size_t>(std::min(count, kBlocksPerRead)) *
-                                  BlockLength);
+    // Not cleared first: every byte is read into, or filled below.
+    const std::size_t runLength =
+        static_cast<std::size_t>(std::min(count, kBlocksPerRead)) * BlockLength;
+    const auto run = std::make_unique_for_overwrite<std::uint8_t[]>(runLength);
     for (int k = first; k < first + count;) {
         const int blocks = std::min(kBlocksPerRead, first + count - k);
         const std::size_t want = static_cast<std::size_t>(blocks) * BlockLength;
@@ -539,7 +557,7 @@ RecordStatus MessageDatabase::readBlocks(int first, int count,
         std::size_t whole = 0;
         std::size_t got = 0;
         for (;;) {
-            const ssize_t n = ReadAt(fd_, run.data() + whole, want - whole,
+            const ssize_t n = ReadAt(fd_, run.get() + whole, want - whole,
                                      BlockOffset(k) + static_cast<off_t>(whole));
             if (n < 0) {
                 const int failed = k + static_cast<int>(whole / BlockLength);
@@ -553,9 +571,9 @@ RecordStatus MessageDatabase::readBlocks(int first, int count,
             whole += read / BlockLength * BlockLength;
         }
         // Blocks a short file leaves out read as zeros, as a single block's read gives them.
-        std::fill(run.begin() + static_cast<std::ptrdiff_t>(got), run.end(), std::uint8_t{0});
+        std::fill(run.get() + got, run.get() + want, std::uint8_t{0});
         for (int i = 0; i < blocks; ++i) {
-            use(k + i, run.data() + static_cast<std::size_t>(i) * BlockLength);
+            use(k + i, run.get() + static_cast<std::size_t>(i) * BlockLength);
         }
         k += blocks;
     }

@@ -1,11 +1,13 @@
 // A check over a file whose messages are all inactive today: open, read and test every
 // message, as a run of the checker does, with the machine's own clock. Its floor reads the
-// same bytes with one positioned read per block. Target: within 1.3 times the floor.
+// same blocks with positioned reads of 64 blocks each, the checker's own calls, and looks at
+// nothing in them. Target: within 1.3 times the floor.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -52,13 +54,19 @@ void Check(const std::string& path) {
 }
 
 void ReadEveryBlock(const std::string& path, int n) {
+    constexpr int kBlocksPerRead = 64;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    std::vector<char> block(BlockLength);
-    for (int k = 1; k <= n; ++k) {
-        if (::pread(fd, block.data(), block.size(), static_cast<off_t>(k) * BlockLength) <= 0) {
+    // Not cleared first: the reads fill it.
+    const auto run = std::make_unique_for_overwrite<char[]>(
+        static_cast<std::size_t>(kBlocksPerRead) * BlockLength);
+    for (int k = 1; k <= n; k += kBlocksPerRead) {
+        const auto want =
+            static_cast<std::size_t>(std::min(kBlocksPerRead, n + 1 - k)) * BlockLength;
+        if (::pread(fd, run.get(), want, static_cast<off_t>(k) * BlockLength) !=
+            static_cast<ssize_t>(want)) {
             throw std::runtime_error("short file");
         }
-        benchmark::DoNotOptimize(block.data());
+        benchmark::DoNotOptimize(run.get());
     }
     ::close(fd);
 }

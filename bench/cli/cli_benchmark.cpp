@@ -212,10 +212,14 @@ void Paired(benchmark::State& state, double target, const std::function<double()
 #define TARNWICK_CLI_BENCHMARK(name, n) \
     BENCHMARK(name)->Arg(n)->MinTime(3)->UseManualTime()->Unit(benchmark::kMillisecond)
 
-void BM_NextBesideRemind(benchmark::State& state) {
-    const Files& files = SampleFiles(static_cast<int>(state.range(0)));
+// next and the other tool over the same messages.
+void NextBesideRemind(benchmark::State& state, double target, const Files& files) {
     Paired(
-        state, 1.0, [&] { return Next(files); }, [&] { return Remind(files); });
+        state, target, [&] { return Next(files); }, [&] { return Remind(files); });
+}
+
+void BM_NextBesideRemind(benchmark::State& state) {
+    NextBesideRemind(state, 1.0, SampleFiles(static_cast<int>(state.range(0))));
 }
 TARNWICK_CLI_BENCHMARK(BM_NextBesideRemind, 32767);
 
@@ -229,9 +233,7 @@ void BM_NextBesideReading(benchmark::State& state) {
 TARNWICK_CLI_BENCHMARK(BM_NextBesideReading, 32767);
 
 void BM_NextNeverAgainBesideRemind(benchmark::State& state) {
-    const Files& files = NeverAgainFiles(static_cast<int>(state.range(0)));
-    Paired(
-        state, 2.0, [&] { return Next(files); }, [&] { return Remind(files); });
+    NextBesideRemind(state, 2.0, NeverAgainFiles(static_cast<int>(state.range(0))));
 }
 TARNWICK_CLI_BENCHMARK(BM_NextNeverAgainBesideRemind, 10000);
 

@@ -7,6 +7,7 @@ import fcntl
 import hashlib
 import json
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -19,6 +20,8 @@ from dateutil import rrule
 
 CLI = os.environ["TARNWICK_CLI"]
 WRITER = os.environ["CLI_FIXTURE_WRITER"]
+MANUAL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging",
+                      "tarnwick.1")
 
 SUN, MON, TUE, WED, THU, FRI, SAT, ANY = range(1, 9)
 
@@ -610,6 +613,29 @@ class ConventionsTest(unittest.TestCase):
                 self.assertEqual(result.returncode, 0)
                 for word in words:
                     self.assertIn(word, result.stdout)
+        home.close()
+
+    def test_the_manual_page_tells_every_subcommand_and_option(self):
+        """What --help lists has its place in the manual page, so that the page cannot fall
+        behind the program."""
+        with open(MANUAL) as f:
+            page = f.read().replace("\\-", "-")
+        home = Home([])
+        top = home.run("--help").stdout
+        general, subcommands = top.split("Subcommands:")
+        names = re.findall(r"^  (\w+) ", subcommands, re.M)
+        self.assertIn("import", names)
+        for option in set(re.findall(r"--[a-z]+", general)):
+            self.assertIn(option, page.split(".SH SUBCOMMANDS")[0])
+        for name in names:
+            with self.subTest(name):
+                self.assertTrue(".SS " + name + "\n" in page, "no section for " + name)
+                after = page.split(".SS " + name + "\n")[1]
+                section = re.split(r"^\.S[SH] ", after, flags=re.M)[0]
+                options = set(re.findall(r"--[a-z]+", home.run(name, "--help").stdout))
+                self.assertIn("--format" if name in ("export", "import") else "--login", options)
+                for option in options - {"--help"}:
+                    self.assertIn(option, section)
         home.close()
 
     def test_a_link_to_the_program_finds_its_home(self):
