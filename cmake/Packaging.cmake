@@ -42,10 +42,11 @@ add_custom_command(OUTPUT ${package_changelog}
     DEPENDS ${package_dir}/changelog
     COMMENT "Compressing the package's changelog")
 # The command's manual page, compressed the same way.
+configure_file(${package_dir}/tarnwick.1.in ${package_files}/tarnwick.1 @ONLY)
 set(package_manual ${package_files}/tarnwick.1.gz)
 add_custom_command(OUTPUT ${package_manual}
-    COMMAND gzip -9nc ${package_dir}/tarnwick.1 > ${package_manual}
-    DEPENDS ${package_dir}/tarnwick.1
+    COMMAND gzip -9nc ${package_files}/tarnwick.1 > ${package_manual}
+    DEPENDS ${package_files}/tarnwick.1
     COMMENT "Compressing the command's manual page")
 add_custom_target(tarnwick_package_files ALL
     DEPENDS ${package_menu_entries} ${package_icon_stamp} ${package_changelog} ${package_manual})

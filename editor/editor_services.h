@@ -7,12 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "clock.h"
-#include "dialogs.h"
-#include "files.h"
-#include "launcher.h"
+#include "program_services.h"
 #include "record_file.h"
-#include "settings_store.h"
 
 namespace tarnwick::editor {
 
@@ -26,13 +22,7 @@ struct ToolCommand {
 // Calendar menu then stays hidden.
 using DateTimeToolFinder = std::function<std::optional<ToolCommand>()>;
 
-struct EditorServices {
-    Dialogs& dialogs;
-    SettingsStore& settings;
-    Clock& clock;
-    FileSystem& files;
-    Launcher& launcher;
-    InstanceGuard& instanceGuard;
+struct EditorServices : ProgramServices {
     DateTimeToolFinder findDateTimeTool;
     MessageDatabase& database;
 };

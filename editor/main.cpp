@@ -4,17 +4,13 @@
 
 #include "desktop_folders.h"
 #include "editor_services.h"
-#include "lock_file_instance_guard.h"
 #include "main_window.h"
-#include "process_launcher.h"
+#include "message_file_desktop.h"
 #include "program_directory.h"
 #include "qt_dialogs.h"
-#include "qt_settings_store.h"
 #include "record_file.h"
 #include "sdl_sound_device.h"
 #include "suite_application.h"
-#include "suite_file_system.h"
-#include "system_clock.h"
 #include "termination_signals.h"
 
 namespace {
@@ -50,12 +46,7 @@ int main(int argc, char** argv) {
     // The boxes sound their alerts, as a desktop's boxes do.
     SdlSoundDevice sound;
     QtDialogs dialogs(&sound);
-    QtSettingsStore settings;
-    SystemClock clock;
-    SuiteFileSystem files;
-    ProcessLauncher launcher;
-    // One editor per message file, whichever session starts it.
-    LockFileInstanceGuard instanceGuard(GuardScope::MessageFile, &dialogs);
+    MessageFileDesktop desktop(dialogs);
     MessageDatabase database;
     const editor::DateTimeToolFinder findDateTimeTool = []() -> std::optional<editor::ToolCommand> {
         std::optional<DateTimeTool> tool = FindDateTimeSettingsTool();
@@ -63,8 +54,7 @@ int main(int argc, char** argv) {
         return editor::ToolCommand{tool->program, tool->arguments};
     };
 
-    editor::Main window(
-        {dialogs, settings, clock, files, launcher, instanceGuard, findDateTimeTool, database});
+    editor::Main window({desktop.Services(), findDateTimeTool, database});
     switch (window.Load()) {
         case editor::LoadResult::AlreadyRunning:
         case editor::LoadResult::NotRecovered:

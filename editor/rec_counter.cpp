@@ -93,14 +93,18 @@ void RecCounter::Unload() {
 }
 
 void RecCounter::counter(int recnum) {
+    // The caption and the bar are only seen when the window is painted, and each new value
+    // costs them a layout or a style query and the accessibility layer an event: they are set
+    // for the frames shown, right before the window is painted.
+    if (!pacer_.Due()) return;
     Label1->setText(QStringLiteral("Processing ") + QString::number(recnum) +
                     QStringLiteral(" Records"));
-    // A bar repaints itself at once each time its value moves it on by a pixel; here it is
-    // painted with the rest of the window, once a frame.
+    // A bar repaints itself at once when its value moves it on by a pixel; here it is painted
+    // with the rest of the window.
     bar->setUpdatesEnabled(false);
     bar->setValue(recnum);
     bar->setUpdatesEnabled(true);
-    if (pacer_.Due()) Refresh();
+    Refresh();
 }
 
 bool FramePacer::Due() {

@@ -34,8 +34,8 @@ class RecCounter : public QWidget {
     // Closes the window for good; the only way it goes away.
     void Unload();
 
-    // 'Processing 7 Records', with the bar at 7, for every record; what the user sees is
-    // repainted once a screen frame.
+    // 'Processing 7 Records', with the bar at 7, for the record at hand; the window is
+    // repainted with them once a screen frame, and between frames they are left as last shown.
     void counter(int recnum);
 
     QLabel* Label1 = nullptr;

@@ -7,17 +7,13 @@
 #include <QLocale>
 #include <QStandardPaths>
 
-#include "lock_file_instance_guard.h"
+#include "message_file_desktop.h"
 #include "print_form.h"
-#include "process_launcher.h"
+#include "printer_module.h"
 #include "program_directory.h"
 #include "qt_dialogs.h"
-#include "qt_print_target.h"
-#include "qt_settings_store.h"
 #include "record_file.h"
 #include "suite_application.h"
-#include "suite_file_system.h"
-#include "system_clock.h"
 #include "title_date.h"
 
 namespace {
@@ -42,27 +38,24 @@ int main(int, char** argv) {
     EnterProgramDirectory();
 
     QtDialogs dialogs;
-    QtSettingsStore settings;
-    SystemClock clock;
-    SuiteFileSystem files;
-    ProcessLauncher launcher;
-    // One printing program per message file, whichever session starts it.
-    LockFileInstanceGuard instanceGuard(GuardScope::MessageFile, &dialogs);
+    MessageFileDesktop desktop(dialogs);
     MessageDatabase database;
     // Copies kept without a printer are named by the minute the run started.
-    const DateTime now = clock.Now();
+    const DateTime now = desktop.clock.Now();
     const QString stamp =
         QDateTime(QDate(now.date.year, now.date.month, now.date.day), QTime(now.hour, now.minute))
             .toString("yyyy-MM-dd HH-mm");
-    QtPrintTarget target(PdfFolder(files.CurrentDirectory()), stamp.toStdString());
+    print::DeferredPrintTarget target(
+        (QCoreApplication::applicationDirPath() + QLatin1Char('/') + print::kPrinterModuleFile)
+            .toStdString(),
+        PdfFolder(desktop.files.CurrentDirectory()), stamp.toStdString());
 
     const auto shortDate = [](const Date& date) {
         return print::TitleDate(QLocale::system(), QDate(date.year, date.month, date.day));
     };
     const auto endProgram = [](int code) { QCoreApplication::exit(code); };
 
-    print::Main form({dialogs, settings, clock, files, launcher, instanceGuard, database, target,
-                      shortDate, endProgram});
+    print::Main form({desktop.Services(), database, target, shortDate, endProgram});
     if (form.Load() != print::LoadResult::Shown) return 0;
     return app.exec();
 }

@@ -21,8 +21,8 @@
 #include "catalogue.h"
 #include "control_help.h"
 #include "geometry.h"
+#include "print_face.h"
 #include "program_files.h"
-#include "qt_printer_device.h"
 #include "settings.h"
 #include "suite_program.h"
 

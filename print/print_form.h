@@ -17,6 +17,7 @@
 #include "print_font_dialog.h"
 #include "print_run.h"
 #include "printer_device.h"
+#include "program_services.h"
 #include "record_file.h"
 #include "settings_store.h"
 #include "tarnwick/version.h"
@@ -43,13 +44,7 @@ inline constexpr const char* kTooManyCopies =
 inline constexpr int kFormWidthTwips = 4320;
 inline constexpr int kClientHeightTwips = 5700;
 
-struct PrintServices {
-    Dialogs& dialogs;
-    SettingsStore& settings;
-    Clock& clock;
-    FileSystem& files;
-    Launcher& launcher;
-    InstanceGuard& instanceGuard;
+struct PrintServices : ProgramServices {
     MessageDatabase& database;
     PrintTarget& target;
     // Today in the desktop's short date form, for the page title.

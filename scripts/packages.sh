@@ -1,5 +1,5 @@
 # Debian 12 packages, by what they are for. Sourced by the set-up scripts.
-BUILD_PACKAGES="cmake g++ ninja-build pkg-config qt6-base-dev qt6-svg-dev libxcb1-dev libsdl2-mixer-dev libgtest-dev libcli11-dev nlohmann-json3-dev libcups2-dev"
+BUILD_PACKAGES="cmake g++ ninja-build pkg-config qt6-base-dev qt6-svg-dev libxcb1-dev libsdl2-mixer-dev libgtest-dev libcli11-dev nlohmann-json3-dev libcups2-dev libfontconfig-dev"
 # What making the Debian package needs beyond the build: cpack finds the programs' library
 # dependencies with dpkg-shlibdeps, and the programs among the files with file.
 PACKAGE_PACKAGES="dpkg-dev file"

@@ -89,7 +89,7 @@ fi
 
 # Its manual page, where man looks for the programs of that folder.
 mkdir -p "$manual"
-gzip -9nc "$root/packaging/tarnwick.1" >"$manual/tarnwick.1.gz"
+cp "$build/package-files/tarnwick.1.gz" "$manual/tarnwick.1.gz"
 printf 'file\t%s\n' "$manual/tarnwick.1.gz" >>"$written"
 
 list_folders | comm -13 "$folders_before" - | sed 's/^/folder\t/' >>"$written"

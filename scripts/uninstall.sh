@@ -56,15 +56,16 @@ while IFS=$'\t' read -r kind path; do
     esac
 done <"$manifest"
 
-# The tray program's "Load Tarnwick on Startup" entry, when it starts this copy.
-autostart="$config/autostart/Tarnwick 3.5.desktop"
-if [ -f "$autostart" ]; then
+# The tray program's "Load Tarnwick on Startup" entry, when it starts this copy. The entry is
+# named after the release that wrote it, so any release's entry is looked at.
+for autostart in "$config/autostart/Tarnwick "*.desktop; do
+    [ -f "$autostart" ] || continue
     if grep -qxF "Path=$home" "$autostart"; then
         rm -f "$autostart" && removed "$autostart"
     else
         kept "$autostart" "it starts another copy"
     fi
-fi
+done
 
 # Second-copy locks left in the home directory belong to no one once no program runs.
 for lock in "$home"/.tarnwick-*.lock; do

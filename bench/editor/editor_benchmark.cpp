@@ -77,12 +77,8 @@ struct Desktop {
 struct Editor {
     explicit Editor(const std::string& path)
         : database(path),
-          window(editor::EditorServices{desktop.dialogs,
-                                        desktop.settings,
-                                        desktop.clock,
-                                        desktop.files,
-                                        desktop.launcher,
-                                        desktop.guard,
+          window(editor::EditorServices{{desktop.dialogs, desktop.settings, desktop.clock,
+                                         desktop.files, desktop.launcher, desktop.guard},
                                         {},
                                         database}) {}
     Desktop desktop;

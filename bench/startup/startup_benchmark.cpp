@@ -2,8 +2,9 @@
 //
 // First window: from starting each program to its first window on the screen (the editor's
 // and the printing program's main window, the checker's box for a previewed message, the help
-// viewer's window, the about box's backdrop), over a file of 1,000 messages. Floor: a bare Qt
-// application that shows one label in the same font. Target: within 1.3 times.
+// viewer's window, the about box's backdrop, the tray program's icon in the notification
+// area), over a file of 1,000 messages. Floor: a bare Qt application that shows one label in
+// the same font, on the same desktop. Target: within 1.3 times.
 //
 // Whole check: from starting the checker to its end, over 32,767 messages of which none is
 // active, with the stored login and the shipped end sound (silence). Floor: a Qt application
@@ -85,6 +86,10 @@ struct Start {
     std::vector<std::string> command;
     const char* title;  // the window waited for; empty: the first one
     const char* font;   // the family the window's text is in; empty: the desktop's default
+    // The tray program's window is its icon, which lives in a notification area: it runs, and
+    // its floor beside it, on a desktop with one, and the first window of its own mapped
+    // anywhere is waited for.
+    bool inTray = false;
 };
 
 const std::vector<Start>& Starts() {
@@ -99,12 +104,12 @@ const std::vector<Start>& Starts() {
         {"printing", {kPrintFile}, "", "Times New Roman"},
         {"help", {kHelpFile}, TARNWICK_DISPLAY_NAME " Help", ""},
         {"about box", {kAnimatedAboutFile}, "", "Times New Roman"},
+        {"tray icon", {kTrayFile}, "", "", true},
     };
     return starts;
 }
 
 void BM_FirstWindow(benchmark::State& state) {
-    static XServer server;
     static Home home(1000);
     const Start& start = Starts().at(static_cast<std::size_t>(state.range(0)));
     state.SetLabel(start.name);
@@ -112,16 +117,21 @@ void BM_FirstWindow(benchmark::State& state) {
     const Program floor = home.Run({ONE_LABEL_WINDOW, start.font, start.title});
     PairedTiming timing(1.3);
     Guarded(state, [&] {
+        static XServer bare;
+        static XServer withTray(Desktop::TrayHost);
+        const auto seconds = [&](const Program& program) {
+            return start.inTray ? SecondsToOwnWindow(withTray, program)
+                                : SecondsToWindow(bare, program, start.title);
+        };
         for (auto _ : state) {
             timing.Iterate(
-                state, [&] { return SecondsToWindow(server, ours, start.title); },
-                [&] { return SecondsToWindow(server, floor, start.title); });
+                state, [&] { return seconds(ours); }, [&] { return seconds(floor); });
         }
         timing.Report(state);
     });
 }
 BENCHMARK(BM_FirstWindow)
-    ->DenseRange(0, 4)
+    ->DenseRange(0, 5)
     ->Iterations(15)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

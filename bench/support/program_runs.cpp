@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
 
@@ -81,6 +82,77 @@ void End(pid_t pid) {
     }
 }
 
+// Another connection to the server, to watch it. A server just started on a display another
+// one has only now given up may refuse the first connection.
+xcb_connection_t* Connect(const std::string& display) {
+    for (int attempt = 0;; ++attempt) {
+        xcb_connection_t* x = xcb_connect(display.c_str(), nullptr);
+        const int error = xcb_connection_has_error(x);
+        if (!error) return x;
+        xcb_disconnect(x);
+        if (attempt == 100) {
+            throw std::runtime_error("no X connection to " + display + ": error " +
+                                     std::to_string(error));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+xcb_window_t Root(xcb_connection_t* x) {
+    return xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+}
+
+void Watch(xcb_connection_t* x, xcb_window_t window, uint32_t mask) {
+    xcb_request_check(x, xcb_change_window_attributes_checked(x, window, XCB_CW_EVENT_MASK, &mask));
+}
+
+xcb_atom_t Atom(xcb_connection_t* x, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        x, xcb_intern_atom(x, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
+// The process id a window's owner wrote on it, 0 when none.
+uint32_t WindowProcess(xcb_connection_t* x, xcb_window_t window, xcb_atom_t pidAtom) {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        x, xcb_get_property(x, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+    uint32_t pid = 0;
+    if (reply && xcb_get_property_value_length(reply) == 4) {
+        std::memcpy(&pid, xcb_get_property_value(reply), 4);
+    }
+    std::free(reply);
+    return pid;
+}
+
+bool Mapped(xcb_connection_t* x, xcb_window_t window) {
+    xcb_get_window_attributes_reply_t* reply =
+        xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, window), nullptr);
+    const bool mapped = reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
+    std::free(reply);
+    return mapped;
+}
+
+// Hands each event of the server to seen until it returns true or ten seconds have passed;
+// false on the timeout.
+template <typename Seen>
+bool Await(xcb_connection_t* x, Clock::time_point start, Seen seen) {
+    const int fd = xcb_get_file_descriptor(x);
+    while (Since(start) < 10) {
+        xcb_generic_event_t* event = xcb_poll_for_event(x);
+        if (!event) {
+            pollfd ready{fd, POLLIN, 0};
+            poll(&ready, 1, 10);
+            continue;
+        }
+        const bool done = seen(*event);
+        std::free(event);
+        if (done) return true;
+    }
+    return false;
+}
+
 std::string WindowTitle(xcb_connection_t* x, xcb_window_t window) {
     const xcb_get_property_cookie_t cookie =
         xcb_get_property(x, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256);
@@ -94,7 +166,7 @@ std::string WindowTitle(xcb_connection_t* x, xcb_window_t window) {
 
 }  // namespace
 
-XServer::XServer() {
+XServer::XServer(Desktop desktop) {
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("no pipe");
     std::vector<std::string> command = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
@@ -118,49 +190,90 @@ XServer::XServer() {
     close(fds[0]);
     if (failed || number.empty()) throw std::runtime_error("Xvfb did not start");
     display_ = ":" + number;
+    if (desktop == Desktop::TrayHost) {
+        // Settings of its own, so that none of the user's can take the notification area away.
+        char folder[] = "/tmp/tarnwick-bench-wm.XXXXXX";
+        if (!mkdtemp(folder)) throw std::runtime_error("no folder for the window manager");
+        settings_ = folder;
+        windowManager_ = Start({{"/usr/bin/icewm"}, settings_, {"ICEWM_PRIVCFG=" + settings_}},
+                               {"DISPLAY=" + display_});
+        xcb_connection_t* x = Connect(display_);
+        const xcb_atom_t tray = Atom(x, "_NET_SYSTEM_TRAY_S0");
+        const auto start = Clock::now();
+        bool hosted = false;
+        while (!hosted && Since(start) < 10) {
+            xcb_get_selection_owner_reply_t* owner =
+                xcb_get_selection_owner_reply(x, xcb_get_selection_owner(x, tray), nullptr);
+            hosted = owner && owner->owner != XCB_WINDOW_NONE;
+            std::free(owner);
+            if (!hosted) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        xcb_disconnect(x);
+        if (!hosted) throw std::runtime_error("the window manager shows no notification area");
+    }
 }
 
 XServer::~XServer() {
+    if (windowManager_ > 0) End(windowManager_);
     if (pid_ > 0) End(pid_);
+    if (!settings_.empty()) std::filesystem::remove_all(settings_);
 }
 
 double SecondsToWindow(const XServer& server, const Program& program, const std::string& title) {
-    // A server just started on a display another one has only now given up may refuse the
-    // first connection.
-    xcb_connection_t* x = nullptr;
-    for (int attempt = 0;; ++attempt) {
-        x = xcb_connect(server.Display().c_str(), nullptr);
-        const int error = xcb_connection_has_error(x);
-        if (!error) break;
-        xcb_disconnect(x);
-        if (attempt == 100) {
-            throw std::runtime_error("no X connection to " + server.Display() + ": error " +
-                                     std::to_string(error));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_request_check(x, xcb_change_window_attributes_checked(x, root, XCB_CW_EVENT_MASK, &mask));
+    xcb_connection_t* x = Connect(server.Display());
+    Watch(x, Root(x), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
 
     const auto start = Clock::now();
     const pid_t pid = Start(program, {"DISPLAY=" + server.Display()});
     double seconds = -1;
-    const int fd = xcb_get_file_descriptor(x);
-    while (seconds < 0 && Since(start) < 10) {
-        xcb_generic_event_t* event = xcb_poll_for_event(x);
-        if (!event) {
-            pollfd ready{fd, POLLIN, 0};
-            poll(&ready, 1, 10);
-            continue;
+    Await(x, start, [&](const xcb_generic_event_t& event) {
+        if ((event.response_type & 0x7f) != XCB_MAP_NOTIFY) return false;
+        const auto& map = reinterpret_cast<const xcb_map_notify_event_t&>(event);
+        const double at = Since(start);
+        if (title.empty() || WindowTitle(x, map.window) == title) seconds = at;
+        return seconds >= 0;
+    });
+    End(pid);
+    xcb_disconnect(x);
+    if (seconds < 0) throw std::runtime_error("no window from " + program.command[0]);
+    return seconds;
+}
+
+double SecondsToOwnWindow(const XServer& server, const Program& program) {
+    xcb_connection_t* x = Connect(server.Display());
+    // Every window made at the top is watched from its making on, wherever it goes: a window
+    // manager puts a top-level one into its frame and a tray icon into the notification area,
+    // and the root hears of neither being mapped there.
+    Watch(x, Root(x), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+    const xcb_atom_t pidAtom = Atom(x, "_NET_WM_PID");
+
+    const auto start = Clock::now();
+    const pid_t pid = Start(program, {"DISPLAY=" + server.Display()});
+    const auto own = [&](xcb_window_t window) {
+        return WindowProcess(x, window, pidAtom) == static_cast<uint32_t>(pid);
+    };
+    double seconds = -1;
+    Await(x, start, [&](const xcb_generic_event_t& event) {
+        const double at = Since(start);
+        switch (event.response_type & 0x7f) {
+            case XCB_CREATE_NOTIFY: {
+                const xcb_window_t window =
+                    reinterpret_cast<const xcb_create_notify_event_t&>(event).window;
+                Watch(x, window, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+                // Mapped before it was watched: then it is on the screen already.
+                if (Mapped(x, window) && own(window)) seconds = Since(start);
+                break;
+            }
+            case XCB_MAP_NOTIFY:
+                if (own(reinterpret_cast<const xcb_map_notify_event_t&>(event).window)) {
+                    seconds = at;
+                }
+                break;
+            default:
+                break;
         }
-        if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
-            const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
-            const double at = Since(start);
-            if (title.empty() || WindowTitle(x, map->window) == title) seconds = at;
-        }
-        std::free(event);
-    }
+        return seconds >= 0;
+    });
     End(pid);
     xcb_disconnect(x);
     if (seconds < 0) throw std::runtime_error("no window from " + program.command[0]);

@@ -10,9 +10,17 @@
 
 namespace tarnwick::bench {
 
+// What runs on the server beside the programs timed.
+enum class Desktop {
+    Bare,      // nothing: a window is on the screen once it is mapped
+    TrayHost,  // a window manager with a notification area (icewm), its own settings
+};
+
 class XServer {
   public:
-    XServer();  // starts Xvfb on a free display; throws when it cannot
+    // Starts Xvfb on a free display, and the window manager when asked, waiting until its
+    // notification area has taken the tray selection; throws when either cannot start.
+    explicit XServer(Desktop desktop = Desktop::Bare);
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
@@ -20,7 +28,9 @@ class XServer {
 
   private:
     pid_t pid_ = -1;
+    pid_t windowManager_ = -1;
     std::string display_;
+    std::string settings_;  // the window manager's own settings folder
 };
 
 struct Program {
@@ -33,6 +43,12 @@ struct Program {
 // the first one titled title when it is not empty. The program is then told to end (SIGTERM)
 // and waited for, untimed. Throws when no such window comes within ten seconds.
 double SecondsToWindow(const XServer& server, const Program& program, const std::string& title);
+
+// Seconds from starting the program to the first window of its own (one that carries its
+// process id) mapped anywhere: at the top or inside another program's window, as a tray icon
+// is inside the notification area's. The program is then told to end and waited for,
+// untimed. Throws when no such window comes within ten seconds.
+double SecondsToOwnWindow(const XServer& server, const Program& program);
 
 // Seconds from starting the program to its end; throws unless it ends by itself with status 0
 // within a minute.

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace tarnwick {
@@ -85,6 +87,30 @@ QString FittingTheScreen(const QString& text, const QFontMetrics& metrics) {
 QString OneLine(const std::string& text) {
     return QString::fromStdString(text).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
 }
+
+// Where the desktop names no icon theme, Qt looks for a box's icon and its buttons' icons in
+// "hicolor", which holds programs' icons and never a box's, and reads the whole index of its
+// hundreds of folders to find that out: most of the wait for a program's first box. The box
+// shows the style's own pictures in the end, and they are taken at once while this lives.
+class StylePicturesOnly {
+  public:
+    StylePicturesOnly() : bare_(QIcon::themeName() == QLatin1String("hicolor")) {
+        if (!bare_) return;
+        searched_ = QIcon::themeSearchPaths();
+        // An empty list would stand for the desktop's folders: a folder of the program's own
+        // resources that does not exist holds no theme.
+        QIcon::setThemeSearchPaths({QStringLiteral(":/no-icon-themes")});
+    }
+    ~StylePicturesOnly() {
+        if (bare_) QIcon::setThemeSearchPaths(searched_);
+    }
+    StylePicturesOnly(const StylePicturesOnly&) = delete;
+    StylePicturesOnly& operator=(const StylePicturesOnly&) = delete;
+
+  private:
+    bool bare_;
+    QStringList searched_;
+};
 
 // What a box of each icon code shows and sounds. A box without an icon still beeps, as a
 // desktop's plain box does: that beep is what the checker's "Default Beep" choice promises
@@ -181,6 +207,7 @@ int AnswerFor(QMessageBox::StandardButton button) {
 QPixmap BoxIconPicture(int code) {
     // Taken from a box itself, so it is the picture of the style and theme the boxes use.
     QMessageBox shown;
+    const StylePicturesOnly pictures;
     shown.setIcon(BoxIconFor(box::IconOf(code)).picture);
     return shown.iconPixmap();
 }
@@ -192,6 +219,7 @@ int QtDialogs::MessageBox(const std::string& text, int code, const std::string& 
     const BoxIcon& icon = BoxIconFor(box::IconOf(code));
 
     SuiteMessageBox dialog(buttons != box::YesNo);
+    std::optional<StylePicturesOnly> pictures(std::in_place);
     dialog.setWindowTitle(QString::fromStdString(title));
     dialog.setTextFormat(Qt::PlainText);
     dialog.setText(FittingTheScreen(Breakable(text, dialog.fontMetrics()), dialog.fontMetrics()));
@@ -230,6 +258,7 @@ int QtDialogs::MessageBox(const std::string& text, int code, const std::string& 
         if (alerts_) QTimer::singleShot(0, &dialog, [this, alert] { alerts_->PlayAlert(alert); });
     };
 
+    pictures.reset();
     dialog.exec();
     QAbstractButton* clicked = dialog.clickedButton();
     const int answer = AnswerFor(clicked ? dialog.standardButton(clicked) : dismissAs);

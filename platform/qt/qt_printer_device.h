@@ -12,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "print_face.h"
 #include "printer_device.h"
 
 namespace tarnwick {
@@ -28,10 +29,6 @@ class DocumentSink {
     // page is out as soon as it is ended (a file).
     virtual bool PageIsJob() const = 0;
 };
-
-// Faces the printout may ask for that are seldom installed, with the free faces of the same
-// widths that stand in for them.
-QFont PrintFace(const DeviceFont& font);
 
 class QtPrinterDevice : public PrinterDevice {
   public:

@@ -21,7 +21,7 @@ from dateutil import rrule
 CLI = os.environ["TARNWICK_CLI"]
 WRITER = os.environ["CLI_FIXTURE_WRITER"]
 MANUAL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging",
-                      "tarnwick.1")
+                      "tarnwick.1.in")
 
 SUN, MON, TUE, WED, THU, FRI, SAT, ANY = range(1, 9)
 

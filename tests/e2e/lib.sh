@@ -316,6 +316,7 @@ e2e_wait_exit() {
 }
 
 e2e_running() { kill -0 "$1" 2>/dev/null; }
+e2e_ended() { ! e2e_running "$1"; }
 
 e2e_dialog_log() { cat "$TARNWICK_DIALOG_LOG"; }
 
@@ -365,7 +366,16 @@ e2e_setting() {
 }
 
 e2e_finish() {
-    local p
+    local p wrappers=()
+    # A program started at a moved time is ended itself, and its time wrapper then ends on its
+    # own: a wrapper killed first leaves its semaphore in /dev/shm, and a later wrapper given
+    # the same process id cannot start.
+    for p in "${E2E_PIDS[@]}"; do
+        [ "$(ps -o comm= -p "$p" 2>/dev/null)" = faketime ] || continue
+        pkill -P "$p" 2>/dev/null
+        wrappers+=("$p")
+    done
+    for p in "${wrappers[@]}"; do e2e_poll 5 e2e_ended "$p"; done
     for p in "${E2E_PIDS[@]}"; do kill "$p" 2>/dev/null; done
     for p in "${E2E_SERVER_PIDS[@]}"; do kill "$p" 2>/dev/null; done
     wait 2>/dev/null

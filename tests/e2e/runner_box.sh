@@ -24,4 +24,14 @@ e2e_screenshot notice "$box" >/dev/null
 e2e_key "$box" Return
 e2e_wait_exit "$E2E_PID" 10
 [ "$(cat "$E2E_OUT")" = 1 ] || e2e_fail "OK should answer 1, got '$(cat "$E2E_OUT")'"
+# A program still running when the test ends, started at a moved time, leaves nothing behind:
+# a semaphore its time wrapper left in /dev/shm would keep a later wrapper that is given the
+# same process id from starting at all.
+e2e_start --faketime "2025-03-07 10:00:00" "$TARNWICK_BOX_PROBE" 8 3
+wrapper=$E2E_PID
+e2e_wait_window '^Tarnwick$' >/dev/null || exit 1
+semaphore=/dev/shm/sem.faketime_sem_$wrapper
+[ -e "$semaphore" ] || e2e_fail "the time wrapper holds no semaphore at $semaphore"
+e2e_finish
+[ -e "$semaphore" ] && { echo "runner_box: $semaphore was left behind" >&2; exit 1; }
 echo "runner_box: passed"

@@ -144,8 +144,10 @@ class EditorTest : public ::testing::Test {
     // Opens the editor on the file and waits until its window is active.
     void Start() {
         database = std::make_unique<MessageDatabase>(path);
-        window = std::make_unique<Main>(EditorServices{dialogs, settings, clock, files, launcher,
-                                                       guard, [this] { return tool; }, *database});
+        window = std::make_unique<Main>(
+            EditorServices{{dialogs, settings, clock, files, launcher, guard},
+                           [this] { return tool; },
+                           *database});
         ASSERT_EQ(window->Load(), LoadResult::Shown);
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));

@@ -169,7 +169,7 @@ TEST(PrintLauncherTest, FindsThePrintingProgramInTheHomeDirectory) {
     FakeInstanceGuard guard;
     MessageDatabase database(home.filePath("Tarnwick.Rec").toStdString());
     {
-        Main window({dialogs, settings, clock, files, launcher, guard, nullptr, database});
+        Main window({{dialogs, settings, clock, files, launcher, guard}, nullptr, database});
         ASSERT_EQ(window.Load(), LoadResult::Shown);
         window.Menus().MenuPrint->trigger();
         EXPECT_EQ(dialogs.boxes.size(), 1u);

@@ -78,7 +78,7 @@ TEST_F(MainWindowTest, ASecondCopyEndsWritingNothing) {
     guard.alreadyRunning = true;
     database = std::make_unique<MessageDatabase>(path);
     window = std::make_unique<Main>(
-        EditorServices{dialogs, settings, clock, files, launcher, guard, nullptr, *database});
+        EditorServices{{dialogs, settings, clock, files, launcher, guard}, nullptr, *database});
     EXPECT_EQ(window->Load(), LoadResult::AlreadyRunning);
     EXPECT_TRUE(settings.writes.empty());
     EXPECT_FALSE(window->isVisible());
@@ -335,8 +335,8 @@ TEST_F(MainWindowTest, ADamagedCountIsRecoveredOnlyWhenTheUserSaysSo) {
             dialogs.boxes.clear();
             dialogs.answers = {answer};
             database = std::make_unique<MessageDatabase>(path);
-            window = std::make_unique<Main>(EditorServices{dialogs, settings, clock, files,
-                                                           launcher, guard, nullptr, *database});
+            window = std::make_unique<Main>(EditorServices{
+                {dialogs, settings, clock, files, launcher, guard}, nullptr, *database});
             const LoadResult loaded = window->Load();
             ASSERT_EQ(dialogs.boxes.size(), 1u);
             const std::string& text = dialogs.boxes[0].text;
@@ -439,7 +439,7 @@ TEST_F(MainWindowTest, ADatabaseThatCannotBeOpenedIsReportedAndNothingShows) {
     path = dir.filePath("gone/Tarnwick.Rec").toStdString();  // in a folder that is not there
     database = std::make_unique<MessageDatabase>(path);
     window = std::make_unique<Main>(
-        EditorServices{dialogs, settings, clock, files, launcher, guard, nullptr, *database});
+        EditorServices{{dialogs, settings, clock, files, launcher, guard}, nullptr, *database});
     EXPECT_EQ(window->Load(), LoadResult::DatabaseFailed);
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_NE(dialogs.boxes[0].text.find("cannot be opened"), std::string::npos);

@@ -79,7 +79,7 @@ class MsgOptionsTest : public ::testing::Test {
     RecordingLauncher launcher;
     FakeInstanceGuard guard;
     MessageDatabase database{"unused.rec"};
-    EditorServices services{dialogs, settings, clock, files, launcher, guard, nullptr, database};
+    EditorServices services{{dialogs, settings, clock, files, launcher, guard}, nullptr, database};
     std::unique_ptr<AnsweredOptions> options;
 
   private:

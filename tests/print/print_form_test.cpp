@@ -50,7 +50,9 @@ class PrintFormTest : public ::testing::Test {
     Main* Open() {
         database = std::make_unique<MessageDatabase>(path);
         form = std::make_unique<Main>(
-            PrintServices{dialogs, settings, clock, files, launcher, guard, *database, target,
+            PrintServices{{dialogs, settings, clock, files, launcher, guard},
+                          *database,
+                          target,
                           [](const Date&) { return std::string("12/21/26"); },
                           [this](int code) { exitCodes.push_back(code); }});
         loadResult = form->Load();

@@ -1,0 +1,44 @@
+#include "printer_module.h"
+
+#include <dlfcn.h>
+
+#include <stdexcept>
+#include <utility>
+
+namespace tarnwick::print {
+
+DeferredPrintTarget::DeferredPrintTarget(std::string module, std::string pdfFolder,
+                                         std::string stamp)
+    : module_(std::move(module)), pdfFolder_(std::move(pdfFolder)), stamp_(std::move(stamp)) {}
+
+DeferredPrintTarget::~DeferredPrintTarget() {
+    // The target's code is the module's: it goes before the module does.
+    target_.reset();
+    if (handle_) dlclose(handle_);
+}
+
+PrinterChoice DeferredPrintTarget::Prepare() {
+    if (!target_) {
+        if (!handle_) handle_ = dlopen(module_.c_str(), RTLD_NOW | RTLD_LOCAL);
+        void* make = handle_ ? dlsym(handle_, kMakePrintTarget) : nullptr;
+        if (!make) {
+            // A broken install: the run is refused as by a printer that takes no jobs.
+            const char* error = dlerror();
+            return {PrinterReadiness::Unavailable, module_, error ? error : "cannot be loaded"};
+        }
+        target_.reset(
+            reinterpret_cast<MakePrintTargetFunction>(make)(pdfFolder_.c_str(), stamp_.c_str()));
+    }
+    return target_->Prepare();
+}
+
+PrinterDevice& DeferredPrintTarget::Device() {
+    if (!target_) throw std::logic_error("the printer's device is asked for before Prepare");
+    return target_->Device();
+}
+
+std::vector<std::string> DeferredPrintTarget::WrittenFiles() const {
+    return target_ ? target_->WrittenFiles() : std::vector<std::string>{};
+}
+
+}  // namespace tarnwick::print
