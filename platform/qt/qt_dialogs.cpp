@@ -1,6 +1,7 @@
 #include "qt_dialogs.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -31,21 +32,36 @@ void LogLine(const QString& line) {
 
 // A box wraps its text at spaces only, and a run of letters wider than the box (a long web
 // address, a message typed without spaces) ran off its edge, cut. Such a run is broken onto
-// further lines where it reaches the width a box keeps its text within.
+// further lines where it reaches the width a box keeps its text within. Each run is measured
+// whole first: nearly all fit, and measuring one letter more at a time shapes every run over
+// and over before the box can open.
 QString Breakable(const std::string& text, const QFontMetrics& metrics) {
     constexpr int kWidestLine = 480;  // pixels; a box's text is kept well inside this
     const QString in = QString::fromStdString(text);
     QString out;
-    QString run;  // the letters since the last space or line feed
-    for (const QChar c : in) {
-        if (c.isSpace()) {
-            run.clear();
-        } else if (metrics.horizontalAdvance(run + c) > kWidestLine) {
-            out += QLatin1Char('\n');
-            run.clear();
+    out.reserve(in.size());
+    for (qsizetype at = 0; at < in.size();) {
+        if (in[at].isSpace()) {
+            out += in[at++];
+            continue;
         }
-        if (!c.isSpace()) run += c;
-        out += c;
+        qsizetype end = at;
+        while (end < in.size() && !in[end].isSpace()) ++end;
+        const QStringView word = QStringView(in).mid(at, end - at);
+        at = end;
+        if (metrics.horizontalAdvance(word.toString()) <= kWidestLine) {
+            out += word;
+            continue;
+        }
+        QString run;  // the letters since the last break
+        for (const QChar c : word) {
+            if (metrics.horizontalAdvance(run + c) > kWidestLine) {
+                out += QLatin1Char('\n');
+                run.clear();
+            }
+            run += c;
+            out += c;
+        }
     }
     return out;
 }
@@ -107,9 +123,30 @@ class StylePicturesOnly {
     StylePicturesOnly(const StylePicturesOnly&) = delete;
     StylePicturesOnly& operator=(const StylePicturesOnly&) = delete;
 
+    // Whether the style's pictures are the ones taken.
+    bool Bare() const { return bare_; }
+
   private:
     bool bare_;
     QStringList searched_;
+};
+
+// The style's pictures are PNG files inside Qt, which reads them itself. To find that out the
+// image reader first loads every image plugin installed (and the libraries they bring) and asks
+// each whether it knows the file, several milliseconds before the box can open. While this
+// lives, and only where the style's pictures are taken (no plugin then has a picture to give),
+// no plugin is found: the pictures are read at once, as they are added to the box.
+class ImagePluginsAside {
+  public:
+    ImagePluginsAside() : paths_(QCoreApplication::libraryPaths()) {
+        QCoreApplication::setLibraryPaths({});
+    }
+    ~ImagePluginsAside() { QCoreApplication::setLibraryPaths(paths_); }
+    ImagePluginsAside(const ImagePluginsAside&) = delete;
+    ImagePluginsAside& operator=(const ImagePluginsAside&) = delete;
+
+  private:
+    QStringList paths_;
 };
 
 // What a box of each icon code shows and sounds. A box without an icon still beeps, as a
@@ -208,6 +245,8 @@ QPixmap BoxIconPicture(int code) {
     // Taken from a box itself, so it is the picture of the style and theme the boxes use.
     QMessageBox shown;
     const StylePicturesOnly pictures;
+    std::optional<ImagePluginsAside> plugins;
+    if (pictures.Bare()) plugins.emplace();
     shown.setIcon(BoxIconFor(box::IconOf(code)).picture);
     return shown.iconPixmap();
 }
@@ -220,6 +259,8 @@ int QtDialogs::MessageBox(const std::string& text, int code, const std::string& 
 
     SuiteMessageBox dialog(buttons != box::YesNo);
     std::optional<StylePicturesOnly> pictures(std::in_place);
+    std::optional<ImagePluginsAside> plugins;
+    if (pictures->Bare()) plugins.emplace();
     dialog.setWindowTitle(QString::fromStdString(title));
     dialog.setTextFormat(Qt::PlainText);
     dialog.setText(FittingTheScreen(Breakable(text, dialog.fontMetrics()), dialog.fontMetrics()));
@@ -254,12 +295,17 @@ int QtDialogs::MessageBox(const std::string& text, int code, const std::string& 
         LogLine(QStringLiteral("BOX\t%1\t%2\t%3")
                     .arg(OneLine(title), QString::number(code), OneLine(text)));
         // Sounded once the box is on the screen: the first sound of a run starts the sound
-        // device, which the box need not wait for.
-        if (alerts_) QTimer::singleShot(0, &dialog, [this, alert] { alerts_->PlayAlert(alert); });
+        // device, which the box need not wait for. The plugins come back then too: finding
+        // them again reads each one's description, which the box need not wait for either.
+        QTimer::singleShot(0, &dialog, [this, alert, &plugins] {
+            plugins.reset();
+            if (alerts_) alerts_->PlayAlert(alert);
+        });
     };
 
     pictures.reset();
     dialog.exec();
+    plugins.reset();
     QAbstractButton* clicked = dialog.clickedButton();
     const int answer = AnswerFor(clicked ? dialog.standardButton(clicked) : dismissAs);
     LogLine(QStringLiteral("ANSWER\t%1").arg(answer));
