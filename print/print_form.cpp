@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include "catalogue.h"
 #include "control_help.h"
@@ -141,9 +142,8 @@ void Main::CreateControls() {
         const BoxLayout& item = kBoxes[i - 1];
         check[i] = new QCheckBox(item.caption, central);
         check[i]->setObjectName(QString("check%1").arg(i));
-        // As wide as the caption: the box answers clicks on its caption, not beyond it.
-        check[i]->setGeometry(Px(240), Px(item.top),
-                              std::min(check[i]->sizeHint().width(), Px(item.width)), Px(255));
+        // Narrowed to its caption once the window is up (FitBoxesToCaptions).
+        check[i]->setGeometry(Px(240), Px(item.top), Px(item.width), Px(255));
         connect(check[i], &QCheckBox::clicked, this, [this, i] { check_Click(i); });
     }
 
@@ -232,7 +232,15 @@ LoadResult Main::Load() {
     show();
     raise();
     activateWindow();
+    QTimer::singleShot(0, this, &Main::FitBoxesToCaptions);
     return LoadResult::Shown;
+}
+
+void Main::FitBoxesToCaptions() {
+    for (int i = 1; i <= 7; ++i) {
+        check[i]->resize(std::min(check[i]->sizeHint().width(), Px(kBoxes[i - 1].width)),
+                         check[i]->height());
+    }
 }
 
 void Main::Centre() {

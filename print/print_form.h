@@ -117,6 +117,10 @@ class Main : public QMainWindow {
     void EndProgram(int code);
     // Centres the window by its outer frame, once the window manager has said how big it is.
     void Centre();
+    // Each box as wide as its caption, so that the mouse beyond the caption is over the form
+    // (its hint, its What's This). Measuring the captions is the first use of the form's font,
+    // which the window need not wait for: it is done once the window is shown.
+    void FitBoxesToCaptions();
 
     PrintServices services_;
     MessageDatabase& db_;

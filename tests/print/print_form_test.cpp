@@ -56,6 +56,8 @@ class PrintFormTest : public ::testing::Test {
                           [](const Date&) { return std::string("12/21/26"); },
                           [this](int code) { exitCodes.push_back(code); }});
         loadResult = form->Load();
+        // What the form leaves until it is shown runs before the user can reach it.
+        QCoreApplication::processEvents();
         return loadResult == LoadResult::Shown ? form.get() : nullptr;
     }
 
@@ -125,6 +127,19 @@ TEST_F(PrintFormTest, OpensWithEveryBoxClearOneCopyAndPrintDisabled) {
         QPushButton* button = form->buttons[i];
         const QString caption = button->text().remove(QChar('&'));
         EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(caption) + 4) << i;
+    }
+}
+
+// A box ends with its caption: the mouse just past the caption is over the form, with the
+// form's hint and no What's This of the box.
+TEST_F(PrintFormTest, EachBoxEndsWithItsCaption) {
+    ASSERT_TRUE(Open());
+    for (int i = 1; i <= 7; ++i) {
+        QCheckBox* box = form->check[i];
+        const QPoint onCaption(box->x() + 4, box->y() + 8);
+        const QPoint pastCaption(box->x() + box->sizeHint().width() + 6, box->y() + 8);
+        EXPECT_EQ(form->centralWidget()->childAt(onCaption), box) << i;
+        EXPECT_NE(form->centralWidget()->childAt(pastCaption), box) << i;
     }
 }
 
