@@ -105,8 +105,11 @@ LoadResult Perchet::Load() {
         ShowCatalogMessage(dialogs, catalogue::kAlreadyRunning);
         return LoadResult::AlreadyRunning;
     }
-    // The suite learns its home directory here: the tray program runs from it.
-    WriteText(settings, keys::AppDirectory, services_.files.CurrentDirectory());
+    // The suite learns its home directory here: the tray program runs from it. The settings
+    // file is rewritten only when the home has moved: a rewrite costs two syncs to the disk
+    // before the icon can go up.
+    const std::string home = services_.files.CurrentDirectory();
+    if (ReadText(settings, keys::AppDirectory) != home) WriteText(settings, keys::AppDirectory, home);
 
     const OsVersionInfo version = services_.version.GetVersionEx();
     if (version.dwPlatformId == platform_id::NtFamily) {

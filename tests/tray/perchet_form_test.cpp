@@ -91,6 +91,20 @@ TEST_F(StartUp, StoredChoicesSetTheCheckMarks) {
     EXPECT_EQ(launcher.started[0].style, WindowStyle::Normal);
 }
 
+TEST_F(StartUp, TheHomeDirectoryIsWrittenOnlyWhenItMoved) {
+    for (const bool moved : {true, false}) {
+        SCOPED_TRACE(moved);
+        Store(keys::AppDirectory, moved ? "/where/it/was" : files.currentDirectory);
+        settings.writes.clear();
+        Start();
+        EXPECT_EQ(Setting(keys::AppDirectory), files.currentDirectory);
+        const auto homeWrites = std::count(settings.writes.begin(), settings.writes.end(),
+                                           std::pair<std::string, std::string>{
+                                               keys::AppDirectory.section, keys::AppDirectory.key});
+        EXPECT_EQ(homeWrites, moved ? 1 : 0);
+    }
+}
+
 TEST_F(StartUp, TheSystemVersionDecidesWhetherTheProgramRuns) {
     struct Case {
         std::uint32_t platform, major, minor;
