@@ -109,7 +109,8 @@ LoadResult Perchet::Load() {
     // file is rewritten only when the home has moved: a rewrite costs two syncs to the disk
     // before the icon can go up.
     const std::string home = services_.files.CurrentDirectory();
-    if (ReadText(settings, keys::AppDirectory) != home) WriteText(settings, keys::AppDirectory, home);
+    if (ReadText(settings, keys::AppDirectory) != home)
+        WriteText(settings, keys::AppDirectory, home);
 
     const OsVersionInfo version = services_.version.GetVersionEx();
     if (version.dwPlatformId == platform_id::NtFamily) {
