@@ -226,7 +226,11 @@ LoadResult Main::Load() {
     }
 
     Centre();
-    for (int i = 1; i <= 100; ++i) copies->addItem(QString::number(i));
+    // In one insertion: item by item, each of the hundred told the list and its views anew.
+    QStringList counts;
+    counts.reserve(100);
+    for (int i = 1; i <= 100; ++i) counts.append(QString::number(i));
+    copies->addItems(counts);
     copies->setCurrentIndex(0);
     loaded_ = true;
     show();
