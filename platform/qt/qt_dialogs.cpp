@@ -135,18 +135,32 @@ class StylePicturesOnly {
 // image reader first loads every image plugin installed (and the libraries they bring) and asks
 // each whether it knows the file, several milliseconds before the box can open. While this
 // lives, and only where the style's pictures are taken (no plugin then has a picture to give),
-// no plugin is found: the pictures are read at once, as they are added to the box.
+// no plugin is found: the pictures are read at once, as they are added to the box. A box
+// opened while another's plugins are still aside (from a timer in the first moment of its
+// loop) shares the setting aside, and the paths come back when the last of them lets go.
 class ImagePluginsAside {
   public:
-    ImagePluginsAside() : paths_(QCoreApplication::libraryPaths()) {
-        QCoreApplication::setLibraryPaths({});
+    ImagePluginsAside() {
+        if (Holders()++ == 0) {
+            Kept() = QCoreApplication::libraryPaths();
+            QCoreApplication::setLibraryPaths({});
+        }
     }
-    ~ImagePluginsAside() { QCoreApplication::setLibraryPaths(paths_); }
+    ~ImagePluginsAside() {
+        if (--Holders() == 0) QCoreApplication::setLibraryPaths(Kept());
+    }
     ImagePluginsAside(const ImagePluginsAside&) = delete;
     ImagePluginsAside& operator=(const ImagePluginsAside&) = delete;
 
   private:
-    QStringList paths_;
+    static int& Holders() {
+        static int holders = 0;
+        return holders;
+    }
+    static QStringList& Kept() {
+        static QStringList kept;
+        return kept;
+    }
 };
 
 // What a box of each icon code shows and sounds. A box without an icon still beeps, as a

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,6 +131,29 @@ TEST_F(QtDialogsTest, TextIsPlainWithItsLineFeedsAndEnterTakesTheFirstButton) {
         });
         EXPECT_EQ(dialogs.MessageBox(text, code, "Some Title"), firstAnswer);
     }
+}
+
+// Where a box takes the style's own pictures it builds them with no image plugin to be found.
+// Everything the program shows later needs the plugins back, also when a second box opened
+// (from a timer) while the first was still coming up.
+TEST_F(QtDialogsTest, ImagePluginsAreBackAfterABoxAndABoxOpenedAsItCameUp) {
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeName(QStringLiteral("hicolor"));
+    const QStringList paths = QCoreApplication::libraryPaths();
+    ASSERT_FALSE(paths.isEmpty());
+    QtDialogs dialogs;
+    int inner = 0;
+    QTimer::singleShot(0, [&] {
+        WhenModalShows(
+            [](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click(); });
+        inner = dialogs.MessageBox("Second", 48, "Tarnwick");
+        WhenModalShows(
+            [](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click(); });
+    });
+    EXPECT_EQ(dialogs.MessageBox("First", 64, "Tarnwick"), 1);
+    EXPECT_EQ(inner, 1);
+    EXPECT_EQ(QCoreApplication::libraryPaths(), paths);
+    QIcon::setThemeName(theme);
 }
 
 // A word wider than the box (a long web address, a text typed without spaces) must neither
