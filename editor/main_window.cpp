@@ -66,7 +66,9 @@ Main::Main(EditorServices services, QWidget* parent)
     setFixedSize(QSize(kOuterWidth, kOuterHeight) - kNominalFrame);
 }
 
-Main::~Main() = default;
+Main::~Main() {
+    delete recCounter_;
+}
 
 void Main::Build() {
     if (form_) return;
@@ -237,7 +239,10 @@ void Main::FitOuterSize() {
 }
 
 RecCounter* Main::LoadProgress(const QString& caption, int messageCount) {
-    if (!recCounter_) recCounter_ = new RecCounter(this);
+    // Kept above the main window once that is up. Before, it stands alone: tied to a main
+    // window not yet on the screen, it would have the window system make that window and its
+    // parts ahead of time, each a window of its own.
+    if (!recCounter_) recCounter_ = new RecCounter(loaded_ ? this : nullptr);
     recCounter_->Label1->setText(caption);
     recCounter_->Load(messageCount);
     return recCounter_;
