@@ -21,16 +21,18 @@ void BackgroundRead::Run(int count) {
     // Let go before anyone is told: no program keeps the file locked while a box about it
     // waits for the user, and a check started meanwhile would wait with it.
     db_.EndBatch();
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        done_ = true;
-    }
-    ended_.notify_all();
+    done_.store(true, std::memory_order_release);
 }
 
+// Slept in short steps, not waited for until a time on the clock: a program run under a
+// shifted clock (as the tests run it) would otherwise wait for the wrong time.
 bool BackgroundRead::WaitFor(std::chrono::milliseconds timeout) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return ended_.wait_for(lock, timeout, [this] { return done_; });
+    constexpr std::chrono::milliseconds kStep{1};
+    for (std::chrono::milliseconds slept{0}; slept < timeout; slept += kStep) {
+        if (done_.load(std::memory_order_acquire)) return true;
+        std::this_thread::sleep_for(kStep);
+    }
+    return done_.load(std::memory_order_acquire);
 }
 
 RecordStatus BackgroundRead::Join() {

@@ -8,8 +8,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 #include "record_file.h"
@@ -39,10 +37,8 @@ class BackgroundRead {
 
     MessageDatabase& db_;
     std::atomic<int> reached_{0};
+    std::atomic<bool> done_{false};
     RecordStatus status_ = RecordStatus::Ok;  // written by the thread, read after the join
-    std::mutex mutex_;
-    std::condition_variable ended_;
-    bool done_ = false;  // under mutex_
     std::thread thread_;
 };
 
