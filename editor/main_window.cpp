@@ -19,6 +19,9 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <chrono>
+
+#include "background_read.h"
 #include "calendar.h"
 #include "catalogue.h"
 #include "editor_text.h"
@@ -61,6 +64,14 @@ Main::Main(EditorServices services, QWidget* parent)
     setObjectName("Main");
     setWindowTitle("Tarnwick - Editor");
     setFixedSize(QSize(kOuterWidth, kOuterHeight) - kNominalFrame);
+}
+
+Main::~Main() {
+    delete recCounter_;
+}
+
+void Main::Build() {
+    if (form_) return;
     CreateMenus();
     CreateControls();
     CreateStatusBar();
@@ -70,8 +81,6 @@ Main::Main(EditorServices services, QWidget* parent)
         services_.dialogs, db_,
         [this](int recnum, SearchField field) { return SelectHit(recnum, field); });
 }
-
-Main::~Main() = default;
 
 void Main::CreateControls() {
     auto* central = new QWidget(this);
@@ -183,21 +192,21 @@ LoadResult Main::Load() {
         return LoadResult::NotRecovered;
     }
 
-    RecCounter* progress = LoadProgress("Opening File. . .");
-    if (db_.MessageCount > 0) db_.ResizeMessages(db_.MessageCount);
-    // One lock for the whole reading: no other program's move of a message lands halfway.
-    db_.BeginBatch(MessageDatabase::Batch::Reading);
-    for (int i = 1; i <= db_.MessageCount; ++i) {
-        if (!DatabaseOk(db_.ReadMessage(i))) {
+    {
+        // The messages come in while the window's controls are made and the progress window
+        // shows; neither looks at the database before the reading has ended.
+        const int count = db_.MessageCount;
+        BackgroundRead reading(db_, count);
+        Build();
+        FollowReading(reading, *LoadProgress("Opening File. . .", count));
+        if (!DatabaseOk(reading.Join())) {
             // Half a database is no base to edit from, and closing without the count keeps
             // the file as it was.
             UnloadProgress();
             db_.Close();
             return LoadResult::DatabaseFailed;
         }
-        progress->counter(i);
     }
-    db_.EndBatch();
     HighRecordHandler(0);
     NewReminder();
     RefreshList();
@@ -229,11 +238,26 @@ void Main::FitOuterSize() {
     CentreOnScreen(*this, {kOuterWidth, kOuterHeight});
 }
 
-RecCounter* Main::LoadProgress(const QString& caption) {
-    if (!recCounter_) recCounter_ = new RecCounter(this);
+RecCounter* Main::LoadProgress(const QString& caption, int messageCount) {
+    // Kept above the main window once that is up. Before, it stands alone: tied to a main
+    // window not yet on the screen, it would have the window system make that window and its
+    // parts ahead of time, each a window of its own.
+    if (!recCounter_) recCounter_ = new RecCounter(loaded_ ? this : nullptr);
     recCounter_->Label1->setText(caption);
-    recCounter_->Load(db_.MessageCount);
+    recCounter_->Load(messageCount);
     return recCounter_;
+}
+
+// The count the reading has reached, once a screen frame while it goes on, and where it ended.
+void Main::FollowReading(BackgroundRead& reading, RecCounter& progress) {
+    int shown = 0;
+    for (bool ended = false; !ended;) {
+        ended = reading.WaitFor(std::chrono::milliseconds(FramePacer::kFrameMs));
+        const int reached = reading.Reached();
+        if (reached == shown) continue;
+        shown = reached;
+        progress.counter(reached);
+    }
 }
 
 void Main::UnloadProgress() {
@@ -329,8 +353,9 @@ void Main::Quit_Click() {
 void Main::closeEvent(QCloseEvent* event) {
     // However the window is closed, edits are saved when the user asked for Auto-Save; the
     // Quit button has already done so, and the step does nothing a second time.
-    // Once shut down, the database is closed and the edits were left behind on purpose.
-    if (!unloaded_) AutoSaveStep();
+    // Once shut down, the database is closed and the edits were left behind on purpose; a
+    // window that never loaded holds none.
+    if (loaded_ && !unloaded_) AutoSaveStep();
     Unload();
     event->accept();
 }
@@ -344,7 +369,7 @@ void Main::Unload() {
     if (!loaded_ || unloaded_) return;
     unloaded_ = true;
     clockTimer_->stop();
-    RecCounter* progress = LoadProgress("Closing File. . .");
+    RecCounter* progress = LoadProgress("Closing File. . .", db_.MessageCount);
     const int last = db_.MessageCount;
     // A message that expired is replaced by the last one, and the same slot is looked at
     // again. The loop counts in int: one step past a full database of 32767 would not fit

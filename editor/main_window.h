@@ -45,6 +45,7 @@ class ControlHelp;
 
 namespace tarnwick::editor {
 
+class BackgroundRead;
 class MessageForm;
 class MessageList;
 class RecCounter;
@@ -95,7 +96,8 @@ class Main : public QMainWindow {
     explicit Main(EditorServices services, QWidget* parent = nullptr);
     ~Main() override;
 
-    // Start-up: second-copy test, home directory, reading the database, the window shown.
+    // Start-up: second-copy test, home directory, the database opened and read (while the
+    // window is built and the progress window counts), the window shown.
     LoadResult Load();
     // The shut-down of a program told to end (a signal, the desktop session ending): the
     // Delete On Expire sweep and the count, as when the window closes, but no question is
@@ -167,7 +169,9 @@ class Main : public QMainWindow {
     // Starts the checker on the selected message as stored.
     void Preview();
 
-    // Construction, in main_window.cpp (the menus in main_menus.cpp).
+    // Construction, in main_window.cpp (the menus in main_menus.cpp). The window is built
+    // by Load() once this copy holds the file: a second copy ends before making any of it.
+    void Build();
     void CreateControls();
     void CreateMenus();
     void CreateStatusBar();
@@ -178,7 +182,8 @@ class Main : public QMainWindow {
     void CreateHelp();
 
     // Start-up and shut-down pieces.
-    RecCounter* LoadProgress(const QString& caption);
+    RecCounter* LoadProgress(const QString& caption, int messageCount);
+    void FollowReading(BackgroundRead& reading, RecCounter& progress);
     void UnloadProgress();
     void Unload();
     // Shows the database's reason in a box when status is a failure; true when it was Ok.

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -38,6 +39,30 @@ extern "C" ssize_t pwrite(int fd, const void* buffer, size_t length, off_t offse
     const ssize_t written = real(fd, buffer, length, offset);
     if (g_afterWrite) g_afterWrite();
     return written;
+}
+
+// A read of one whole message block at this offset fails with EIO while a test sets it.
+static std::atomic<off_t> g_failBlockReadAt{-1};
+// Reads of whole blocks from this offset on wait while a test sets it, until the gate opens
+// or five seconds have passed.
+static std::atomic<off_t> g_holdBlockReadsFrom{-1};
+static std::atomic<bool> g_readGateOpen{false};
+
+extern "C" ssize_t pread(int fd, void* buffer, size_t length, off_t offset) {
+    static const auto real =
+        reinterpret_cast<ssize_t (*)(int, void*, size_t, off_t)>(dlsym(RTLD_NEXT, "pread"));
+    if (length == static_cast<size_t>(tarnwick::BlockLength)) {
+        if (offset == g_failBlockReadAt.load()) {
+            errno = EIO;
+            return -1;
+        }
+        const off_t held = g_holdBlockReadsFrom.load();
+        for (int waited = 0; held >= 0 && offset >= held && !g_readGateOpen; ++waited) {
+            if (waited == 5000) g_readGateOpen = true;
+            usleep(1000);
+        }
+    }
+    return real(fd, buffer, length, offset);
 }
 
 namespace tarnwick::editor::testing {
@@ -445,6 +470,88 @@ TEST_F(MainWindowTest, ADatabaseThatCannotBeOpenedIsReportedAndNothingShows) {
     EXPECT_NE(dialogs.boxes[0].text.find("cannot be opened"), std::string::npos);
     EXPECT_EQ(box::IconOf(dialogs.boxes[0].code), box::Critical);
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, AMessageThatCannotBeReadIsReportedAndNothingShows) {
+    WriteDatabase(path, {Message("one"), Message("two"), Message("three")});
+    const auto fileBytes = [&] {
+        QFile file(QString::fromStdString(path));
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    };
+    const QByteArray before = fileBytes();
+    bool progressShown = false;
+    bool fileLocked = true;
+    dialogs.whileShown = [&](const ShownBox&) {
+        progressShown = window->Progress() && window->Progress()->isVisible();
+        // Another program may take the file while the box waits for the user.
+        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        fileLocked = fd < 0 || ::fcntl(fd, F_OFD_GETLK, &lock) != 0 || lock.l_type != F_UNLCK;
+        if (fd >= 0) ::close(fd);
+    };
+    g_failBlockReadAt = BlockStart(2);
+    database = std::make_unique<MessageDatabase>(path);
+    window = std::make_unique<Main>(
+        EditorServices{{dialogs, settings, clock, files, launcher, guard}, nullptr, *database});
+    const LoadResult loaded = window->Load();
+    g_failBlockReadAt = -1;
+    EXPECT_EQ(loaded, LoadResult::DatabaseFailed);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_NE(dialogs.boxes[0].text.find("Message 2 cannot be read"), std::string::npos)
+        << dialogs.boxes[0].text;
+    EXPECT_EQ(box::IconOf(dialogs.boxes[0].code), box::Critical);
+    EXPECT_TRUE(progressShown);
+    EXPECT_FALSE(fileLocked);
+    EXPECT_EQ(window->Progress(), nullptr);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(database->IsOpen());
+    EXPECT_EQ(fileBytes(), before);
+}
+
+// Records what the progress window's caption says each time it is painted; the first count
+// painted lets the held reads go on.
+class ProgressPaints : public QObject {
+  public:
+    std::vector<std::string> texts;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->objectName() == "Label1") {
+            texts.push_back(static_cast<QLabel*>(watched)->text().toStdString());
+            if (texts.back().starts_with("Processing")) g_readGateOpen = true;
+        }
+        return false;
+    }
+};
+
+TEST_F(MainWindowTest, TheProgressWindowCountsWhileTheMessagesAreRead) {
+    constexpr int kCount = 200;
+    WriteDatabase(path, std::vector<MessageRecord>(kCount, Message("m")));
+    // The reading stops halfway until a count has been painted.
+    g_readGateOpen = false;
+    g_holdBlockReadsFrom = BlockStart(kCount / 2);
+    ProgressPaints paints;
+    qApp->installEventFilter(&paints);
+    Start();
+    qApp->removeEventFilter(&paints);
+    g_holdBlockReadsFrom = -1;
+
+    ASSERT_FALSE(paints.texts.empty());
+    EXPECT_EQ(paints.texts.front(), "Opening File. . .");
+    std::vector<int> counts;
+    for (const std::string& text : paints.texts) {
+        int n = 0;
+        if (std::sscanf(text.c_str(), "Processing %d Records", &n) == 1) counts.push_back(n);
+    }
+    ASSERT_FALSE(counts.empty());
+    EXPECT_LT(counts.front(), kCount) << "no count was shown before the reading ended";
+    EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+    EXPECT_LE(counts.back(), kCount);
+    EXPECT_EQ(window->list()->count(), kCount);
+    EXPECT_EQ(window->Panels(2)->text(), " 0 of  200 Total");
 }
 
 TEST_F(MainWindowTest, AFailedWriteIsReportedAndTheMessageIsNotCounted) {
