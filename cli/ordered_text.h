@@ -15,11 +15,11 @@ namespace tarnwick::cli {
 // bandwidth.
 int WorkThreads();
 
-// Writes the text of items 0 .. count - 1 to out, in that order. make(first, last, text)
-// appends the text of items first .. last - 1 to text; it runs on up to threads threads at
-// once (on this one alone for 1), each time for a group of items that follow each other.
-// However slowly out takes the text, only a few groups' texts wait for it at any time.
-void WriteInOrder(std::size_t count, int threads,
+// Writes the text of items 0 .. count - 1 to out, in that order, perRound items at a time.
+// make(first, last, text) appends the text of items first .. last - 1 to text; it runs on up
+// to threads threads at once (on this one alone for 1), each time for a part of a round, and
+// a round's text waits in memory until the round is made.
+void WriteInOrder(std::size_t count, std::size_t perRound, int threads,
                   const std::function<void(std::size_t, std::size_t, std::string&)>& make,
                   std::ostream& out);
 
