@@ -14,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <tuple>
@@ -35,9 +36,27 @@ static Function RealCall(const char* name) {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
+// What another program, or the disk, does to the reads that reach past g_readsReach: with
+// g_cutTo set another program cuts the file g_cut there before the first of them, else they
+// fail.
+static std::atomic<off_t> g_readsReach{-1};
+static off_t g_cutTo = -1;
+static std::string g_cut;
+static std::mutex g_cutting;
+
 extern "C" ssize_t pread(int fd, void* buffer, size_t length, off_t offset) {
     static const auto real = RealCall<ssize_t (*)(int, void*, size_t, off_t)>("pread");
     if (g_ioCalls) g_ioCalls->emplace_back('r', length, offset);
+    const off_t reach = g_readsReach.load();
+    if (reach >= 0 && offset + static_cast<off_t>(length) > reach) {
+        if (g_cutTo < 0) {
+            errno = EIO;
+            return -1;
+        }
+        // Every read that reaches the cut comes after it.
+        const std::lock_guard lock(g_cutting);
+        if (g_readsReach.exchange(-1) >= 0 && ::truncate(g_cut.c_str(), g_cutTo) != 0) ::abort();
+    }
     return real(fd, buffer, length, offset);
 }
 
@@ -1243,6 +1262,79 @@ TEST_F(RecordFileTest, AProgramsLockOnTheFileLetsEveryReadAndWriteThrough) {
     ::close(holder);
     EXPECT_EQ(LockProgramRange(other, 0), ProgramLock::Held);
     ::close(other);
+}
+
+// Several threads each read a stretch of the file: together they must give what one read
+// from the start gives, up to a file that ends inside a block, a count past the blocks, a
+// read that fails in a later stretch and a file cut short by another program meanwhile.
+TEST_F(RecordFileTest, AReadOnSeveralThreadsGivesWhatOneReadGives) {
+    constexpr int kStored = 1100;
+    const auto fileOf = [](int counted, int blocks, std::size_t extra) {
+        Bytes file(BlockLength, 0);
+        file[0] = static_cast<std::uint8_t>(counted & 0xFF);
+        file[1] = static_cast<std::uint8_t>(counted >> 8);
+        for (int k = 1; k <= blocks; ++k) {
+            const Bytes block = EncodeBlock(FullMessage("message " + std::to_string(k)));
+            file.insert(file.end(), block.begin(), block.end());
+        }
+        file.resize(file.size() + extra, 0);
+        return file;
+    };
+    const off_t middle = static_cast<off_t>(BlockLength) * (kStored * 3 / 4);
+    const struct {
+        const char* name;
+        Bytes file;
+        off_t reach;        // where the reads meet trouble, or -1
+        off_t cutTo;        // the file is cut there, else the reads fail
+    } cases[] = {
+        {"whole", fileOf(kStored, kStored, 0), -1, -1},
+        {"ends inside its last block", fileOf(kStored, kStored - 1, 100), -1, -1},
+        {"counts past its blocks", fileOf(kStored, kStored - 300, 0), -1, -1},
+        {"a read fails", fileOf(kStored, kStored, 0), middle, -1},
+        {"cut short while read", fileOf(kStored, kStored, 0), middle, middle - 4000},
+    };
+    for (const auto& c : cases) {
+        for (const int threads : {1, 2, 3, 4, 9}) {
+            SCOPED_TRACE(std::string(c.name) + ", threads " + std::to_string(threads));
+            WriteBytes(path, c.file);
+            MessageDatabase once(path);
+            ASSERT_EQ(once.OpenToLook(), OpenStatus::Ok);
+            const RecordStatus onceRead = c.reach >= 0 ? RecordStatus::Ok : once.ReadAll();
+            MessageDatabase db(path);
+            ASSERT_EQ(db.OpenToLook(), OpenStatus::Ok);
+            g_cut = path;
+            g_cutTo = c.cutTo;
+            g_readsReach = c.reach;
+            const RecordStatus read = db.ReadAllAtOnce(threads);
+            g_readsReach = -1;
+            ASSERT_EQ(db.MessagesSize(), kStored);
+            if (c.reach < 0) {
+                ASSERT_EQ(read, onceRead);
+                for (int k = 1; k <= kStored; ++k)
+                    ASSERT_EQ(db.Messages(k), once.Messages(k)) << "message " << k;
+            } else if (c.cutTo < 0) {
+                // The first message that could not be read, as a read from the start meets it.
+                EXPECT_EQ(read, RecordStatus::ReadFailed);
+                const int failed = static_cast<int>(middle / BlockLength);
+                EXPECT_NE(db.LastError().find("Message "), std::string::npos) << db.LastError();
+                EXPECT_LE(std::stoi(db.LastError().substr(8)), failed) << db.LastError();
+            } else {
+                // Every block is the one stored or, past the cut, none; the file now shows
+                // its count reaching past the blocks.
+                ASSERT_EQ(read, RecordStatus::Ok);
+                const int whole = static_cast<int>((c.cutTo - BlockLength) / BlockLength);
+                for (int k = 1; k <= kStored; ++k) {
+                    const std::string body = "message " + std::to_string(k);
+                    if (k <= whole) {
+                        ASSERT_EQ(db.Messages(k), FullMessage(body)) << "message " << k;
+                    } else if (k > whole + 1) {
+                        ASSERT_EQ(db.Messages(k), DecodeBlock({})) << "message " << k;
+                    }
+                }
+                EXPECT_EQ(db.Damaged(), Damage::CountPastBlocks);
+            }
+        }
+    }
 }
 
 }  // namespace
