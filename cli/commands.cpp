@@ -222,7 +222,8 @@ int WriteNextDates(const std::vector<MessageRecord>& messages, const Date& from,
     constexpr std::size_t kRoundBytes = std::size_t{32} << 20;
     constexpr std::size_t kDayBytes = sizeof "Mon 2025-03-03, " - 1;
     constexpr std::size_t kLineBytes = 512;  // a line's other columns, at the most
-    const std::size_t perRound = kRoundBytes / (kLineBytes + kDayBytes * static_cast<std::size_t>(std::max(count, 1)));
+    const std::size_t perRound =
+        kRoundBytes / (kLineBytes + kDayBytes * static_cast<std::size_t>(std::max(count, 1)));
     WriteInOrder(order.size(), perRound, WorkThreads(), make, out);
     return static_cast<int>(order.size());
 }

@@ -822,9 +822,8 @@ RecordStatus MessageDatabase::ReadAllAtOnce(int threads) {
         part.reader->fd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
         if (part.reader->fd_ < 0) continue;  // read on this thread below
         try {
-            part.thread = std::thread([&part, &readPart, p] {
-                part.status = readPart(*part.reader, p);
-            });
+            part.thread =
+                std::thread([&part, &readPart, p] { part.status = readPart(*part.reader, p); });
             part.read = true;
         } catch (const std::system_error&) {
             // No thread to be had: read on this thread below.

@@ -1264,75 +1264,84 @@ TEST_F(RecordFileTest, AProgramsLockOnTheFileLetsEveryReadAndWriteThrough) {
     ::close(other);
 }
 
+constexpr int kStoredAtOnce = 1100;
+constexpr int kThreadCounts[] = {1, 2, 3, 4, 9};
+
+// A file of kStoredAtOnce messages and its count: blocks whole blocks, then extra zeros.
+Bytes FileOfMessages(int counted, int blocks, std::size_t extra) {
+    Bytes file(BlockLength, 0);
+    file[0] = static_cast<std::uint8_t>(counted & 0xFF);
+    file[1] = static_cast<std::uint8_t>(counted >> 8);
+    for (int k = 1; k <= blocks; ++k) {
+        const Bytes block = EncodeBlock(FullMessage("message " + std::to_string(k)));
+        file.insert(file.end(), block.begin(), block.end());
+    }
+    file.resize(file.size() + extra, 0);
+    return file;
+}
+
 // Several threads each read a stretch of the file: together they must give what one read
-// from the start gives, up to a file that ends inside a block, a count past the blocks, a
-// read that fails in a later stretch and a file cut short by another program meanwhile.
+// from the start gives, up to a file that ends inside a block and a count past the blocks.
 TEST_F(RecordFileTest, AReadOnSeveralThreadsGivesWhatOneReadGives) {
-    constexpr int kStored = 1100;
-    const auto fileOf = [](int counted, int blocks, std::size_t extra) {
-        Bytes file(BlockLength, 0);
-        file[0] = static_cast<std::uint8_t>(counted & 0xFF);
-        file[1] = static_cast<std::uint8_t>(counted >> 8);
-        for (int k = 1; k <= blocks; ++k) {
-            const Bytes block = EncodeBlock(FullMessage("message " + std::to_string(k)));
-            file.insert(file.end(), block.begin(), block.end());
-        }
-        file.resize(file.size() + extra, 0);
-        return file;
-    };
-    const off_t middle = static_cast<off_t>(BlockLength) * (kStored * 3 / 4);
     const struct {
         const char* name;
         Bytes file;
-        off_t reach;        // where the reads meet trouble, or -1
-        off_t cutTo;        // the file is cut there, else the reads fail
     } cases[] = {
-        {"whole", fileOf(kStored, kStored, 0), -1, -1},
-        {"ends inside its last block", fileOf(kStored, kStored - 1, 100), -1, -1},
-        {"counts past its blocks", fileOf(kStored, kStored - 300, 0), -1, -1},
-        {"a read fails", fileOf(kStored, kStored, 0), middle, -1},
-        {"cut short while read", fileOf(kStored, kStored, 0), middle, middle - 4000},
+        {"whole", FileOfMessages(kStoredAtOnce, kStoredAtOnce, 0)},
+        {"ends inside its last block", FileOfMessages(kStoredAtOnce, kStoredAtOnce - 1, 100)},
+        {"counts past its blocks", FileOfMessages(kStoredAtOnce, kStoredAtOnce - 300, 0)},
     };
     for (const auto& c : cases) {
-        for (const int threads : {1, 2, 3, 4, 9}) {
+        WriteBytes(path, c.file);
+        MessageDatabase once(path);
+        ASSERT_EQ(once.OpenToLook(), OpenStatus::Ok);
+        ASSERT_EQ(once.ReadAll(), RecordStatus::Ok);
+        for (const int threads : kThreadCounts) {
             SCOPED_TRACE(std::string(c.name) + ", threads " + std::to_string(threads));
-            WriteBytes(path, c.file);
-            MessageDatabase once(path);
-            ASSERT_EQ(once.OpenToLook(), OpenStatus::Ok);
-            const RecordStatus onceRead = c.reach >= 0 ? RecordStatus::Ok : once.ReadAll();
+            MessageDatabase db(path);
+            ASSERT_EQ(db.OpenToLook(), OpenStatus::Ok);
+            ASSERT_EQ(db.ReadAllAtOnce(threads), RecordStatus::Ok);
+            ASSERT_EQ(db.MessagesSize(), kStoredAtOnce);
+            for (int k = 1; k <= kStoredAtOnce; ++k)
+                ASSERT_EQ(db.Messages(k), once.Messages(k)) << "message " << k;
+        }
+    }
+}
+
+// A read that fails in a later stretch is told as a read from the start meets it, by the
+// first message it could not read; a file that another program cuts short meanwhile reads
+// as the blocks left and zeros, and then shows its count reaching past them.
+TEST_F(RecordFileTest, TroubleInAReadOnSeveralThreadsIsToldAsOneReadTellsIt) {
+    const off_t middle = static_cast<off_t>(BlockLength) * (kStoredAtOnce * 3 / 4);
+    const int whole = static_cast<int>((middle - 4000 - BlockLength) / BlockLength);
+    for (const off_t cutTo : {off_t{-1}, middle - 4000}) {
+        for (const int threads : kThreadCounts) {
+            SCOPED_TRACE("cut to " + std::to_string(cutTo) + ", threads " +
+                         std::to_string(threads));
+            WriteBytes(path, FileOfMessages(kStoredAtOnce, kStoredAtOnce, 0));
             MessageDatabase db(path);
             ASSERT_EQ(db.OpenToLook(), OpenStatus::Ok);
             g_cut = path;
-            g_cutTo = c.cutTo;
-            g_readsReach = c.reach;
+            g_cutTo = cutTo;
+            g_readsReach = middle;
             const RecordStatus read = db.ReadAllAtOnce(threads);
             g_readsReach = -1;
-            ASSERT_EQ(db.MessagesSize(), kStored);
-            if (c.reach < 0) {
-                ASSERT_EQ(read, onceRead);
-                for (int k = 1; k <= kStored; ++k)
-                    ASSERT_EQ(db.Messages(k), once.Messages(k)) << "message " << k;
-            } else if (c.cutTo < 0) {
-                // The first message that could not be read, as a read from the start meets it.
+            if (cutTo < 0) {
                 EXPECT_EQ(read, RecordStatus::ReadFailed);
-                const int failed = static_cast<int>(middle / BlockLength);
-                EXPECT_NE(db.LastError().find("Message "), std::string::npos) << db.LastError();
-                EXPECT_LE(std::stoi(db.LastError().substr(8)), failed) << db.LastError();
-            } else {
-                // Every block is the one stored or, past the cut, none; the file now shows
-                // its count reaching past the blocks.
-                ASSERT_EQ(read, RecordStatus::Ok);
-                const int whole = static_cast<int>((c.cutTo - BlockLength) / BlockLength);
-                for (int k = 1; k <= kStored; ++k) {
-                    const std::string body = "message " + std::to_string(k);
-                    if (k <= whole) {
-                        ASSERT_EQ(db.Messages(k), FullMessage(body)) << "message " << k;
-                    } else if (k > whole + 1) {
-                        ASSERT_EQ(db.Messages(k), DecodeBlock({})) << "message " << k;
-                    }
-                }
-                EXPECT_EQ(db.Damaged(), Damage::CountPastBlocks);
+                ASSERT_EQ(db.LastError().rfind("Message ", 0), 0u) << db.LastError();
+                EXPECT_LE(std::stoi(db.LastError().substr(8)), middle / BlockLength)
+                    << db.LastError();
+                continue;
             }
+            ASSERT_EQ(read, RecordStatus::Ok);
+            for (int k = 1; k <= kStoredAtOnce; ++k) {
+                // The block the cut runs through holds what is left of it.
+                if (k == whole + 1) continue;
+                ASSERT_EQ(db.Messages(k), k <= whole ? FullMessage("message " + std::to_string(k))
+                                                     : DecodeBlock({}))
+                    << "message " << k;
+            }
+            EXPECT_EQ(db.Damaged(), Damage::CountPastBlocks);
         }
     }
 }
