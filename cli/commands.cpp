@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 
 #include "activity.h"
 #include "occurrences.h"
+#include "ordered_text.h"
 #include "time_frame.h"
 
 namespace tarnwick::cli {
@@ -58,21 +60,31 @@ std::size_t FirstControl(const std::string& text) {
 }
 
 // Most texts have nothing to show otherwise: they go out as they are, with no copy.
-void PutShown(std::ostream& out, const std::string& text) {
+void AppendShown(std::string& out, const std::string& text) {
     if (FirstControl(text) == text.size()) {
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out += text;
     } else {
-        out << ShownText(text);
+        out += ShownText(text);
     }
+}
+
+// A line's number and the message's addressees and text, each followed by a tab.
+void AppendLineStart(std::string& out, std::size_t index, const MessageRecord& message) {
+    char number[24];
+    const auto end = std::to_chars(number, number + sizeof number, index + 1).ptr;
+    out.append(number, end).append(1, '\t');
+    AppendShown(out, message.ToWhom);
+    out += '\t';
+    AppendShown(out, message.Body);
+    out += '\t';
 }
 
 void WriteLine(std::ostream& out, std::size_t index, const MessageRecord& message,
                const std::string& last) {
-    out << index + 1 << '\t';
-    PutShown(out, message.ToWhom);
-    out << '\t';
-    PutShown(out, message.Body);
-    out << '\t' << last << '\n';
+    std::string line;
+    AppendLineStart(line, index, message);
+    line.append(last).append(1, '\n');
+    out.write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
 // The last day of the ten years that begin on from.
@@ -186,20 +198,33 @@ int WriteNextDates(const std::vector<MessageRecord>& messages, const Date& from,
         for (std::size_t i = 0; i < messages.size(); ++i) order.push_back(i);
     }
     const Date last = TenYearsOn(from);
-    for (const std::size_t i : order) {
-        const MessageRecord& message = messages[i];
-        std::string dates;
-        for (const Date& day : Occurrences(message, from, last, count)) {
-            if (!dates.empty()) dates += ", ";
-            dates.append(kWeekdays[WeekdayNumber(day) - 1], 3).append(1, ' ').append(IsoDate(day));
+    const auto make = [&](std::size_t first, std::size_t end, std::string& text) {
+        for (std::size_t at = first; at < end; ++at) {
+            const std::size_t i = order[at];
+            const MessageRecord& message = messages[i];
+            AppendLineStart(text, i, message);
+            const std::vector<Date> days = Occurrences(message, from, last, count);
+            for (const Date& day : days) {
+                if (&day != days.data()) text += ", ";
+                text.append(kWeekdays[WeekdayNumber(day) - 1], 3)
+                    .append(1, ' ')
+                    .append(IsoDate(day));
+            }
+            if (days.empty()) text += "never";
+            // Only a check ends a suspension, so these dates hold for a user who is checked
+            // every day.
+            if (message.Checkmarks[4] == 1)
+                text += "\t(suspended; the dates assume a check every day)";
+            text += '\n';
         }
-        if (dates.empty()) dates = "never";
-        // Only a check ends a suspension, so these dates hold for a user who is checked
-        // every day.
-        if (message.Checkmarks[4] == 1)
-            dates += "\t(suspended; the dates assume a check every day)";
-        WriteLine(out, i, message, dates);
-    }
+    };
+    // A round's text waits in memory: some tens of megabytes at most, however many days.
+    constexpr std::size_t kRoundBytes = std::size_t{32} << 20;
+    constexpr std::size_t kDayBytes = sizeof "Mon 2025-03-03, " - 1;
+    constexpr std::size_t kLineBytes = 512;  // a line's other columns, at the most
+    const std::size_t perRound =
+        kRoundBytes / (kLineBytes + kDayBytes * static_cast<std::size_t>(std::max(count, 1)));
+    WriteInOrder(order.size(), perRound, WorkThreads(), make, out);
     return static_cast<int>(order.size());
 }
 

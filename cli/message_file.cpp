@@ -1,6 +1,7 @@
 #include "message_file.h"
 
 #include "file_access.h"
+#include "ordered_text.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -38,7 +39,8 @@ MessageFile ReadMessageFile(const std::string& home) {
     }
     // Judged on the count read under the read's own lock: one moment's picture, the count
     // and the blocks it covers as one writer left them.
-    if (db.ReadAll() != RecordStatus::Ok) return fail(ReadStatus::CannotRead, db.LastError());
+    if (db.ReadAllAtOnce(WorkThreads()) != RecordStatus::Ok)
+        return fail(ReadStatus::CannotRead, db.LastError());
     const int count = db.StoredCount();
     if (db.Damaged() == Damage::NegativeCount) {
         return fail(ReadStatus::Damaged,

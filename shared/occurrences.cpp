@@ -175,6 +175,11 @@ static void EachMonth(const Pattern& start, const Pattern& end, const Date& firs
 }
 
 bool Schedule::SuspensionEnd(const Date& first, const Date& last, Date& end) const {
+    // Shown on every weekday, and with an end that resolves to the day itself, the message
+    // is never refused and never passed: no check ends its suspension, however long it looks.
+    const auto wild = [](const Part& part) { return part.kind == Part::Kind::Wild; };
+    if ((weekdayPeriod_ & 0x7F) == 0x7F && wild(end_.year) && wild(end_.month) && wild(end_.day))
+        return false;
     bool found = false;
     EachMonth(start_, end_, first, last, false,
               [&](int year, int month, int sy, int sm, int ey, int em, std::uint32_t inRange) {

@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -737,16 +738,7 @@ RecordStatus MessageDatabase::ReadAll(Blocks which, Bodies bodies) {
     dropWaitingBodies();
     // One lock over the whole read, so that no block is caught half way through a move.
     const FileLock lock(fd_, F_RDLCK, batchCovers(false));
-    // An editor may have deleted or added a message since the count was read at opening;
-    // the count read under this lock is the one that matches the blocks, where the count
-    // read before would show a moved message twice. A count changed here is left alone.
-    if (MessageCount == countInFile_) {
-        std::uint8_t count[2] = {0, 0};
-        if (ReadAt(fd_, count, sizeof count, 0) == static_cast<ssize_t>(sizeof count)) {
-            countAsRead_ = static_cast<std::int16_t>(GetUInt16(count));
-            MessageCount = countInFile_ = std::max<std::int16_t>(countAsRead_, 0);
-        }
-    }
+    rereadCount();
     if (which == Blocks::WholeOnly) {
         const Damage damage = Damaged();
         if (damage == Damage::NegativeCount) {
@@ -778,6 +770,79 @@ RecordStatus MessageDatabase::ReadAll(Blocks which, Bodies bodies) {
                                  std::min<std::size_t>(GetUInt16(body), kMaxText));
         waitingBodies_[i] = true;
     });
+}
+
+// Run under the lock of a whole read. An editor may have deleted or added a message since
+// the count was read at opening; the count read under this lock is the one that matches the
+// blocks, where the count read before would show a moved message twice. A count changed here
+// is left alone.
+void MessageDatabase::rereadCount() {
+    if (MessageCount != countInFile_) return;
+    std::uint8_t count[2] = {0, 0};
+    if (ReadAt(fd_, count, sizeof count, 0) == static_cast<ssize_t>(sizeof count)) {
+        countAsRead_ = static_cast<std::int16_t>(GetUInt16(count));
+        MessageCount = countInFile_ = std::max<std::int16_t>(countAsRead_, 0);
+    }
+}
+
+RecordStatus MessageDatabase::ReadAllAtOnce(int threads) {
+    if (!IsOpen()) return fail(RecordStatus::NotOpen, "The message file is not open.");
+    dropWaitingBodies();
+    const FileLock lock(fd_, F_RDLCK, batchCovers(false));
+    rereadCount();
+    ResizeMessages(MessageCount);
+    // Most of a whole file's read is the system's copy of it, which takes as long as the rest
+    // together: it goes faster on several cores, though not below a few runs of blocks each,
+    // which a thread's start would cost more than.
+    constexpr int kLeastBlocksEach = 256;
+    const int count = MessageCount;
+    const int parts = std::clamp(count / kLeastBlocksEach, 1, std::max(threads, 1));
+    const auto firstOf = [&](int part) {
+        return 1 + static_cast<int>(static_cast<long long>(count) * part / parts);
+    };
+    const auto readPart = [&](MessageDatabase& reader, int part) {
+        return reader.readBlocks(firstOf(part), firstOf(part + 1) - firstOf(part),
+                                 [this](int k, const std::uint8_t* block) {
+                                     DecodeWholeBlock(block,
+                                                      messages_[static_cast<std::size_t>(k - 1)]);
+                                 });
+    };
+    // Each further part is read through a handle of its own on the same open file, which the
+    // lock taken here covers, so that a failed read keeps its own reason.
+    struct Part {
+        std::unique_ptr<MessageDatabase> reader;
+        RecordStatus status = RecordStatus::Ok;
+        std::thread thread;
+        bool read = false;  // by its thread
+    };
+    std::vector<Part> others(static_cast<std::size_t>(parts - 1));
+    for (int p = 1; p < parts; ++p) {
+        Part& part = others[static_cast<std::size_t>(p - 1)];
+        part.reader = std::make_unique<MessageDatabase>(path_);
+        part.reader->fd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+        if (part.reader->fd_ < 0) continue;  // read on this thread below
+        try {
+            part.thread =
+                std::thread([&part, &readPart, p] { part.status = readPart(*part.reader, p); });
+            part.read = true;
+        } catch (const std::system_error&) {
+            // No thread to be had: read on this thread below.
+        }
+    }
+    RecordStatus status = readPart(*this, 0);
+    for (Part& part : others) {
+        if (part.thread.joinable()) part.thread.join();
+    }
+    // The trouble of the first part that met some, as a read from the start would tell it.
+    for (int p = 1; p < parts && status == RecordStatus::Ok; ++p) {
+        Part& part = others[static_cast<std::size_t>(p - 1)];
+        if (!part.read) {
+            status = readPart(*this, p);
+        } else if (part.status != RecordStatus::Ok) {
+            status = fail(part.status, part.reader->LastError());
+        }
+    }
+    return status;
 }
 
 void MessageDatabase::decodeWaitingBody(std::size_t i) {

@@ -154,6 +154,10 @@ class MessageDatabase {
     // Messages(k) hands out message k; Scanned(k) gives every other field without that.
     enum class Bodies { Decoded, OnDemand };
     RecordStatus ReadAll(Blocks which = Blocks::AsCounted, Bodies bodies = Bodies::Decoded);
+    // ReadAll() with the blocks read and decoded by up to threads threads at once, each over
+    // a stretch of the file of its own, for a reader of a whole large file with cores to spare
+    // (the command line): the same messages, status and LastError() that ReadAll() gives.
+    RecordStatus ReadAllAtOnce(int threads);
     // Holds the lock on the whole file from BeginBatch to EndBatch (or Close), for thousands
     // of reads or writes in a row, as the editor's start and exit sweep make them: they do not
     // take it each anew, and another program finds the file as it was before them all or
@@ -216,6 +220,7 @@ class MessageDatabase {
 
   private:
     RecordStatus fail(RecordStatus status, const std::string& what);
+    void rereadCount();
     RecordStatus readBlock(int k, MessageRecord& message);
     // Blocks first.. first + count - 1, each handed whole to use(k, its BlockLength bytes).
     RecordStatus readBlocks(int first, int count,

@@ -14,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <tuple>
@@ -35,9 +36,27 @@ static Function RealCall(const char* name) {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
+// What another program, or the disk, does to the reads that reach past g_readsReach: with
+// g_cutTo set another program cuts the file g_cut there before the first of them, else they
+// fail.
+static std::atomic<off_t> g_readsReach{-1};
+static off_t g_cutTo = -1;
+static std::string g_cut;
+static std::mutex g_cutting;
+
 extern "C" ssize_t pread(int fd, void* buffer, size_t length, off_t offset) {
     static const auto real = RealCall<ssize_t (*)(int, void*, size_t, off_t)>("pread");
     if (g_ioCalls) g_ioCalls->emplace_back('r', length, offset);
+    const off_t reach = g_readsReach.load();
+    if (reach >= 0 && offset + static_cast<off_t>(length) > reach) {
+        if (g_cutTo < 0) {
+            errno = EIO;
+            return -1;
+        }
+        // Every read that reaches the cut comes after it.
+        const std::lock_guard lock(g_cutting);
+        if (g_readsReach.exchange(-1) >= 0 && ::truncate(g_cut.c_str(), g_cutTo) != 0) ::abort();
+    }
     return real(fd, buffer, length, offset);
 }
 
@@ -1243,6 +1262,88 @@ TEST_F(RecordFileTest, AProgramsLockOnTheFileLetsEveryReadAndWriteThrough) {
     ::close(holder);
     EXPECT_EQ(LockProgramRange(other, 0), ProgramLock::Held);
     ::close(other);
+}
+
+constexpr int kStoredAtOnce = 1100;
+constexpr int kThreadCounts[] = {1, 2, 3, 4, 9};
+
+// A file of kStoredAtOnce messages and its count: blocks whole blocks, then extra zeros.
+Bytes FileOfMessages(int counted, int blocks, std::size_t extra) {
+    Bytes file(BlockLength, 0);
+    file[0] = static_cast<std::uint8_t>(counted & 0xFF);
+    file[1] = static_cast<std::uint8_t>(counted >> 8);
+    for (int k = 1; k <= blocks; ++k) {
+        const Bytes block = EncodeBlock(FullMessage("message " + std::to_string(k)));
+        file.insert(file.end(), block.begin(), block.end());
+    }
+    file.resize(file.size() + extra, 0);
+    return file;
+}
+
+// Several threads each read a stretch of the file: together they must give what one read
+// from the start gives, up to a file that ends inside a block and a count past the blocks.
+TEST_F(RecordFileTest, AReadOnSeveralThreadsGivesWhatOneReadGives) {
+    const struct {
+        const char* name;
+        Bytes file;
+    } cases[] = {
+        {"whole", FileOfMessages(kStoredAtOnce, kStoredAtOnce, 0)},
+        {"ends inside its last block", FileOfMessages(kStoredAtOnce, kStoredAtOnce - 1, 100)},
+        {"counts past its blocks", FileOfMessages(kStoredAtOnce, kStoredAtOnce - 300, 0)},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(path, c.file);
+        MessageDatabase once(path);
+        ASSERT_EQ(once.OpenToLook(), OpenStatus::Ok);
+        ASSERT_EQ(once.ReadAll(), RecordStatus::Ok);
+        for (const int threads : kThreadCounts) {
+            SCOPED_TRACE(std::string(c.name) + ", threads " + std::to_string(threads));
+            MessageDatabase db(path);
+            ASSERT_EQ(db.OpenToLook(), OpenStatus::Ok);
+            ASSERT_EQ(db.ReadAllAtOnce(threads), RecordStatus::Ok);
+            ASSERT_EQ(db.MessagesSize(), kStoredAtOnce);
+            for (int k = 1; k <= kStoredAtOnce; ++k)
+                ASSERT_EQ(db.Messages(k), once.Messages(k)) << "message " << k;
+        }
+    }
+}
+
+// A read that fails in a later stretch is told as a read from the start meets it, by the
+// first message it could not read; a file that another program cuts short meanwhile reads
+// as the blocks left and zeros, and then shows its count reaching past them.
+TEST_F(RecordFileTest, TroubleInAReadOnSeveralThreadsIsToldAsOneReadTellsIt) {
+    const off_t middle = static_cast<off_t>(BlockLength) * (kStoredAtOnce * 3 / 4);
+    const int whole = static_cast<int>((middle - 4000 - BlockLength) / BlockLength);
+    for (const off_t cutTo : {off_t{-1}, middle - 4000}) {
+        for (const int threads : kThreadCounts) {
+            SCOPED_TRACE("cut to " + std::to_string(cutTo) + ", threads " +
+                         std::to_string(threads));
+            WriteBytes(path, FileOfMessages(kStoredAtOnce, kStoredAtOnce, 0));
+            MessageDatabase db(path);
+            ASSERT_EQ(db.OpenToLook(), OpenStatus::Ok);
+            g_cut = path;
+            g_cutTo = cutTo;
+            g_readsReach = middle;
+            const RecordStatus read = db.ReadAllAtOnce(threads);
+            g_readsReach = -1;
+            if (cutTo < 0) {
+                EXPECT_EQ(read, RecordStatus::ReadFailed);
+                ASSERT_EQ(db.LastError().rfind("Message ", 0), 0u) << db.LastError();
+                EXPECT_LE(std::stoi(db.LastError().substr(8)), middle / BlockLength)
+                    << db.LastError();
+                continue;
+            }
+            ASSERT_EQ(read, RecordStatus::Ok);
+            for (int k = 1; k <= kStoredAtOnce; ++k) {
+                // The block the cut runs through holds what is left of it.
+                if (k == whole + 1) continue;
+                ASSERT_EQ(db.Messages(k), k <= whole ? FullMessage("message " + std::to_string(k))
+                                                     : DecodeBlock({}))
+                    << "message " << k;
+            }
+            EXPECT_EQ(db.Damaged(), Damage::CountPastBlocks);
+        }
+    }
 }
 
 }  // namespace
