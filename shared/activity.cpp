@@ -16,7 +16,7 @@ bool NameMatches(const std::string& login, const std::string& toWhom) {
     return NameMatcher(login).Matches(toWhom);
 }
 
-bool NameMatcher::Matches(const std::string& toWhom) {
+bool NameMatcher::Matches(std::string_view toWhom) {
     const std::string& name = name_;
     if (name.empty()) return false;
     AssignUpperCase(list_, toWhom);
@@ -36,17 +36,19 @@ bool NameMatcher::Matches(const std::string& toWhom) {
 }
 
 int ActivityTest::IsActiveNow(int index) {
-    // Looked at without its body, which only a suspension's end needs.
-    const MessageRecord& message = db_.Scanned(index);
-    const bool suspended = message.Checkmarks[4] == 1;
+    // Looked at without decoding it, which only a suspension's end needs. A stored date that
+    // is not plain ASCII is no date either way: its UTF-8 form is longer than a date's eight
+    // characters, and its stored bytes hold one that is neither a digit nor a separator.
+    const MessageScan message = db_.Scan(index);
+    const bool suspended = message.Suspend == 1;
     // A message with no suspension to end changes nothing here, so the cheapest of its
     // tests, the weekday, may come first; a suspended one keeps the order that ends it.
     if (!suspended && !weekdayAllows(message)) return 0;
-    std::optional<Date> start = FrameDate(wild_, message.StartDate, today_);
+    std::optional<Date> start = FrameDate(wild_, std::string(message.StartDate), today_);
     std::optional<Date> end;
-    if (message.Checkmarks[2] == 0) {
-        end = FrameDate(wild_, message.EndDate, today_);
-    } else if (message.Checkmarks[2] == 1) {
+    if (message.SingleDate == 0) {
+        end = FrameDate(wild_, std::string(message.EndDate), today_);
+    } else if (message.SingleDate == 1) {
         end = start;  // a single date: the end date is not looked at
     } else {
         return 0;
@@ -63,7 +65,7 @@ int ActivityTest::SuspensionOver(int index, const Date& frameDate) {
     // read: a clock reset to before 2000 would otherwise end the suspension of every message
     // written since.
     const bool passed = frameDate < frameToday_ && frameDate < today_;
-    if (weekdayAllows(db_.Scanned(index)) && !passed) return 0;
+    if (weekdayAllows(db_.Scan(index)) && !passed) return 0;
     // The whole message, body and all: it is compared whole with the block on disk.
     MessageRecord& message = db_.Messages(index);
     const MessageRecord asRead = message;

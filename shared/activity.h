@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "calendar.h"
 #include "record_file.h"
@@ -27,11 +28,14 @@ bool NameMatches(const std::string& login, const std::string& toWhom);
 class NameMatcher {
   public:
     explicit NameMatcher(const std::string& login) : name_(UpperCase(login)) {}
-    bool Matches(const std::string& toWhom);
+    bool Matches(std::string_view toWhom);
+    // The addressees of a scanned message, stored bytes or not.
+    bool Matches(const MessageScan& message) { return Matches(message.ToWhomUtf8(decoded_)); }
 
   private:
     std::string name_;
-    std::string list_;  // the list in upper case; its room serves the next one
+    std::string list_;     // the list in upper case; its room serves the next one
+    std::string decoded_;  // a stored list in UTF-8, likewise
 };
 
 // Works on db.Messages(index). An ended suspension is erased in memory and written back to the
@@ -55,8 +59,8 @@ class ActivityTest {
     Date today_;
     Date frameToday_;  // today among the dates a stored text can name
     int weekday_;
-    bool weekdayAllows(const MessageRecord& message) const {
-        return message.DayOfWeek[8] == 1 || message.DayOfWeek[weekday_] == 1;
+    bool weekdayAllows(const MessageScan& message) const {
+        return message.DayOfWeek[7] == 1 || message.DayOfWeek[weekday_ - 1] == 1;
     }
     WildDates wild_;
 };

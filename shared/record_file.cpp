@@ -344,26 +344,38 @@ const std::uint8_t* Slot(const std::uint8_t* block, int field) {
     return block + (field - 1) * RecordLength;
 }
 
-// Every field of a block but its body, each set.
-void DecodeAllButBody(const std::uint8_t* block, MessageRecord& record) {
-    GetText(Slot(block, kToWhom), record.ToWhom);
-    GetFixed(Slot(block, kStartTime), record.StartTime);
-    GetFixed(Slot(block, kEndTime), record.EndTime);
-    GetFixed(Slot(block, kStartDate), record.StartDate);
-    GetFixed(Slot(block, kEndDate), record.EndDate);
-    record.SuspendCount = *Slot(block, kSuspendCount);
-    for (int i = 1; i <= 5; ++i) record.Checkmarks[i] = *Slot(block, kCheckmarks + i - 1);
+// Where each field's bytes begin: in a block, at the start of its slot.
+struct InBlock {
+    const std::uint8_t* block;
+    const std::uint8_t* operator()(int field) const { return Slot(block, field); }
+};
+
+// Every field but its body, each set, from wherever at(field) finds the field's bytes.
+template <typename FieldBytes>
+void DecodeAllButBody(const FieldBytes& at, MessageRecord& record) {
+    GetText(at(kToWhom), record.ToWhom);
+    GetFixed(at(kStartTime), record.StartTime);
+    GetFixed(at(kEndTime), record.EndTime);
+    GetFixed(at(kStartDate), record.StartDate);
+    GetFixed(at(kEndDate), record.EndDate);
+    record.SuspendCount = *at(kSuspendCount);
+    for (int i = 1; i <= 5; ++i) record.Checkmarks[i] = *at(kCheckmarks + i - 1);
     for (int i = 1; i <= 8; ++i) {
-        record.TimeOfDay[i] = static_cast<std::int16_t>(GetUInt16(Slot(block, kTimeOfDay + i - 1)));
+        record.TimeOfDay[i] = static_cast<std::int16_t>(GetUInt16(at(kTimeOfDay + i - 1)));
     }
-    for (int i = 1; i <= 8; ++i) record.DayOfWeek[i] = *Slot(block, kDayOfWeek + i - 1);
+    for (int i = 1; i <= 8; ++i) record.DayOfWeek[i] = *at(kDayOfWeek + i - 1);
+}
+
+template <typename FieldBytes>
+void DecodeWhole(const FieldBytes& at, MessageRecord& record) {
+    GetText(at(kBody), record.Body);
+    DecodeAllButBody(at, record);
 }
 
 }  // namespace
 
 void DecodeWholeBlock(const std::uint8_t* block, MessageRecord& record) {
-    GetText(Slot(block, kBody), record.Body);
-    DecodeAllButBody(block, record);
+    DecodeWhole(InBlock{block}, record);
 }
 
 MessageRecord DecodeWholeBlock(const std::uint8_t* block) {
@@ -734,7 +746,7 @@ RecordStatus MessageDatabase::RewriteSuspension(int k, const MessageRecord& asRe
 
 RecordStatus MessageDatabase::ReadAll(Blocks which, Bodies bodies) {
     if (!IsOpen()) return fail(RecordStatus::NotOpen, "The message file is not open.");
-    dropWaitingBodies();
+    dropStoredForm();
     // One lock over the whole read, so that no block is caught half way through a move.
     const FileLock lock(fd_, F_RDLCK, batchCovers(false));
     // An editor may have deleted or added a message since the count was read at opening;
@@ -761,46 +773,147 @@ RecordStatus MessageDatabase::ReadAll(Blocks which, Bodies bodies) {
             MessageCount = countInFile_ = static_cast<std::int16_t>(WholeBlocks());
         }
     }
-    ResizeMessages(MessageCount);
     if (bodies == Bodies::Decoded) {
+        ResizeMessages(MessageCount);
         return readBlocks(1, MessageCount, [this](int k, const std::uint8_t* block) {
             DecodeWholeBlock(block, messages_[static_cast<std::size_t>(k - 1)]);
         });
     }
-    // The bodies are most of what there is to decode, their accented letters above all, and
-    // a scan of every message needs only the few it shows.
-    waitingBodies_.assign(messages_.size(), false);
-    return readBlocks(1, MessageCount, [this](int k, const std::uint8_t* block) {
-        const auto i = static_cast<std::size_t>(k - 1);
-        DecodeAllButBody(block, messages_[i]);
-        const std::uint8_t* body = Slot(block, kBody);
-        messages_[i].Body.assign(reinterpret_cast<const char*>(body + 2),
-                                 std::min<std::size_t>(GetUInt16(body), kMaxText));
-        waitingBodies_[i] = true;
-    });
+    // Decoding is most of what a scan of every message would spend, the accented texts and
+    // the strings of every field above all, and the scan shows few of them.
+    messages_.clear();
+    storedForm_ = true;
+    stored_.reserve(static_cast<std::size_t>(MessageCount));
+    const RecordStatus status =
+        readBlocks(1, MessageCount, [this](int, const std::uint8_t* block) { storeBlock(block); });
+    // Cut short, the read leaves what it got, and empty messages after it.
+    if (status != RecordStatus::Ok) ResizeMessages(MessageCount);
+    return status;
 }
 
-void MessageDatabase::decodeWaitingBody(std::size_t i) {
-    std::string& body = messages_[i].Body;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(body.data());
-    // Plain ASCII is its own UTF-8.
-    if (AsciiPrefix(bytes, body.size()) != body.size()) body = Cp1252ToUtf8(bytes, body.size());
-    waitingBodies_[i] = false;
+namespace {
+
+// How many bytes of its slot a text takes as it is read: its length, then the bytes that
+// length covers, no more than the slot holds.
+std::size_t TextBytes(const std::uint8_t* slot) {
+    return 2 + std::min<std::size_t>(GetUInt16(slot), kMaxText);
 }
 
-void MessageDatabase::decodeWaitingBodies() {
-    for (std::size_t i = 0; i < waitingBodies_.size(); ++i) {
-        if (waitingBodies_[i]) decodeWaitingBody(i);
+// The widths of the fixed fields, and where each lies among a stored message's fixed bytes:
+// in their order in the block, with nothing between them.
+constexpr std::size_t FieldWidth(int field) {
+    if (field >= kStartTime && field <= kEndDate) return 8;
+    if (field >= kTimeOfDay && field < kDayOfWeek) return 2;
+    return 1;
+}
+constexpr int kLastField = kDayOfWeek + 7;
+constexpr std::array<std::size_t, kLastField + 2> kStoredAt = [] {
+    std::array<std::size_t, kLastField + 2> at{};
+    for (int field = kStartTime; field <= kLastField; ++field) {
+        at[field + 1] = at[field] + FieldWidth(field);
     }
+    return at;
+}();
+
+// Where a stored message keeps each field's bytes: its texts as their slots begin them, its
+// other fields side by side.
+struct InStored {
+    const std::uint8_t* texts;
+    const std::uint8_t* fields;
+    const std::uint8_t* operator()(int field) const {
+        if (field == kToWhom) return texts;
+        if (field == kBody) return texts + TextBytes(texts);
+        return fields + kStoredAt[field];
+    }
+};
+
+}  // namespace
+
+void MessageDatabase::storeBlock(const std::uint8_t* block) {
+    static_assert(kStoredAt[kLastField + 1] == kFixedFieldBytes);
+    StoredMessage& message = stored_.emplace_back();
+    std::uint8_t* out = message.fields.data();
+    for (int field = kStartTime; field <= kLastField; ++field) {
+        // Spelled out by width, so that each copy is of a size known here.
+        if (FieldWidth(field) == 8) {
+            std::memcpy(out, Slot(block, field), 8);
+        } else if (FieldWidth(field) == 2) {
+            std::memcpy(out, Slot(block, field), 2);
+        } else {
+            *out = *Slot(block, field);
+        }
+        out += FieldWidth(field);
+    }
+    const std::size_t toWhom = TextBytes(Slot(block, kToWhom));
+    const std::size_t body = TextBytes(Slot(block, kBody));
+    std::uint8_t* texts = textRoom(toWhom + body);
+    std::memcpy(texts, Slot(block, kToWhom), toWhom);
+    std::memcpy(texts + toWhom, Slot(block, kBody), body);
+    message.texts = texts;
+    message.form = Form::Stored;
 }
 
-void MessageDatabase::dropWaitingBodies() {
-    waitingBodies_.clear();
+std::uint8_t* MessageDatabase::textRoom(std::size_t length) {
+    // Chunks small enough to come from the heap a program has already touched, so that a run
+    // of the checker does not fault in fresh pages for them.
+    constexpr std::size_t kChunk = 64 * 1024;
+    if (textChunks_.empty() || textChunkUsed_ + length > kChunk) {
+        textChunks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(kChunk));
+        textChunkUsed_ = 0;
+    }
+    std::uint8_t* room = textChunks_.back().get() + textChunkUsed_;
+    textChunkUsed_ += length;
+    return room;
+}
+
+MessageRecord& MessageDatabase::decodeStored(int k, bool wholeBody) const {
+    const StoredMessage& stored = stored_[static_cast<std::size_t>(k - 1)];
+    MessageRecord& message = handedOut_[k];
+    // Once whole, the message in handedOut_ is the one to hand out, changed or not.
+    if (stored.form == Form::Whole) return message;
+    const InStored at{stored.texts, stored.fields.data()};
+    if (stored.form == Form::Stored) DecodeAllButBody(at, message);
+    if (wholeBody) {
+        GetText(at(kBody), message.Body);
+        stored.form = Form::Whole;
+    } else if (stored.form == Form::Stored) {
+        message.Body.assign(reinterpret_cast<const char*>(at(kBody) + 2), TextBytes(at(kBody)) - 2);
+        stored.form = Form::Scanned;
+    }
+    return message;
+}
+
+void MessageDatabase::keepWhole() {
+    if (!storedForm_) return;
+    messages_.resize(stored_.size());
+    for (std::size_t i = 0; i < stored_.size(); ++i) {
+        const StoredMessage& stored = stored_[i];
+        if (stored.form == Form::Stored) {
+            DecodeWhole(InStored{stored.texts, stored.fields.data()}, messages_[i]);
+        } else {
+            messages_[i] = std::move(decodeStored(static_cast<int>(i + 1), true));
+        }
+    }
+    dropStoredForm();
+}
+
+void MessageDatabase::dropStoredForm() {
+    storedForm_ = false;
+    stored_ = {};
+    textChunks_.clear();
+    textChunkUsed_ = 0;
+    handedOut_.clear();
+}
+
+std::string_view MessageScan::ToWhomUtf8(std::string& buffer) const {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(ToWhom.data());
+    if (!StoredBytes || AsciiPrefix(bytes, ToWhom.size()) == ToWhom.size()) return ToWhom;
+    buffer = Cp1252ToUtf8(bytes, ToWhom.size());
+    return buffer;
 }
 
 std::vector<MessageRecord> MessageDatabase::TakeMessages() {
-    decodeWaitingBodies();
-    dropWaitingBodies();
+    keepWhole();
     return std::exchange(messages_, {});
 }
 
@@ -857,7 +970,7 @@ RecordStatus MessageDatabase::RecoverBlocks() {
     std::vector<MessageRecord> kept = distinctWholeBlocks(status);
     if (status != RecordStatus::Ok) return status;
     const int count = static_cast<int>(kept.size());
-    dropWaitingBodies();
+    dropStoredForm();
     messages_ = std::move(kept);
     // Blocks move only forward to an earlier place, so a block is written over only once
     // its own message has been taken.
@@ -897,30 +1010,63 @@ void MessageDatabase::Close() {
     readOnly_ = false;
 }
 
+namespace {
+
+void CheckIndex(int k, int size) {
+    if (k < 1 || k > size) throw std::out_of_range("no message " + std::to_string(k));
+}
+
+}  // namespace
+
 const MessageRecord& MessageDatabase::Scanned(int k) const {
-    if (k < 1 || k > MessagesSize()) throw std::out_of_range("no message " + std::to_string(k));
-    return messages_[static_cast<std::size_t>(k - 1)];
+    CheckIndex(k, MessagesSize());
+    if (!storedForm_) return messages_[static_cast<std::size_t>(k - 1)];
+    return decodeStored(k, false);
 }
 
 const MessageRecord& MessageDatabase::Messages(int k) const {
-    const MessageRecord& message = Scanned(k);
-    const auto i = static_cast<std::size_t>(k - 1);
-    if (i < waitingBodies_.size() && waitingBodies_[i]) {
-        // Only ReadAll leaves a body waiting, so this database was not made const: decoding
-        // it here changes no object that is const itself.
-        const_cast<MessageDatabase*>(this)->decodeWaitingBody(i);
-    }
-    return message;
+    CheckIndex(k, MessagesSize());
+    if (!storedForm_) return messages_[static_cast<std::size_t>(k - 1)];
+    return decodeStored(k, true);
 }
 
 MessageRecord& MessageDatabase::Messages(int k) {
     return const_cast<MessageRecord&>(std::as_const(*this).Messages(k));
 }
 
+MessageScan MessageDatabase::Scan(int k) const {
+    CheckIndex(k, MessagesSize());
+    MessageScan scan;
+    const StoredMessage* stored = storedForm_ ? &stored_[static_cast<std::size_t>(k - 1)] : nullptr;
+    if (stored && stored->form != Form::Whole) {
+        const InStored at{stored->texts, stored->fields.data()};
+        const auto text = [](const std::uint8_t* bytes, std::size_t length) {
+            return std::string_view(reinterpret_cast<const char*>(bytes), length);
+        };
+        scan.ToWhom = text(at(kToWhom) + 2, TextBytes(at(kToWhom)) - 2);
+        scan.StartDate = text(at(kStartDate), 8);
+        scan.EndDate = text(at(kEndDate), 8);
+        scan.StoredBytes = true;
+        scan.SingleDate = *at(kCheckmarks + 1);
+        scan.Suspend = *at(kCheckmarks + 3);
+        std::memcpy(scan.DayOfWeek.data(), at(kDayOfWeek), scan.DayOfWeek.size());
+        return scan;
+    }
+    const MessageRecord& message = stored ? handedOut_.at(k) : messages_[static_cast<std::size_t>(k - 1)];
+    scan.ToWhom = message.ToWhom;
+    scan.StartDate = message.StartDate;
+    scan.EndDate = message.EndDate;
+    scan.SingleDate = message.Checkmarks[2];
+    scan.Suspend = message.Checkmarks[4];
+    for (std::size_t day = 1; day <= scan.DayOfWeek.size(); ++day) {
+        scan.DayOfWeek[day - 1] = message.DayOfWeek[day];
+    }
+    return scan;
+}
+
 void MessageDatabase::ResizeMessages(int n) {
+    keepWhole();
     messages_.resize(static_cast<std::size_t>(std::max(n, 0)));
-    // A message added here has no stored body; one cut off takes its own along.
-    if (waitingBodies_.size() > messages_.size()) waitingBodies_.resize(messages_.size());
 }
 
 }  // namespace tarnwick
