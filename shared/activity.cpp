@@ -16,16 +16,17 @@ bool NameMatches(const std::string& login, const std::string& toWhom) {
     return NameMatcher(login).Matches(toWhom);
 }
 
-bool NameMatcher::Matches(std::string_view toWhom) {
-    const std::string& name = name_;
+namespace {
+
+// Whether name is on the upper-case list u. Positions count from 1. Only the first occurrence
+// is judged, so "BOBBY, BOB" does not reach BOB: lists are expected in the editor's "A, B, C"
+// form. The neighbours looked at are a space and a comma, one byte in either code, so the
+// judgement is the same over UTF-8 and over stored bytes.
+bool OnList(std::string_view u, std::string_view name) {
     if (name.empty()) return false;
-    AssignUpperCase(list_, toWhom);
-    const std::string& u = list_;
     if (u == name) return true;
-    // Positions below count from 1. Only the first occurrence is judged, so "BOBBY, BOB"
-    // does not reach BOB: lists are expected in the editor's "A, B, C" form.
     const std::size_t found = u.find(name);
-    if (found == std::string::npos) return false;
+    if (found == std::string_view::npos) return false;
     const std::size_t p = found + 1;
     const std::size_t L = name.size();
     const std::size_t N = u.size();
@@ -33,6 +34,26 @@ bool NameMatcher::Matches(std::string_view toWhom) {
     if (p == 1) return at(L + 1) == ',';
     if (p < N - L + 1) return at(p - 1) == ' ' && at(p + L) == ',';
     return at(p - 1) == ' ';
+}
+
+}  // namespace
+
+NameMatcher::NameMatcher(const std::string& login) : name_(UpperCase(login)) {
+    std::string stored = Utf8ToCp1252(name_);
+    if (Cp1252ToUtf8(stored) == name_) storedName_ = std::move(stored);
+}
+
+bool NameMatcher::Matches(std::string_view toWhom) {
+    AssignUpperCase(list_, toWhom);
+    return OnList(list_, name_);
+}
+
+bool NameMatcher::Matches(const MessageScan& message) {
+    if (message.StoredBytes && storedName_) {
+        AssignUpperCaseCp1252(list_, message.ToWhom);
+        return OnList(list_, *storedName_);
+    }
+    return Matches(message.ToWhomUtf8(decoded_));
 }
 
 int ActivityTest::IsActiveNow(int index) {

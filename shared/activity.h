@@ -27,13 +27,16 @@ bool NameMatches(const std::string& login, const std::string& toWhom);
 // The same judgement for one login over many lists, its upper case worked out once.
 class NameMatcher {
   public:
-    explicit NameMatcher(const std::string& login) : name_(UpperCase(login)) {}
+    explicit NameMatcher(const std::string& login);
     bool Matches(std::string_view toWhom);
     // The addressees of a scanned message, stored bytes or not.
-    bool Matches(const MessageScan& message) { return Matches(message.ToWhomUtf8(decoded_)); }
+    bool Matches(const MessageScan& message);
 
   private:
     std::string name_;
+    // name_ in Windows-1252, when that is exactly what it is: a list of stored bytes is then
+    // judged in them, one byte a character, the same judgement with no text decoded.
+    std::optional<std::string> storedName_;
     std::string list_;     // the list in upper case; its room serves the next one
     std::string decoded_;  // a stored list in UTF-8, likewise
 };

@@ -307,6 +307,20 @@ void AssignUpperCase(std::string& out, std::string_view utf8) {
     }
 }
 
+void AssignUpperCaseCp1252(std::string& out, std::string_view bytes) {
+    // Every letter the code page holds has its capital in the code page too.
+    static const std::array<char, 256> upper = [] {
+        std::array<char, 256> all{};
+        for (int b = 0; b < 256; ++b) {
+            const char32_t cp = b >= 0x80 && b < 0xA0 ? kHighTable[b - 0x80] : char32_t(b);
+            all[b] = ToCp1252(UpperCodePoint(cp));
+        }
+        return all;
+    }();
+    out.resize(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) out[i] = upper[static_cast<unsigned char>(bytes[i])];
+}
+
 std::string UpperCase(const std::string& utf8) {
     std::string out;
     AssignUpperCase(out, utf8);
@@ -815,6 +829,14 @@ constexpr std::array<std::size_t, kLastField + 2> kStoredAt = [] {
     return at;
 }();
 
+// Fields First.. of one width, from their slots to out side by side; each copy is spelled out,
+// of a size known here. Gives where the next field goes.
+template <int First, std::size_t Width, std::size_t... I>
+std::uint8_t* CopyFields(std::uint8_t* out, const std::uint8_t* block, std::index_sequence<I...>) {
+    (std::memcpy(out + I * Width, Slot(block, First + static_cast<int>(I)), Width), ...);
+    return out + sizeof...(I) * Width;
+}
+
 // Where a stored message keeps each field's bytes: its texts as their slots begin them, its
 // other fields side by side.
 struct InStored {
@@ -833,17 +855,10 @@ void MessageDatabase::storeBlock(const std::uint8_t* block) {
     static_assert(kStoredAt[kLastField + 1] == kFixedFieldBytes);
     StoredMessage& message = stored_.emplace_back();
     std::uint8_t* out = message.fields.data();
-    for (int field = kStartTime; field <= kLastField; ++field) {
-        // Spelled out by width, so that each copy is of a size known here.
-        if (FieldWidth(field) == 8) {
-            std::memcpy(out, Slot(block, field), 8);
-        } else if (FieldWidth(field) == 2) {
-            std::memcpy(out, Slot(block, field), 2);
-        } else {
-            *out = *Slot(block, field);
-        }
-        out += FieldWidth(field);
-    }
+    out = CopyFields<kStartTime, 8>(out, block, std::make_index_sequence<4>());
+    out = CopyFields<kSuspendCount, 1>(out, block, std::make_index_sequence<6>());
+    out = CopyFields<kTimeOfDay, 2>(out, block, std::make_index_sequence<8>());
+    CopyFields<kDayOfWeek, 1>(out, block, std::make_index_sequence<8>());
     const std::size_t toWhom = TextBytes(Slot(block, kToWhom));
     const std::size_t body = TextBytes(Slot(block, kBody));
     std::uint8_t* texts = textRoom(toWhom + body);
@@ -1012,8 +1027,13 @@ void MessageDatabase::Close() {
 
 namespace {
 
-void CheckIndex(int k, int size) {
-    if (k < 1 || k > size) throw std::out_of_range("no message " + std::to_string(k));
+[[noreturn]] void NoMessage(int k) {
+    throw std::out_of_range("no message " + std::to_string(k));
+}
+
+inline void CheckIndex(int k, int size) {
+    if (k < 1 || k > size) [[unlikely]]
+        NoMessage(k);
 }
 
 }  // namespace

@@ -62,6 +62,9 @@ void AppendUtf8(std::string& out, char32_t cp);
 std::string UpperCase(const std::string& utf8);
 // The same into out, whose room is kept for the next text.
 void AssignUpperCase(std::string& out, std::string_view utf8);
+// The same for a text in its stored Windows-1252 bytes: the stored form of the upper case of
+// its UTF-8, one byte a character.
+void AssignUpperCaseCp1252(std::string& out, std::string_view bytes);
 
 // Byte image of one message block and back; exposed so the layout can be checked directly.
 std::vector<std::uint8_t> EncodeBlock(const MessageRecord& record);
