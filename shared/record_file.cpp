@@ -318,7 +318,8 @@ void AssignUpperCaseCp1252(std::string& out, std::string_view bytes) {
         return all;
     }();
     out.resize(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i) out[i] = upper[static_cast<unsigned char>(bytes[i])];
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        out[i] = upper[static_cast<unsigned char>(bytes[i])];
 }
 
 std::string UpperCase(const std::string& utf8) {
@@ -1072,7 +1073,8 @@ MessageScan MessageDatabase::Scan(int k) const {
         std::memcpy(scan.DayOfWeek.data(), at(kDayOfWeek), scan.DayOfWeek.size());
         return scan;
     }
-    const MessageRecord& message = stored ? handedOut_.at(k) : messages_[static_cast<std::size_t>(k - 1)];
+    const MessageRecord& message =
+        stored ? handedOut_.at(k) : messages_[static_cast<std::size_t>(k - 1)];
     scan.ToWhom = message.ToWhom;
     scan.StartDate = message.StartDate;
     scan.EndDate = message.EndDate;
