@@ -194,6 +194,19 @@ TEST(IsActiveNow, HoldsWhateverCenturyTheClockSays) {
     ExpectActivity(cases);
 }
 
+// One checker run on the given day: opens, tests every message, closes without the count.
+std::vector<int> CheckRun(const std::string& path, const Date& today,
+                          MessageDatabase::Bodies bodies) {
+    MessageDatabase db(path);
+    EXPECT_EQ(db.Open(), OpenStatus::Ok);
+    EXPECT_EQ(db.ReadAll(MessageDatabase::Blocks::AsCounted, bodies), RecordStatus::Ok);
+    ActivityTest test(db, today);
+    std::vector<int> active;
+    for (int k = 1; k <= db.MessageCount; ++k) active.push_back(test.IsActiveNow(k));
+    db.Close();
+    return active;
+}
+
 TEST(IsActiveNow, JudgesAMessageInItsStoredBytesAsDecoded) {
     // Two copies of one file, one read decoded and one kept in its stored bytes, run day after
     // day: the same messages active, the same suspensions ended, the same bytes on disk.
@@ -218,15 +231,6 @@ TEST(IsActiveNow, JudgesAMessageInItsStoredBytesAsDecoded) {
     const std::string storedPath = folder.File("stored.rec");
     ASSERT_EQ(testing::StoreMessages(decodedPath, messages), RecordStatus::Ok);
     ASSERT_EQ(testing::StoreMessages(storedPath, messages), RecordStatus::Ok);
-    const auto run = [](const std::string& path, MessageDatabase::Bodies bodies, const Date& day) {
-        MessageDatabase db(path);
-        EXPECT_EQ(db.Open(), OpenStatus::Ok);
-        EXPECT_EQ(db.ReadAll(MessageDatabase::Blocks::AsCounted, bodies), RecordStatus::Ok);
-        ActivityTest test(db, day);
-        std::vector<int> active;
-        for (int k = 1; k <= db.MessageCount; ++k) active.push_back(test.IsActiveNow(k));
-        return active;
-    };
     const auto bytes = [](const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -234,8 +238,9 @@ TEST(IsActiveNow, JudgesAMessageInItsStoredBytesAsDecoded) {
     const std::string before = bytes(storedPath);
     int seen = 0;
     for (const Date& day : {kMonday2nd, kMonday2nd, kTuesday3rd, kMonday9th, Date{2026, 3, 11}}) {
-        const std::vector<int> decoded = run(decodedPath, MessageDatabase::Bodies::Decoded, day);
-        EXPECT_EQ(run(storedPath, MessageDatabase::Bodies::OnDemand, day), decoded);
+        const std::vector<int> decoded =
+            CheckRun(decodedPath, day, MessageDatabase::Bodies::Decoded);
+        EXPECT_EQ(CheckRun(storedPath, day, MessageDatabase::Bodies::OnDemand), decoded);
         EXPECT_EQ(bytes(storedPath), bytes(decodedPath));
         for (int active : decoded) seen += active;
     }
@@ -260,17 +265,9 @@ class SuspensionTest : public ::testing::Test {
             << error;
     }
 
-    // One checker run on the given day: opens, tests every message, closes without the count.
     std::vector<int> Run(const Date& today,
                          MessageDatabase::Bodies bodies = MessageDatabase::Bodies::Decoded) {
-        MessageDatabase db(path);
-        EXPECT_EQ(db.Open(), OpenStatus::Ok);
-        EXPECT_EQ(db.ReadAll(MessageDatabase::Blocks::AsCounted, bodies), RecordStatus::Ok);
-        ActivityTest test(db, today);
-        std::vector<int> active;
-        for (int k = 1; k <= db.MessageCount; ++k) active.push_back(test.IsActiveNow(k));
-        db.Close();
-        return active;
+        return CheckRun(path, today, bodies);
     }
 
     MessageRecord Stored(int k) {
