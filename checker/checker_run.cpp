@@ -152,7 +152,7 @@ RunEnd CheckerRun::openAndReadDatabase() {
     }
     if (status == RecordStatus::Ok && db_.MessageCount <= 0) return RunEnd::EmptyDatabase;
     if (status == RecordStatus::Ok) {
-        for (int i = 1; i <= db_.MessageCount; ++i)
+        for (int i = 1; i <= db_.MessageCount && !(HasGeneral && HasPersonal); ++i)
             (db_.Scan(i).ToWhom.empty() ? HasGeneral : HasPersonal) = true;
     }
     if (status != RecordStatus::Ok) {
@@ -172,7 +172,7 @@ RunEnd CheckerRun::showActive(bool personal) {
     for (CurrentIndex = 1; CurrentIndex <= db_.MessageCount; ++CurrentIndex) {
         const MessageScan scanned = db_.Scan(CurrentIndex);
         bool addressed = personal ? login.Matches(scanned) : scanned.ToWhom.empty();
-        if (!addressed || IsActiveNow() != 1) continue;
+        if (!addressed || IsActiveNow(scanned) != 1) continue;
         const MessageRecord& message = db_.Messages(CurrentIndex);
         HeaderText = personal ? "Message To: " + message.ToWhom : "";
         BodyText = message.Body;
@@ -183,12 +183,12 @@ RunEnd CheckerRun::showActive(bool personal) {
     return RunEnd::Finished;
 }
 
-int CheckerRun::IsActiveNow() {
+int CheckerRun::IsActiveNow(const MessageScan& message) {
     if (!activity_ || activityDay_ != today_) {
         activity_.emplace(db_, today_);
         activityDay_ = today_;
     }
-    return activity_->IsActiveNow(CurrentIndex);
+    return activity_->IsActiveNow(CurrentIndex, message);
 }
 
 RunEnd CheckerRun::ShowPreview(const std::string& commandLine) {

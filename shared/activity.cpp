@@ -56,16 +56,17 @@ bool NameMatcher::Matches(const MessageScan& message) {
     return Matches(message.ToWhomUtf8(decoded_));
 }
 
-int ActivityTest::IsActiveNow(int index) {
+int ActivityTest::IsActiveNow(int index, const MessageScan& message) {
     // Looked at without decoding it, which only a suspension's end needs. A stored date that
     // is not plain ASCII is no date either way: its UTF-8 form is longer than a date's eight
     // characters, and its stored bytes hold one that is neither a digit nor a separator.
-    const MessageScan message = db_.Scan(index);
     const bool suspended = message.Suspend == 1;
     // A message with no suspension to end changes nothing here, so the cheapest of its
     // tests, the weekday, may come first; a suspended one keeps the order that ends it.
     if (!suspended && !weekdayAllows(message)) return 0;
     std::optional<Date> start = FrameDate(wild_, std::string(message.StartDate), today_);
+    // Likewise a start that is no date, or one still to come, decides without the end.
+    if (!suspended && (!start || frameToday_ < *start)) return 0;
     std::optional<Date> end;
     if (message.SingleDate == 0) {
         end = FrameDate(wild_, std::string(message.EndDate), today_);

@@ -53,7 +53,9 @@ class ActivityTest {
           frameToday_(InTwoDigitYears(today)),
           weekday_(WeekdayNumber(today)) {}
     // 1 when the message is active today, else 0.
-    int IsActiveNow(int index);
+    int IsActiveNow(int index) { return IsActiveNow(index, db_.Scan(index)); }
+    // The same, given db.Scan(index) as the caller has just taken it.
+    int IsActiveNow(int index, const MessageScan& message);
     // 1 when the suspension has run out (and has been erased), else 0.
     int SuspensionOver(int index, const Date& frameDate);
 

@@ -1057,29 +1057,28 @@ MessageRecord& MessageDatabase::Messages(int k) {
 
 MessageScan MessageDatabase::Scan(int k) const {
     CheckIndex(k, MessagesSize());
-    MessageScan scan;
+    const auto text = [](const std::uint8_t* bytes, std::size_t length) {
+        return std::string_view(reinterpret_cast<const char*>(bytes), length);
+    };
     const StoredMessage* stored = storedForm_ ? &stored_[static_cast<std::size_t>(k - 1)] : nullptr;
     if (stored && stored->form != Form::Whole) {
         const InStored at{stored->texts, stored->fields.data()};
-        const auto text = [](const std::uint8_t* bytes, std::size_t length) {
-            return std::string_view(reinterpret_cast<const char*>(bytes), length);
-        };
-        scan.ToWhom = text(at(kToWhom) + 2, TextBytes(at(kToWhom)) - 2);
-        scan.StartDate = text(at(kStartDate), 8);
-        scan.EndDate = text(at(kEndDate), 8);
-        scan.StoredBytes = true;
-        scan.SingleDate = *at(kCheckmarks + 1);
-        scan.Suspend = *at(kCheckmarks + 3);
+        MessageScan scan{.ToWhom = text(at(kToWhom) + 2, TextBytes(at(kToWhom)) - 2),
+                         .StartDate = text(at(kStartDate), 8),
+                         .EndDate = text(at(kEndDate), 8),
+                         .StoredBytes = true,
+                         .SingleDate = *at(kCheckmarks + 1),
+                         .Suspend = *at(kCheckmarks + 3)};
         std::memcpy(scan.DayOfWeek.data(), at(kDayOfWeek), scan.DayOfWeek.size());
         return scan;
     }
     const MessageRecord& message =
         stored ? handedOut_.at(k) : messages_[static_cast<std::size_t>(k - 1)];
-    scan.ToWhom = message.ToWhom;
-    scan.StartDate = message.StartDate;
-    scan.EndDate = message.EndDate;
-    scan.SingleDate = message.Checkmarks[2];
-    scan.Suspend = message.Checkmarks[4];
+    MessageScan scan{.ToWhom = message.ToWhom,
+                     .StartDate = message.StartDate,
+                     .EndDate = message.EndDate,
+                     .SingleDate = message.Checkmarks[2],
+                     .Suspend = message.Checkmarks[4]};
     for (std::size_t day = 1; day <= scan.DayOfWeek.size(); ++day) {
         scan.DayOfWeek[day - 1] = message.DayOfWeek[day];
     }
