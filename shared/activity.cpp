@@ -1,5 +1,7 @@
 #include "activity.h"
 
+#include <cstring>
+
 namespace tarnwick {
 
 std::optional<Date> FrameDate(const WildDates& wild, const std::string& text, const Date& today) {
@@ -64,12 +66,12 @@ int ActivityTest::IsActiveNow(int index, const MessageScan& message) {
     // A message with no suspension to end changes nothing here, so the cheapest of its
     // tests, the weekday, may come first; a suspended one keeps the order that ends it.
     if (!suspended && !weekdayAllows(message)) return 0;
-    std::optional<Date> start = FrameDate(wild_, std::string(message.StartDate), today_);
+    std::optional<Date> start = frameDate(message.StartDate);
     // Likewise a start that is no date, or one still to come, decides without the end.
     if (!suspended && (!start || frameToday_ < *start)) return 0;
     std::optional<Date> end;
     if (message.SingleDate == 0) {
-        end = FrameDate(wild_, std::string(message.EndDate), today_);
+        end = frameDate(message.EndDate);
     } else if (message.SingleDate == 1) {
         end = start;  // a single date: the end date is not looked at
     } else {
@@ -80,6 +82,18 @@ int ActivityTest::IsActiveNow(int index, const MessageScan& message) {
     // A suspension that has just ended always fails this test too; the message is shown at
     // its next active run.
     return weekdayAllows(message) && *start <= frameToday_ && frameToday_ <= *end ? 1 : 0;
+}
+
+std::optional<Date> ActivityTest::frameDate(std::string_view text) {
+    std::uint64_t key = 0;
+    if (text.size() != sizeof key) return FrameDate(wild_, std::string(text), today_);
+    std::memcpy(&key, text.data(), sizeof key);
+    // The top bits of a multiplicative hash pick the place.
+    Resolved& place = resolved_[(key * 0x9E3779B97F4A7C15ull) >> 58];
+    if (!place.known || place.text != key) {
+        place = {key, true, FrameDate(wild_, std::string(text), today_)};
+    }
+    return place.date;
 }
 
 int ActivityTest::SuspensionOver(int index, const Date& frameDate) {

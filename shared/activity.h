@@ -2,6 +2,8 @@
 // Whether a stored message is active today and to whom it is addressed. Linked by the checker
 // and the printing program alike.
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,6 +70,15 @@ class ActivityTest {
         return message.DayOfWeek[7] == 1 || message.DayOfWeek[weekday_ - 1] == 1;
     }
     WildDates wild_;
+    // FrameDate of a text today. A scan meets the same few patterns in message after
+    // message, so what an eight-character text gives is kept, by the text, for the next one.
+    std::optional<Date> frameDate(std::string_view text);
+    struct Resolved {
+        std::uint64_t text = 0;
+        bool known = false;
+        std::optional<Date> date;
+    };
+    std::array<Resolved, 64> resolved_{};
 };
 
 }  // namespace tarnwick
