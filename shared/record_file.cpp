@@ -867,6 +867,7 @@ void MessageDatabase::storeBlock(const std::uint8_t* block) {
     std::memcpy(texts + toWhom, Slot(block, kBody), body);
     message.texts = texts;
     message.form = Form::Stored;
+    message.toWhomLength = static_cast<std::uint16_t>(toWhom - 2);
 }
 
 std::uint8_t* MessageDatabase::textRoom(std::size_t length) {
@@ -1063,7 +1064,7 @@ MessageScan MessageDatabase::Scan(int k) const {
     const StoredMessage* stored = storedForm_ ? &stored_[static_cast<std::size_t>(k - 1)] : nullptr;
     if (stored && stored->form != Form::Whole) {
         const InStored at{stored->texts, stored->fields.data()};
-        MessageScan scan{.ToWhom = text(at(kToWhom) + 2, TextBytes(at(kToWhom)) - 2),
+        MessageScan scan{.ToWhom = text(at(kToWhom) + 2, stored->toWhomLength),
                          .StartDate = text(at(kStartDate), 8),
                          .EndDate = text(at(kEndDate), 8),
                          .StoredBytes = true,

@@ -285,6 +285,9 @@ class MessageDatabase {
         const std::uint8_t* texts;  // ToWhom's length and bytes, then Body's
         std::array<std::uint8_t, kFixedFieldBytes> fields;
         mutable Form form;  // moves on as a const database hands the message out
+        // How many of ToWhom's bytes are read, kept here so that a scan finds the general
+        // messages without a look at the texts.
+        std::uint16_t toWhomLength;
     };
     bool storedForm_ = false;
     std::vector<StoredMessage> stored_;
