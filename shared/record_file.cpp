@@ -484,13 +484,15 @@ OpenStatus MessageDatabase::open(bool toLook) {
     MessageCount = 0;
     countAsRead_ = countInFile_ = 0;
     const std::string path = ExistingSpelling(path_);
-    const std::string shown = Absolute(path);
+    // The name as a box shows it, worked out only for a box.
+    const auto shown = [&] { return Absolute(path); };
     const auto noAccess = [&](bool toWrite) {
-        return openFailed(OpenStatus::NoAccess, NoAccessText(shown, toWrite, GroupOf(path)));
+        return openFailed(OpenStatus::NoAccess, NoAccessText(shown(), toWrite, GroupOf(path)));
     };
     const auto notAFile = [&](mode_t mode) {
         return openFailed(OpenStatus::NotARegularFile,
-                          "The message file " + shown + " cannot be opened: it is " + KindOf(mode) +
+                          "The message file " + shown() + " cannot be opened: it is " +
+                              KindOf(mode) +
                               ", not a file, and no messages can be kept in it. Nothing was "
                               "written.");
     };
@@ -503,7 +505,7 @@ OpenStatus MessageDatabase::open(bool toLook) {
     if (toLook) {
         fd_ = ::open(path.c_str(), O_RDONLY | flags);
         if (fd_ < 0 && errno == ENOENT)
-            return openFailed(OpenStatus::Missing, "There is no message file " + shown + ".");
+            return openFailed(OpenStatus::Missing, "There is no message file " + shown() + ".");
         readOnly_ = fd_ >= 0;
     } else {
         fd_ = ::open(path.c_str(), O_RDWR | flags);
