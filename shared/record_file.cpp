@@ -816,22 +816,6 @@ std::size_t TextBytes(const std::uint8_t* slot) {
     return 2 + std::min<std::size_t>(GetUInt16(slot), kMaxText);
 }
 
-// The widths of the fixed fields, and where each lies among a stored message's fixed bytes:
-// in their order in the block, with nothing between them.
-constexpr std::size_t FieldWidth(int field) {
-    if (field >= kStartTime && field <= kEndDate) return 8;
-    if (field >= kTimeOfDay && field < kDayOfWeek) return 2;
-    return 1;
-}
-constexpr int kLastField = kDayOfWeek + 7;
-constexpr std::array<std::size_t, kLastField + 2> kStoredAt = [] {
-    std::array<std::size_t, kLastField + 2> at{};
-    for (int field = kStartTime; field <= kLastField; ++field) {
-        at[field + 1] = at[field] + FieldWidth(field);
-    }
-    return at;
-}();
-
 // Fields First.. of one width, from their slots to out side by side; each copy is spelled out,
 // of a size known here. Gives where the next field goes.
 template <int First, std::size_t Width, std::size_t... I>
@@ -840,33 +824,43 @@ std::uint8_t* CopyFields(std::uint8_t* out, const std::uint8_t* block, std::inde
     return out + sizeof...(I) * Width;
 }
 
-// Where a stored message keeps each field's bytes: its texts as their slots begin them, its
-// other fields side by side.
+// What a stored message keeps beside its texts, before them: the two times and the eight
+// options, which only a message decoded whole needs.
+constexpr std::size_t kAsideBytes = 2 * 8 + 8 * 2;
+
+// Where a stored message keeps each field's bytes. With the message: the dates, then the
+// suspend count, the check boxes and the weekdays, side by side. With its texts: the fields
+// aside, then the texts as their slots begin them.
 struct InStored {
     const std::uint8_t* texts;
     const std::uint8_t* fields;
     const std::uint8_t* operator()(int field) const {
-        if (field == kToWhom) return texts;
-        if (field == kBody) return texts + TextBytes(texts);
-        return fields + kStoredAt[field];
+        if (field == kStartTime || field == kEndTime) return texts + (field - kStartTime) * 8;
+        if (field >= kTimeOfDay && field < kDayOfWeek) return texts + 16 + (field - kTimeOfDay) * 2;
+        if (field == kToWhom) return texts + kAsideBytes;
+        if (field == kBody) return texts + kAsideBytes + TextBytes(texts + kAsideBytes);
+        if (field == kStartDate || field == kEndDate) return fields + (field - kStartDate) * 8;
+        if (field < kTimeOfDay) return fields + 16 + (field - kSuspendCount);
+        return fields + 22 + (field - kDayOfWeek);
     }
 };
 
 }  // namespace
 
 void MessageDatabase::storeBlock(const std::uint8_t* block) {
-    static_assert(kStoredAt[kLastField + 1] == kFixedFieldBytes);
     StoredMessage& message = stored_.emplace_back();
-    std::uint8_t* out = message.fields.data();
-    out = CopyFields<kStartTime, 8>(out, block, std::make_index_sequence<4>());
-    out = CopyFields<kSuspendCount, 1>(out, block, std::make_index_sequence<6>());
-    out = CopyFields<kTimeOfDay, 2>(out, block, std::make_index_sequence<8>());
-    CopyFields<kDayOfWeek, 1>(out, block, std::make_index_sequence<8>());
+    std::uint8_t* fields =
+        CopyFields<kStartDate, 8>(message.fields.data(), block, std::make_index_sequence<2>());
+    fields = CopyFields<kSuspendCount, 1>(fields, block, std::make_index_sequence<6>());
+    fields = CopyFields<kDayOfWeek, 1>(fields, block, std::make_index_sequence<8>());
+    static_assert(2 * 8 + 6 + 8 == kScanFieldBytes);
     const std::size_t toWhom = TextBytes(Slot(block, kToWhom));
     const std::size_t body = TextBytes(Slot(block, kBody));
-    std::uint8_t* texts = textRoom(toWhom + body);
-    std::memcpy(texts, Slot(block, kToWhom), toWhom);
-    std::memcpy(texts + toWhom, Slot(block, kBody), body);
+    std::uint8_t* texts = textRoom(kAsideBytes + toWhom + body);
+    std::uint8_t* aside = CopyFields<kStartTime, 8>(texts, block, std::make_index_sequence<2>());
+    aside = CopyFields<kTimeOfDay, 2>(aside, block, std::make_index_sequence<8>());
+    std::memcpy(aside, Slot(block, kToWhom), toWhom);
+    std::memcpy(aside + toWhom, Slot(block, kBody), body);
     message.texts = texts;
     message.form = Form::Stored;
     message.toWhomLength = static_cast<std::uint16_t>(toWhom - 2);

@@ -272,18 +272,20 @@ class MessageDatabase {
     std::vector<MessageRecord> messages_;
 
     // The messages of a read OnDemand, in place of messages_ until an operation wants them
-    // all whole. Each keeps its fixed fields' bytes here and its two texts, as their slots
-    // begin (length, then bytes), in a chunk of textChunks_: no string or allocation of its
-    // own, and none to free.
+    // all whole. Each keeps here the bytes of the fields a scan looks at, and the rest (the
+    // times, the options, then its two texts as their slots begin them) in a chunk of
+    // textChunks_: no string or allocation of its own, none to free, and the scan's bytes of
+    // every message close together.
     enum class Form : std::uint8_t {
         Stored,   // only the bytes below
         Scanned,  // also in handedOut_, every field but the body decoded
         Whole,    // in handedOut_, decoded whole: it alone is the message now
     };
-    static constexpr std::size_t kFixedFieldBytes = 4 * 8 + 1 + 5 + 8 * 2 + 8;
+    // The two dates, the suspend count, the five check boxes and the eight weekdays.
+    static constexpr std::size_t kScanFieldBytes = 2 * 8 + 1 + 5 + 8;
     struct StoredMessage {
-        const std::uint8_t* texts;  // ToWhom's length and bytes, then Body's
-        std::array<std::uint8_t, kFixedFieldBytes> fields;
+        const std::uint8_t* texts;  // the times, the options, ToWhom, Body
+        std::array<std::uint8_t, kScanFieldBytes> fields;
         mutable Form form;  // moves on as a const database hands the message out
         // How many of ToWhom's bytes are read, kept here so that a scan finds the general
         // messages without a look at the texts.
