@@ -146,14 +146,14 @@ RunEnd CheckerRun::openAndReadDatabase() {
         // mend it.
         services_.dialogs.MessageBox(db_.DamageText(), box::Exclamation | box::Ok, kSuiteTitle);
     }
-    // A body is decoded only for the box that shows it.
+    // A message is decoded only for the box that shows it.
     if (status == RecordStatus::Ok) {
         status = db_.ReadAll(MessageDatabase::Blocks::WholeOnly, MessageDatabase::Bodies::OnDemand);
     }
     if (status == RecordStatus::Ok && db_.MessageCount <= 0) return RunEnd::EmptyDatabase;
     if (status == RecordStatus::Ok) {
-        for (int i = 1; i <= db_.MessageCount; ++i)
-            (db_.Scanned(i).ToWhom.empty() ? HasGeneral : HasPersonal) = true;
+        for (int i = 1; i <= db_.MessageCount && !(HasGeneral && HasPersonal); ++i)
+            (db_.Scan(i).ToWhom.empty() ? HasGeneral : HasPersonal) = true;
     }
     if (status != RecordStatus::Ok) {
         // A file we cannot read is not a reminder we may silently skip: say so, and leave
@@ -170,9 +170,9 @@ RunEnd CheckerRun::openAndReadDatabase() {
 RunEnd CheckerRun::showActive(bool personal) {
     NameMatcher login(CurrentLogin);
     for (CurrentIndex = 1; CurrentIndex <= db_.MessageCount; ++CurrentIndex) {
-        const MessageRecord& scanned = db_.Scanned(CurrentIndex);
-        bool addressed = personal ? login.Matches(scanned.ToWhom) : scanned.ToWhom.empty();
-        if (!addressed || IsActiveNow() != 1) continue;
+        const MessageScan scanned = db_.Scan(CurrentIndex);
+        bool addressed = personal ? login.Matches(scanned) : scanned.ToWhom.empty();
+        if (!addressed || IsActiveNow(scanned) != 1) continue;
         const MessageRecord& message = db_.Messages(CurrentIndex);
         HeaderText = personal ? "Message To: " + message.ToWhom : "";
         BodyText = message.Body;
@@ -183,12 +183,12 @@ RunEnd CheckerRun::showActive(bool personal) {
     return RunEnd::Finished;
 }
 
-int CheckerRun::IsActiveNow() {
+int CheckerRun::IsActiveNow(const MessageScan& message) {
     if (!activity_ || activityDay_ != today_) {
         activity_.emplace(db_, today_);
         activityDay_ = today_;
     }
-    return activity_->IsActiveNow(CurrentIndex);
+    return activity_->IsActiveNow(CurrentIndex, message);
 }
 
 RunEnd CheckerRun::ShowPreview(const std::string& commandLine) {
@@ -205,7 +205,7 @@ LoginResult CheckerRun::AskLogin() {
     if (CurrentLogin.empty()) return LoginResult::Continue;
     NameMatcher login(CurrentLogin);
     for (CurrentIndex = 1; CurrentIndex <= db_.MessageCount; ++CurrentIndex) {
-        if (login.Matches(db_.Scanned(CurrentIndex).ToWhom)) {
+        if (login.Matches(db_.Scan(CurrentIndex))) {
             WriteText(services_.settings, keys::Login, CurrentLogin);
             return LoginResult::Continue;
         }

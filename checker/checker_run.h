@@ -97,7 +97,8 @@ class CheckerRun {
     void testCustomSound();
     RunEnd openAndReadDatabase();
     RunEnd showActive(bool personal);
-    int IsActiveNow();
+    // The activity test of message CurrentIndex, given what the scan has just looked at.
+    int IsActiveNow(const MessageScan& message);
     void playEndSound(const std::string& appDirectory);
 
     CheckerServices services_;

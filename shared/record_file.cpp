@@ -308,6 +308,21 @@ void AssignUpperCase(std::string& out, std::string_view utf8) {
     }
 }
 
+void AssignUpperCaseCp1252(std::string& out, std::string_view bytes) {
+    // Every letter the code page holds has its capital in the code page too.
+    static const std::array<char, 256> upper = [] {
+        std::array<char, 256> all{};
+        for (int b = 0; b < 256; ++b) {
+            const char32_t cp = b >= 0x80 && b < 0xA0 ? kHighTable[b - 0x80] : char32_t(b);
+            all[b] = ToCp1252(UpperCodePoint(cp));
+        }
+        return all;
+    }();
+    out.resize(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        out[i] = upper[static_cast<unsigned char>(bytes[i])];
+}
+
 std::string UpperCase(const std::string& utf8) {
     std::string out;
     AssignUpperCase(out, utf8);
@@ -345,26 +360,38 @@ const std::uint8_t* Slot(const std::uint8_t* block, int field) {
     return block + (field - 1) * RecordLength;
 }
 
-// Every field of a block but its body, each set.
-void DecodeAllButBody(const std::uint8_t* block, MessageRecord& record) {
-    GetText(Slot(block, kToWhom), record.ToWhom);
-    GetFixed(Slot(block, kStartTime), record.StartTime);
-    GetFixed(Slot(block, kEndTime), record.EndTime);
-    GetFixed(Slot(block, kStartDate), record.StartDate);
-    GetFixed(Slot(block, kEndDate), record.EndDate);
-    record.SuspendCount = *Slot(block, kSuspendCount);
-    for (int i = 1; i <= 5; ++i) record.Checkmarks[i] = *Slot(block, kCheckmarks + i - 1);
+// Where each field's bytes begin: in a block, at the start of its slot.
+struct InBlock {
+    const std::uint8_t* block;
+    const std::uint8_t* operator()(int field) const { return Slot(block, field); }
+};
+
+// Every field but its body, each set, from wherever at(field) finds the field's bytes.
+template <typename FieldBytes>
+void DecodeAllButBody(const FieldBytes& at, MessageRecord& record) {
+    GetText(at(kToWhom), record.ToWhom);
+    GetFixed(at(kStartTime), record.StartTime);
+    GetFixed(at(kEndTime), record.EndTime);
+    GetFixed(at(kStartDate), record.StartDate);
+    GetFixed(at(kEndDate), record.EndDate);
+    record.SuspendCount = *at(kSuspendCount);
+    for (int i = 1; i <= 5; ++i) record.Checkmarks[i] = *at(kCheckmarks + i - 1);
     for (int i = 1; i <= 8; ++i) {
-        record.TimeOfDay[i] = static_cast<std::int16_t>(GetUInt16(Slot(block, kTimeOfDay + i - 1)));
+        record.TimeOfDay[i] = static_cast<std::int16_t>(GetUInt16(at(kTimeOfDay + i - 1)));
     }
-    for (int i = 1; i <= 8; ++i) record.DayOfWeek[i] = *Slot(block, kDayOfWeek + i - 1);
+    for (int i = 1; i <= 8; ++i) record.DayOfWeek[i] = *at(kDayOfWeek + i - 1);
+}
+
+template <typename FieldBytes>
+void DecodeWhole(const FieldBytes& at, MessageRecord& record) {
+    GetText(at(kBody), record.Body);
+    DecodeAllButBody(at, record);
 }
 
 }  // namespace
 
 void DecodeWholeBlock(const std::uint8_t* block, MessageRecord& record) {
-    GetText(Slot(block, kBody), record.Body);
-    DecodeAllButBody(block, record);
+    DecodeWhole(InBlock{block}, record);
 }
 
 MessageRecord DecodeWholeBlock(const std::uint8_t* block) {
@@ -458,13 +485,15 @@ OpenStatus MessageDatabase::open(bool toLook) {
     MessageCount = 0;
     countAsRead_ = countInFile_ = 0;
     const std::string path = ExistingSpelling(path_);
-    const std::string shown = Absolute(path);
+    // The name as a box shows it, worked out only for a box.
+    const auto shown = [&] { return Absolute(path); };
     const auto noAccess = [&](bool toWrite) {
-        return openFailed(OpenStatus::NoAccess, NoAccessText(shown, toWrite, GroupOf(path)));
+        return openFailed(OpenStatus::NoAccess, NoAccessText(shown(), toWrite, GroupOf(path)));
     };
     const auto notAFile = [&](mode_t mode) {
         return openFailed(OpenStatus::NotARegularFile,
-                          "The message file " + shown + " cannot be opened: it is " + KindOf(mode) +
+                          "The message file " + shown() + " cannot be opened: it is " +
+                              KindOf(mode) +
                               ", not a file, and no messages can be kept in it. Nothing was "
                               "written.");
     };
@@ -477,7 +506,7 @@ OpenStatus MessageDatabase::open(bool toLook) {
     if (toLook) {
         fd_ = ::open(path.c_str(), O_RDONLY | flags);
         if (fd_ < 0 && errno == ENOENT)
-            return openFailed(OpenStatus::Missing, "There is no message file " + shown + ".");
+            return openFailed(OpenStatus::Missing, "There is no message file " + shown() + ".");
         readOnly_ = fd_ >= 0;
     } else {
         fd_ = ::open(path.c_str(), O_RDWR | flags);
@@ -735,7 +764,7 @@ RecordStatus MessageDatabase::RewriteSuspension(int k, const MessageRecord& asRe
 
 RecordStatus MessageDatabase::ReadAll(Blocks which, Bodies bodies) {
     if (!IsOpen()) return fail(RecordStatus::NotOpen, "The message file is not open.");
-    dropWaitingBodies();
+    dropStoredForm();
     // One lock over the whole read, so that no block is caught half way through a move.
     const FileLock lock(fd_, F_RDLCK, batchCovers(false));
     rereadCount();
@@ -753,23 +782,22 @@ RecordStatus MessageDatabase::ReadAll(Blocks which, Bodies bodies) {
             MessageCount = countInFile_ = static_cast<std::int16_t>(WholeBlocks());
         }
     }
-    ResizeMessages(MessageCount);
     if (bodies == Bodies::Decoded) {
+        ResizeMessages(MessageCount);
         return readBlocks(1, MessageCount, [this](int k, const std::uint8_t* block) {
             DecodeWholeBlock(block, messages_[static_cast<std::size_t>(k - 1)]);
         });
     }
-    // The bodies are most of what there is to decode, their accented letters above all, and
-    // a scan of every message needs only the few it shows.
-    waitingBodies_.assign(messages_.size(), false);
-    return readBlocks(1, MessageCount, [this](int k, const std::uint8_t* block) {
-        const auto i = static_cast<std::size_t>(k - 1);
-        DecodeAllButBody(block, messages_[i]);
-        const std::uint8_t* body = Slot(block, kBody);
-        messages_[i].Body.assign(reinterpret_cast<const char*>(body + 2),
-                                 std::min<std::size_t>(GetUInt16(body), kMaxText));
-        waitingBodies_[i] = true;
-    });
+    // Decoding is most of what a scan of every message would spend, the accented texts and
+    // the strings of every field above all, and the scan shows few of them.
+    messages_.clear();
+    storedForm_ = true;
+    stored_.reserve(static_cast<std::size_t>(MessageCount));
+    const RecordStatus status =
+        readBlocks(1, MessageCount, [this](int, const std::uint8_t* block) { storeBlock(block); });
+    // Cut short, the read leaves what it got, and empty messages after it.
+    if (status != RecordStatus::Ok) ResizeMessages(MessageCount);
+    return status;
 }
 
 // Run under the lock of a whole read. An editor may have deleted or added a message since
@@ -787,7 +815,7 @@ void MessageDatabase::rereadCount() {
 
 RecordStatus MessageDatabase::ReadAllAtOnce(int threads) {
     if (!IsOpen()) return fail(RecordStatus::NotOpen, "The message file is not open.");
-    dropWaitingBodies();
+    dropStoredForm();
     const FileLock lock(fd_, F_RDLCK, batchCovers(false));
     rereadCount();
     ResizeMessages(MessageCount);
@@ -845,27 +873,125 @@ RecordStatus MessageDatabase::ReadAllAtOnce(int threads) {
     return status;
 }
 
-void MessageDatabase::decodeWaitingBody(std::size_t i) {
-    std::string& body = messages_[i].Body;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(body.data());
-    // Plain ASCII is its own UTF-8.
-    if (AsciiPrefix(bytes, body.size()) != body.size()) body = Cp1252ToUtf8(bytes, body.size());
-    waitingBodies_[i] = false;
+namespace {
+
+// How many bytes of its slot a text takes as it is read: its length, then the bytes that
+// length covers, no more than the slot holds.
+std::size_t TextBytes(const std::uint8_t* slot) {
+    return 2 + std::min<std::size_t>(GetUInt16(slot), kMaxText);
 }
 
-void MessageDatabase::decodeWaitingBodies() {
-    for (std::size_t i = 0; i < waitingBodies_.size(); ++i) {
-        if (waitingBodies_[i]) decodeWaitingBody(i);
+// Fields First.. of one width, from their slots to out side by side; each copy is spelled out,
+// of a size known here. Gives where the next field goes.
+template <int First, std::size_t Width, std::size_t... I>
+std::uint8_t* CopyFields(std::uint8_t* out, const std::uint8_t* block, std::index_sequence<I...>) {
+    (std::memcpy(out + I * Width, Slot(block, First + static_cast<int>(I)), Width), ...);
+    return out + sizeof...(I) * Width;
+}
+
+// What a stored message keeps beside its texts, before them: the two times and the eight
+// options, which only a message decoded whole needs.
+constexpr std::size_t kAsideBytes = 2 * 8 + 8 * 2;
+
+// Where a stored message keeps each field's bytes. With the message: the dates, then the
+// suspend count, the check boxes and the weekdays, side by side. With its texts: the fields
+// aside, then the texts as their slots begin them.
+struct InStored {
+    const std::uint8_t* texts;
+    const std::uint8_t* fields;
+    const std::uint8_t* operator()(int field) const {
+        if (field == kStartTime || field == kEndTime) return texts + (field - kStartTime) * 8;
+        if (field >= kTimeOfDay && field < kDayOfWeek) return texts + 16 + (field - kTimeOfDay) * 2;
+        if (field == kToWhom) return texts + kAsideBytes;
+        if (field == kBody) return texts + kAsideBytes + TextBytes(texts + kAsideBytes);
+        if (field == kStartDate || field == kEndDate) return fields + (field - kStartDate) * 8;
+        if (field < kTimeOfDay) return fields + 16 + (field - kSuspendCount);
+        return fields + 22 + (field - kDayOfWeek);
     }
+};
+
+}  // namespace
+
+void MessageDatabase::storeBlock(const std::uint8_t* block) {
+    StoredMessage& message = stored_.emplace_back();
+    std::uint8_t* fields =
+        CopyFields<kStartDate, 8>(message.fields.data(), block, std::make_index_sequence<2>());
+    fields = CopyFields<kSuspendCount, 1>(fields, block, std::make_index_sequence<6>());
+    fields = CopyFields<kDayOfWeek, 1>(fields, block, std::make_index_sequence<8>());
+    static_assert(2 * 8 + 6 + 8 == kScanFieldBytes);
+    const std::size_t toWhom = TextBytes(Slot(block, kToWhom));
+    const std::size_t body = TextBytes(Slot(block, kBody));
+    std::uint8_t* texts = textRoom(kAsideBytes + toWhom + body);
+    std::uint8_t* aside = CopyFields<kStartTime, 8>(texts, block, std::make_index_sequence<2>());
+    aside = CopyFields<kTimeOfDay, 2>(aside, block, std::make_index_sequence<8>());
+    std::memcpy(aside, Slot(block, kToWhom), toWhom);
+    std::memcpy(aside + toWhom, Slot(block, kBody), body);
+    message.texts = texts;
+    message.form = Form::Stored;
+    message.toWhomLength = static_cast<std::uint16_t>(toWhom - 2);
 }
 
-void MessageDatabase::dropWaitingBodies() {
-    waitingBodies_.clear();
+std::uint8_t* MessageDatabase::textRoom(std::size_t length) {
+    // Chunks small enough to come from the heap a program has already touched, so that a run
+    // of the checker does not fault in fresh pages for them.
+    constexpr std::size_t kChunk = 64 * 1024;
+    if (textChunks_.empty() || textChunkUsed_ + length > kChunk) {
+        textChunks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(kChunk));
+        textChunkUsed_ = 0;
+    }
+    std::uint8_t* room = textChunks_.back().get() + textChunkUsed_;
+    textChunkUsed_ += length;
+    return room;
+}
+
+MessageRecord& MessageDatabase::decodeStored(int k, bool wholeBody) const {
+    const StoredMessage& stored = stored_[static_cast<std::size_t>(k - 1)];
+    MessageRecord& message = handedOut_[k];
+    // Once whole, the message in handedOut_ is the one to hand out, changed or not.
+    if (stored.form == Form::Whole) return message;
+    const InStored at{stored.texts, stored.fields.data()};
+    if (stored.form == Form::Stored) DecodeAllButBody(at, message);
+    if (wholeBody) {
+        GetText(at(kBody), message.Body);
+        stored.form = Form::Whole;
+    } else if (stored.form == Form::Stored) {
+        message.Body.assign(reinterpret_cast<const char*>(at(kBody) + 2), TextBytes(at(kBody)) - 2);
+        stored.form = Form::Scanned;
+    }
+    return message;
+}
+
+void MessageDatabase::keepWhole() {
+    if (!storedForm_) return;
+    messages_.resize(stored_.size());
+    for (std::size_t i = 0; i < stored_.size(); ++i) {
+        const StoredMessage& stored = stored_[i];
+        if (stored.form == Form::Stored) {
+            DecodeWhole(InStored{stored.texts, stored.fields.data()}, messages_[i]);
+        } else {
+            messages_[i] = std::move(decodeStored(static_cast<int>(i + 1), true));
+        }
+    }
+    dropStoredForm();
+}
+
+void MessageDatabase::dropStoredForm() {
+    storedForm_ = false;
+    stored_ = {};
+    textChunks_.clear();
+    textChunkUsed_ = 0;
+    handedOut_.clear();
+}
+
+std::string_view MessageScan::ToWhomUtf8(std::string& buffer) const {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(ToWhom.data());
+    if (!StoredBytes || AsciiPrefix(bytes, ToWhom.size()) == ToWhom.size()) return ToWhom;
+    buffer = Cp1252ToUtf8(bytes, ToWhom.size());
+    return buffer;
 }
 
 std::vector<MessageRecord> MessageDatabase::TakeMessages() {
-    decodeWaitingBodies();
-    dropWaitingBodies();
+    keepWhole();
     return std::exchange(messages_, {});
 }
 
@@ -922,7 +1048,7 @@ RecordStatus MessageDatabase::RecoverBlocks() {
     std::vector<MessageRecord> kept = distinctWholeBlocks(status);
     if (status != RecordStatus::Ok) return status;
     const int count = static_cast<int>(kept.size());
-    dropWaitingBodies();
+    dropStoredForm();
     messages_ = std::move(kept);
     // Blocks move only forward to an earlier place, so a block is written over only once
     // its own message has been taken.
@@ -962,30 +1088,68 @@ void MessageDatabase::Close() {
     readOnly_ = false;
 }
 
+namespace {
+
+[[noreturn]] void NoMessage(int k) {
+    throw std::out_of_range("no message " + std::to_string(k));
+}
+
+inline void CheckIndex(int k, int size) {
+    if (k < 1 || k > size) [[unlikely]]
+        NoMessage(k);
+}
+
+}  // namespace
+
 const MessageRecord& MessageDatabase::Scanned(int k) const {
-    if (k < 1 || k > MessagesSize()) throw std::out_of_range("no message " + std::to_string(k));
-    return messages_[static_cast<std::size_t>(k - 1)];
+    CheckIndex(k, MessagesSize());
+    if (!storedForm_) return messages_[static_cast<std::size_t>(k - 1)];
+    return decodeStored(k, false);
 }
 
 const MessageRecord& MessageDatabase::Messages(int k) const {
-    const MessageRecord& message = Scanned(k);
-    const auto i = static_cast<std::size_t>(k - 1);
-    if (i < waitingBodies_.size() && waitingBodies_[i]) {
-        // Only ReadAll leaves a body waiting, so this database was not made const: decoding
-        // it here changes no object that is const itself.
-        const_cast<MessageDatabase*>(this)->decodeWaitingBody(i);
-    }
-    return message;
+    CheckIndex(k, MessagesSize());
+    if (!storedForm_) return messages_[static_cast<std::size_t>(k - 1)];
+    return decodeStored(k, true);
 }
 
 MessageRecord& MessageDatabase::Messages(int k) {
     return const_cast<MessageRecord&>(std::as_const(*this).Messages(k));
 }
 
+MessageScan MessageDatabase::Scan(int k) const {
+    CheckIndex(k, MessagesSize());
+    const auto text = [](const std::uint8_t* bytes, std::size_t length) {
+        return std::string_view(reinterpret_cast<const char*>(bytes), length);
+    };
+    const StoredMessage* stored = storedForm_ ? &stored_[static_cast<std::size_t>(k - 1)] : nullptr;
+    if (stored && stored->form != Form::Whole) {
+        const InStored at{stored->texts, stored->fields.data()};
+        MessageScan scan{.ToWhom = text(at(kToWhom) + 2, stored->toWhomLength),
+                         .StartDate = text(at(kStartDate), 8),
+                         .EndDate = text(at(kEndDate), 8),
+                         .StoredBytes = true,
+                         .SingleDate = *at(kCheckmarks + 1),
+                         .Suspend = *at(kCheckmarks + 3)};
+        std::memcpy(scan.DayOfWeek.data(), at(kDayOfWeek), scan.DayOfWeek.size());
+        return scan;
+    }
+    const MessageRecord& message =
+        stored ? handedOut_.at(k) : messages_[static_cast<std::size_t>(k - 1)];
+    MessageScan scan{.ToWhom = message.ToWhom,
+                     .StartDate = message.StartDate,
+                     .EndDate = message.EndDate,
+                     .SingleDate = message.Checkmarks[2],
+                     .Suspend = message.Checkmarks[4]};
+    for (std::size_t day = 1; day <= scan.DayOfWeek.size(); ++day) {
+        scan.DayOfWeek[day - 1] = message.DayOfWeek[day];
+    }
+    return scan;
+}
+
 void MessageDatabase::ResizeMessages(int n) {
+    keepWhole();
     messages_.resize(static_cast<std::size_t>(std::max(n, 0)));
-    // A message added here has no stored body; one cut off takes its own along.
-    if (waitingBodies_.size() > messages_.size()) waitingBodies_.resize(messages_.size());
 }
 
 }  // namespace tarnwick

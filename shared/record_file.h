@@ -13,10 +13,13 @@
 
 #include <sys/types.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -59,6 +62,9 @@ void AppendUtf8(std::string& out, char32_t cp);
 std::string UpperCase(const std::string& utf8);
 // The same into out, whose room is kept for the next text.
 void AssignUpperCase(std::string& out, std::string_view utf8);
+// The same for a text in its stored Windows-1252 bytes: the stored form of the upper case of
+// its UTF-8, one byte a character.
+void AssignUpperCaseCp1252(std::string& out, std::string_view bytes);
 
 // Byte image of one message block and back; exposed so the layout can be checked directly.
 std::vector<std::uint8_t> EncodeBlock(const MessageRecord& record);
@@ -66,6 +72,22 @@ MessageRecord DecodeBlock(const std::vector<std::uint8_t>& block);  // short inp
 MessageRecord DecodeWholeBlock(const std::uint8_t* block);          // BlockLength bytes
 // The same into a record whose every field it sets.
 void DecodeWholeBlock(const std::uint8_t* block, MessageRecord& record);
+
+// What a scan of every message looks at, taken from the message as it is kept. For a message
+// read with its Bodies::OnDemand and not handed out whole, the texts are its stored
+// Windows-1252 bytes (the dates then exactly 8 of them); otherwise they are the message's own
+// UTF-8 fields. The views last as long as the database holds the message.
+struct MessageScan {
+    std::string_view ToWhom;
+    std::string_view StartDate;
+    std::string_view EndDate;
+    bool StoredBytes = false;                 // the texts are as stored, not yet UTF-8
+    std::uint8_t SingleDate = 0;              // Checkmarks(2)
+    std::uint8_t Suspend = 0;                 // Checkmarks(4)
+    std::array<std::uint8_t, 8> DayOfWeek{};  // Sunday .. Saturday, Any Day
+    // ToWhom in UTF-8: itself, or converted into buffer when it holds stored accented bytes.
+    std::string_view ToWhomUtf8(std::string& buffer) const;
+};
 
 // Why opening the file did or did not work, for the box a program shows.
 enum class OpenStatus {
@@ -149,9 +171,10 @@ class MessageDatabase {
     // a negative count every distinct whole block (as RecoverBlocks takes them); MessageCount
     // then says how many were read, and Commit() leaves the stored count as it is.
     enum class Blocks { AsCounted, WholeOnly };
-    // A reader that shows few of the messages it reads, as the checker, reads the bodies
-    // OnDemand: each body's stored bytes are kept as they are and decoded the first time
-    // Messages(k) hands out message k; Scanned(k) gives every other field without that.
+    // A reader that shows few of the messages it reads, as the checker, reads them OnDemand:
+    // each message's stored bytes are kept as they are, in a compact form, and decoded the
+    // first time Messages(k) hands out message k. Scan(k) looks at what a scan needs without
+    // that; Scanned(k) gives every field but the body decoded.
     enum class Bodies { Decoded, OnDemand };
     RecordStatus ReadAll(Blocks which = Blocks::AsCounted, Bodies bodies = Bodies::Decoded);
     // ReadAll() with the blocks read and decoded by up to threads threads at once, each over
@@ -196,9 +219,13 @@ class MessageDatabase {
     // The same message for a look at its other fields: a body read OnDemand and not asked for
     // yet holds its stored Windows-1252 bytes here.
     const MessageRecord& Scanned(int k) const;
+    // What the activity test and the choice of addressees look at, with nothing decoded.
+    MessageScan Scan(int k) const;
     // Sizes the array to 1..n, keeping existing elements; new ones start empty.
     void ResizeMessages(int n);
-    int MessagesSize() const { return static_cast<int>(messages_.size()); }
+    int MessagesSize() const {
+        return static_cast<int>(storedForm_ ? stored_.size() : messages_.size());
+    }
     // Hands over every message read (element k - 1 is message k) without a copy, for a reader
     // that is done with the file; Messages is empty after it, MessageCount stays.
     std::vector<MessageRecord> TakeMessages();
@@ -248,12 +275,38 @@ class MessageDatabase {
     // The MessageCount that the file's count stands for: as read at opening, or as written.
     std::int16_t countInFile_ = 0;
     std::vector<MessageRecord> messages_;
-    // For each message read OnDemand, whether its Body still holds the stored bytes, not yet
-    // UTF-8. Empty after any other read.
-    std::vector<bool> waitingBodies_;
-    void decodeWaitingBody(std::size_t i);
-    void decodeWaitingBodies();
-    void dropWaitingBodies();
+
+    // The messages of a read OnDemand, in place of messages_ until an operation wants them
+    // all whole. Each keeps here the bytes of the fields a scan looks at, and the rest (the
+    // times, the options, then its two texts as their slots begin them) in a chunk of
+    // textChunks_: no string or allocation of its own, none to free, and the scan's bytes of
+    // every message close together.
+    enum class Form : std::uint8_t {
+        Stored,   // only the bytes below
+        Scanned,  // also in handedOut_, every field but the body decoded
+        Whole,    // in handedOut_, decoded whole: it alone is the message now
+    };
+    // The two dates, the suspend count, the five check boxes and the eight weekdays.
+    static constexpr std::size_t kScanFieldBytes = 2 * 8 + 1 + 5 + 8;
+    struct StoredMessage {
+        const std::uint8_t* texts;  // the times, the options, ToWhom, Body
+        std::array<std::uint8_t, kScanFieldBytes> fields;
+        mutable Form form;  // moves on as a const database hands the message out
+        // How many of ToWhom's bytes are read, kept here so that a scan finds the general
+        // messages without a look at the texts.
+        std::uint16_t toWhomLength;
+    };
+    bool storedForm_ = false;
+    std::vector<StoredMessage> stored_;
+    std::vector<std::unique_ptr<std::uint8_t[]>> textChunks_;
+    std::size_t textChunkUsed_ = 0;
+    // Decoded on demand, by index; a node stays where it is, so a reference handed out lasts.
+    mutable std::unordered_map<int, MessageRecord> handedOut_;
+    void storeBlock(const std::uint8_t* block);
+    std::uint8_t* textRoom(std::size_t length);
+    MessageRecord& decodeStored(int k, bool wholeBody) const;
+    void keepWhole();
+    void dropStoredForm();
     std::string lastError_;
     std::function<void(const DiskEvent&)> observer_;
     // A writing batch's count not yet written, and how many moves it stands for.

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "message_store.h"
 #include "temp_folder.h"
@@ -86,6 +90,43 @@ TEST(NameMatches, JudgesTheFirstOccurrenceOnly) {
     }
 }
 
+TEST(NameMatches, IsTheSameOverAListInItsStoredBytes) {
+    // Logins with and without an exact stored form (U+0080 has none, nor does a stray byte),
+    // against lists read back from a file, judged without decoding them and decoded.
+    const char* const logins[] = {"BOB",       "alice",       "jos\u00e9",  "ZO\u00cb",
+                                  "\u00ffves", "stra\u00dfe", "\u0153uvre", "\u0080",
+                                  "a\xff",     "?",           "",           "\u20acURO"};
+    const char* const lists[] = {
+        "BOB, ALICE",        "ana, Jos\u00e9", "zo\u00eb",  "\u0178VES, bob",    "STRA\u00dfE",
+        "\u0152UVRE, alice", "BOBBY, BOB",     "bob,alice", "\u20acuro, \u2713", "",
+        "a\u00ff, \u0080",   "ana, a"};
+    std::vector<MessageRecord> messages;
+    for (const char* list : lists) {
+        messages.push_back(Scheduled("**/**/**", "", 1, {kAnyDay}));
+        messages.back().ToWhom = list;
+    }
+    testing::TempFolder folder;
+    const std::string path = folder.File(kDatabaseFileName);
+    ASSERT_EQ(testing::StoreMessages(path, messages), RecordStatus::Ok);
+    MessageDatabase db(path);
+    ASSERT_EQ(db.Open(), OpenStatus::Ok);
+    ASSERT_EQ(db.ReadAll(MessageDatabase::Blocks::AsCounted, MessageDatabase::Bodies::OnDemand),
+              RecordStatus::Ok);
+    for (const char* login : logins) {
+        NameMatcher matcher(login);
+        for (int k = 1; k <= db.MessageCount; ++k) {
+            const MessageScan scan = db.Scan(k);
+            ASSERT_TRUE(scan.StoredBytes);
+            std::string buffer;
+            EXPECT_EQ(matcher.Matches(scan),
+                      NameMatches(login, std::string(scan.ToWhomUtf8(buffer))))
+                << login << " in " << lists[k - 1];
+        }
+    }
+    EXPECT_TRUE(NameMatcher("jos\u00e9").Matches(db.Scan(2)));
+    EXPECT_TRUE(NameMatcher("\u00ffves").Matches(db.Scan(4)));
+}
+
 TEST(IsActiveNow, FollowsTheDateFrameAndTheWeekdays) {
     const RunCase cases[] = {
         {"every day", Scheduled("**/**/**", "", 1, {kAnyDay}), {2026, 3, 7}, 1},
@@ -153,6 +194,60 @@ TEST(IsActiveNow, HoldsWhateverCenturyTheClockSays) {
     ExpectActivity(cases);
 }
 
+// One checker run on the given day: opens, tests every message, closes without the count.
+std::vector<int> CheckRun(const std::string& path, const Date& today,
+                          MessageDatabase::Bodies bodies) {
+    MessageDatabase db(path);
+    EXPECT_EQ(db.Open(), OpenStatus::Ok);
+    EXPECT_EQ(db.ReadAll(MessageDatabase::Blocks::AsCounted, bodies), RecordStatus::Ok);
+    ActivityTest test(db, today);
+    std::vector<int> active;
+    for (int k = 1; k <= db.MessageCount; ++k) active.push_back(test.IsActiveNow(k));
+    db.Close();
+    return active;
+}
+
+TEST(IsActiveNow, JudgesAMessageInItsStoredBytesAsDecoded) {
+    // Two copies of one file, one read decoded and one kept in its stored bytes, run day after
+    // day: the same messages active, the same suspensions ended, the same bytes on disk.
+    std::vector<MessageRecord> messages = {
+        Scheduled("**/**/**", "**/**/**", 0, {kMonday}),
+        Scheduled("**/01/**", "**/10/**", 0, {kAnyDay}),
+        Scheduled("03/0*/26", "", 1, {kAnyDay}),
+        Scheduled("**/**/*\u00e9", "**/**/**", 0, {kAnyDay}),  // no date in either form
+        Scheduled("**/**/**", "\u00a0\u00a0/10/**", 0, {kAnyDay}),
+        Scheduled("03/02/26", "03/02/26", 1, {kMonday}),
+        Scheduled("**/**/**", "", 3, {kAnyDay}),
+    };
+    for (std::size_t i = 0; i < 4; ++i) {
+        MessageRecord suspended = messages[i * 2 % messages.size()];
+        suspended.Body = "Caf\u00e9 " + std::to_string(i);
+        suspended.Checkmarks[4] = 1;
+        suspended.SuspendCount = 2;
+        messages.push_back(suspended);
+    }
+    testing::TempFolder folder;
+    const std::string decodedPath = folder.File("decoded.rec");
+    const std::string storedPath = folder.File("stored.rec");
+    ASSERT_EQ(testing::StoreMessages(decodedPath, messages), RecordStatus::Ok);
+    ASSERT_EQ(testing::StoreMessages(storedPath, messages), RecordStatus::Ok);
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes(storedPath);
+    int seen = 0;
+    for (const Date& day : {kMonday2nd, kMonday2nd, kTuesday3rd, kMonday9th, Date{2026, 3, 11}}) {
+        const std::vector<int> decoded =
+            CheckRun(decodedPath, day, MessageDatabase::Bodies::Decoded);
+        EXPECT_EQ(CheckRun(storedPath, day, MessageDatabase::Bodies::OnDemand), decoded);
+        EXPECT_EQ(bytes(storedPath), bytes(decodedPath));
+        for (int active : decoded) seen += active;
+    }
+    EXPECT_GT(seen, 0);
+    EXPECT_NE(bytes(storedPath), before);  // suspensions have ended
+}
+
 // A database file holding an ordinary message first and a suspended one second, so that a
 // write-back to the wrong block shows.
 class SuspensionTest : public ::testing::Test {
@@ -170,17 +265,9 @@ class SuspensionTest : public ::testing::Test {
             << error;
     }
 
-    // One checker run on the given day: opens, tests every message, closes without the count.
     std::vector<int> Run(const Date& today,
                          MessageDatabase::Bodies bodies = MessageDatabase::Bodies::Decoded) {
-        MessageDatabase db(path);
-        EXPECT_EQ(db.Open(), OpenStatus::Ok);
-        EXPECT_EQ(db.ReadAll(MessageDatabase::Blocks::AsCounted, bodies), RecordStatus::Ok);
-        ActivityTest test(db, today);
-        std::vector<int> active;
-        for (int k = 1; k <= db.MessageCount; ++k) active.push_back(test.IsActiveNow(k));
-        db.Close();
-        return active;
+        return CheckRun(path, today, bodies);
     }
 
     MessageRecord Stored(int k) {

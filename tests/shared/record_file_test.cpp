@@ -15,9 +15,11 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <random>
 #include <set>
 #include <thread>
 #include <tuple>
+#include <utility>
 
 #include "catalogue.h"
 #include "file_access.h"
@@ -224,6 +226,87 @@ TEST_F(RecordFileTest, BodiesReadOnDemandAreWholeWhereverAMessageIsHandedOut) {
     resized.ResizeMessages(2);
     EXPECT_EQ(resized.Messages(1), stored[0]);
     EXPECT_EQ(resized.Messages(2), MessageRecord{});
+}
+
+TEST_F(RecordFileTest, MessagesKeptInTheirStoredBytesAreTheMessagesTheirBlocksHold) {
+    // Blocks of every kind: written by the editor (accented, suspended, empty), all zeros, and
+    // random bytes whose text lengths run past the slot; the file ends inside the last one and
+    // its count reaches two blocks beyond.
+    std::vector<MessageRecord> written = {FullMessage("Caf\u00e9 \u2013 \u00ab5 \u20ac\u00bb"),
+                                          FullMessage(""), MessageRecord{}};
+    written[0].StartDate = "**/**/*\u00e9";
+    written[0].ToWhom = "Zo\u00eb, \u0161ARA";
+    written[1].ToWhom = "";
+    Store(written);
+    Bytes file = ReadBytes(path);
+    file.resize(static_cast<std::size_t>(BlockLength) * 5, 0);  // block 4 all zeros
+    std::mt19937 random(2026);
+    for (int b = 0; b < 40; ++b) {
+        Bytes block(BlockLength);
+        for (std::uint8_t& byte : block) byte = static_cast<std::uint8_t>(random());
+        for (std::size_t text : {std::size_t{0}, std::size_t{RecordLength}}) {
+            const std::uint16_t length =
+                b % 7 == 0 ? 0xFFFF : static_cast<std::uint16_t>(random() % 320);
+            block[text] = static_cast<std::uint8_t>(length & 0xFF);
+            block[text + 1] = static_cast<std::uint8_t>(length >> 8);
+        }
+        file.insert(file.end(), block.begin(), block.end());
+    }
+    file.resize(file.size() - BlockLength + 4000);
+    const int blocks = 4 + 40;
+    file[0] = static_cast<std::uint8_t>(blocks + 2);
+    WriteBytes(path, file);
+
+    for (const auto which :
+         {MessageDatabase::Blocks::AsCounted, MessageDatabase::Blocks::WholeOnly}) {
+        const std::string copy = folder.File("copy.rec");
+        WriteBytes(copy, file);
+        MessageDatabase decoded(copy);
+        MessageDatabase stored(path);
+        ASSERT_EQ(decoded.Open(), OpenStatus::Ok);
+        ASSERT_EQ(stored.Open(), OpenStatus::Ok);
+        ASSERT_EQ(decoded.ReadAll(which), RecordStatus::Ok);
+        ASSERT_EQ(stored.ReadAll(which, MessageDatabase::Bodies::OnDemand), RecordStatus::Ok);
+        ASSERT_EQ(stored.MessageCount, decoded.MessageCount);
+        ASSERT_EQ(stored.MessagesSize(), decoded.MessagesSize());
+        std::string buffer;
+        for (int k = 1; k <= decoded.MessagesSize(); ++k) {
+            const MessageRecord& whole = decoded.Messages(k);
+            const MessageScan scan = stored.Scan(k);
+            EXPECT_TRUE(scan.StoredBytes) << k;
+            EXPECT_EQ(scan.ToWhomUtf8(buffer), whole.ToWhom) << k;
+            EXPECT_EQ(Cp1252ToUtf8(std::string(scan.StartDate)), whole.StartDate) << k;
+            EXPECT_EQ(Cp1252ToUtf8(std::string(scan.EndDate)), whole.EndDate) << k;
+            EXPECT_EQ(scan.SingleDate, whole.Checkmarks[2]) << k;
+            EXPECT_EQ(scan.Suspend, whole.Checkmarks[4]) << k;
+            for (std::size_t day = 1; day <= 8; ++day) {
+                EXPECT_EQ(scan.DayOfWeek[day - 1], whole.DayOfWeek[day]) << k;
+            }
+        }
+        // Handed out in any order, by any way in, and written back: the same messages, and
+        // the same bytes on disk, as from every message decoded at the read.
+        for (int k = stored.MessagesSize(); k >= 1; k -= 3) {
+            if (k % 2 == 0) {
+                EXPECT_EQ(stored.Scanned(k).ToWhom, decoded.Messages(k).ToWhom) << k;
+            }
+            EXPECT_EQ(std::as_const(stored).Messages(k), decoded.Messages(k)) << k;
+            EXPECT_EQ(stored.Messages(k), decoded.Messages(k)) << k;
+            EXPECT_FALSE(stored.Scan(k).StoredBytes) << k;
+            EXPECT_EQ(stored.Scan(k).ToWhom, decoded.Messages(k).ToWhom) << k;
+        }
+        // A message once handed out is the one held, changes and all.
+        for (MessageDatabase* db : {&stored, &decoded}) db->Messages(2).Body = "changed";
+        for (int k : {1, 2, 4, blocks - 1, blocks}) {
+            if (k > decoded.MessagesSize()) continue;
+            ASSERT_EQ(stored.WriteMessage(k), RecordStatus::Ok) << k;
+            ASSERT_EQ(decoded.WriteMessage(k), RecordStatus::Ok) << k;
+        }
+        EXPECT_EQ(ReadBytes(path), ReadBytes(copy));
+        std::vector<MessageRecord> all;
+        for (int k = 1; k <= decoded.MessagesSize(); ++k) all.push_back(decoded.Messages(k));
+        EXPECT_EQ(stored.TakeMessages(), all);
+        WriteBytes(path, file);
+    }
 }
 
 TEST_F(RecordFileTest, FileEndingInsideItsLastSlotReads) {
@@ -810,6 +893,18 @@ TEST(CodePage, UpperCaseFollowsTheCodePagesLetterPairs) {
         {"a\xff", "A\xff"},                                          // stray byte kept
     };
     for (const auto& c : cases) EXPECT_EQ(UpperCase(c.in), c.out) << c.in;
+}
+
+TEST(CodePage, StoredBytesUpperCaseAsTheirUtf8Does) {
+    std::string every;
+    for (int b = 0; b < 256; ++b) every += static_cast<char>(b);
+    std::string upper;
+    for (std::size_t b = 0; b < every.size(); ++b) {
+        AssignUpperCaseCp1252(upper, every.substr(b, 1));
+        EXPECT_EQ(Cp1252ToUtf8(upper), UpperCase(Cp1252ToUtf8(every.substr(b, 1)))) << b;
+    }
+    AssignUpperCaseCp1252(upper, every);
+    EXPECT_EQ(Cp1252ToUtf8(upper), UpperCase(Cp1252ToUtf8(every)));
 }
 
 TEST(FixedText, HoldsExactlyEightCharacters) {
