@@ -514,11 +514,14 @@ TEST_F(PrintFormTest, WhatsThisAndHelpStartTheHelpViewer) {
     EXPECT_EQ(form->HelpTag, "all messages, checkbox");
     EXPECT_TRUE(form->WhatsThisPopup->isVisible());
     form->WhatsThisPopup->hide();
+    // Let go of the button: a press left down would send the next tests' pointer to this form.
+    QTest::mouseRelease(form->check[1], Qt::RightButton);
 
     // On the name box too; its own editing menu does not take the pop-up's place.
     Click(3);
     QTest::mousePress(form->Named, Qt::RightButton);
     EXPECT_EQ(form->HelpTag, "personalized, checkbox");
+    QTest::mouseRelease(form->Named, Qt::RightButton);
     QWidget* onTop = nullptr;
     QTimer::singleShot(0, [&] {
         onTop = QApplication::activePopupWidget();
