@@ -193,12 +193,11 @@ LoadResult Main::Load() {
     }
 
     {
-        // The messages come in while the window's controls are made and the progress window
-        // shows; neither looks at the database before the reading has ended.
+        // The messages come in while the progress window goes up and the window's controls
+        // are made meanwhile; neither looks at the database before the reading has ended.
         const int count = db_.MessageCount;
         BackgroundRead reading(db_, count);
-        Build();
-        FollowReading(reading, *LoadProgress("Opening File. . .", count));
+        FollowReading(reading, *LoadProgress("Opening File. . .", count, [this] { Build(); }));
         if (!DatabaseOk(reading.Join())) {
             // Half a database is no base to edit from, and closing without the count keeps
             // the file as it was.
@@ -238,13 +237,16 @@ void Main::FitOuterSize() {
     CentreOnScreen(*this, {kOuterWidth, kOuterHeight});
 }
 
-RecCounter* Main::LoadProgress(const QString& caption, int messageCount) {
+RecCounter* Main::LoadProgress(const QString& caption, int messageCount,
+                               const std::function<void()>& meanwhile) {
     // Kept above the main window once that is up. Before, it stands alone: tied to a main
     // window not yet on the screen, it would have the window system make that window and its
     // parts ahead of time, each a window of its own.
     if (!recCounter_) recCounter_ = new RecCounter(loaded_ ? this : nullptr);
     recCounter_->Label1->setText(caption);
-    recCounter_->Load(messageCount);
+    recCounter_->Show(messageCount);
+    if (meanwhile) meanwhile();
+    recCounter_->Shown();
     return recCounter_;
 }
 

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -182,7 +183,10 @@ class Main : public QMainWindow {
     void CreateHelp();
 
     // Start-up and shut-down pieces.
-    RecCounter* LoadProgress(const QString& caption, int messageCount);
+    // The progress window shown with caption; meanwhile runs while the window system puts it
+    // up, before it is painted.
+    RecCounter* LoadProgress(const QString& caption, int messageCount,
+                             const std::function<void()>& meanwhile = {});
     void FollowReading(BackgroundRead& reading, RecCounter& progress);
     void UnloadProgress();
     void Unload();

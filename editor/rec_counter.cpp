@@ -55,12 +55,15 @@ RecCounter::RecCounter(QWidget* parent)
     bar->setGeometry(8, 34, width - 16, 20);
 }
 
-void RecCounter::Load(int messageCount) {
+void RecCounter::Show(int messageCount) {
     unloading_ = false;
     if (messageCount > 0) bar->setMaximum(messageCount);
     Place();
     KeepOffTaskBar(this);
     show();
+}
+
+void RecCounter::Shown() {
     // The window is loaded before the program's event loop runs, and nothing can be seen of
     // it until the window system has put it on the screen.
     QElapsedTimer waited;

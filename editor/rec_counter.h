@@ -30,7 +30,14 @@ class RecCounter : public QWidget {
 
     // Sets up the bar for messageCount records, places the window with its lower edge at
     // the middle of the screen and shows it.
-    void Load(int messageCount);
+    void Load(int messageCount) {
+        Show(messageCount);
+        Shown();
+    }
+    // Load in two steps, for a caller with work to do while the window system puts the
+    // window up: the request to show it, then the wait until it is up and painted.
+    void Show(int messageCount);
+    void Shown();
     // Closes the window for good; the only way it goes away.
     void Unload();
 

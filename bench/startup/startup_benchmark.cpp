@@ -1,10 +1,11 @@
 // The real programs as a user starts them, on an X server of the benchmark's own.
 //
 // First window: from starting each program to its first window on the screen (the editor's
-// and the printing program's main window, the checker's box for a previewed message, the help
-// viewer's window, the about box's backdrop, the tray program's icon in the notification
-// area), over a file of 1,000 messages. Floor: a bare Qt application that shows one label in
-// the same font, on the same desktop. Target: within 1.3 times.
+// main window, and its progress window, which comes first; the printing program's main
+// window, the checker's box for a previewed message, the help viewer's window, the about
+// box's backdrop, the tray program's icon in the notification area), over a file of 1,000
+// messages. Floor: a bare Qt application that shows one label in the same font, on the same
+// desktop. Target: within 1.3 times.
 //
 // Whole check: from starting the checker to its end, over 32,767 messages of which none is
 // active, with the stored login and the shipped end sound (silence). Floor: a Qt application
@@ -105,6 +106,7 @@ const std::vector<Start>& Starts() {
         {"help", {kHelpFile}, TARNWICK_DISPLAY_NAME " Help", ""},
         {"about box", {kAnimatedAboutFile}, "", "Times New Roman"},
         {"tray icon", {kTrayFile}, "", "", true},
+        {"editor progress", {kEditorFile}, "Tarnwick", "Times New Roman"},
     };
     return starts;
 }
@@ -131,7 +133,7 @@ void BM_FirstWindow(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_FirstWindow)
-    ->DenseRange(0, 5)
+    ->DenseRange(0, 6)
     ->Iterations(15)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
