@@ -180,12 +180,7 @@ void Main::ConnectControls() {
 
 LoadResult Main::Load() {
     if (!services_.instanceGuard.TryAcquire("Scribbet")) return LoadResult::AlreadyRunning;
-    // Rewriting the settings file costs two syncs to the disk before the window can open, and
-    // the home directory has nearly always not moved since the last start.
-    const std::string home = services_.files.CurrentDirectory();
-    if (ReadText(services_.settings, keys::AppDirectory) != home) {
-        WriteText(services_.settings, keys::AppDirectory, home);
-    }
+    RecordHome(services_.settings, services_.files.CurrentDirectory());
     if (!DatabaseOk(db_.Open())) return LoadResult::DatabaseFailed;
     if (db_.Damaged() != Damage::None && !RecoverDamagedCount()) {
         db_.Close();

@@ -76,6 +76,10 @@ void WriteText(SettingsStore& store, const SettingKey& key, const std::string& t
     WriteSetting(store, key.section, key.key, text);
 }
 
+void RecordHome(SettingsStore& store, const std::string& home) {
+    if (ReadText(store, keys::AppDirectory) != home) WriteText(store, keys::AppDirectory, home);
+}
+
 void WriteBool(SettingsStore& store, const SettingKey& key, bool value) {
     WriteText(store, key, BoolText(value));
 }

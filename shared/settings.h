@@ -65,6 +65,10 @@ void WriteText(SettingsStore& store, const SettingKey& key, const std::string& t
 void WriteBool(SettingsStore& store, const SettingKey& key, bool value);
 void WriteInt(SettingsStore& store, const SettingKey& key, std::int16_t value);
 void WriteFontSize(SettingsStore& store, float points);
+// Stores home as AppDirectory, leaving the store untouched when it already holds it: a program
+// that records its home at every start would otherwise rewrite the settings file, two syncs to
+// the disk, for a home that has nearly always not moved.
+void RecordHome(SettingsStore& store, const std::string& home);
 
 // Conversions shared by every reader and writer.
 std::string BoolText(bool value);                        // "True" / "False"

@@ -105,12 +105,8 @@ LoadResult Perchet::Load() {
         ShowCatalogMessage(dialogs, catalogue::kAlreadyRunning);
         return LoadResult::AlreadyRunning;
     }
-    // The suite learns its home directory here: the tray program runs from it. The settings
-    // file is rewritten only when the home has moved: a rewrite costs two syncs to the disk
-    // before the icon can go up.
-    const std::string home = services_.files.CurrentDirectory();
-    if (ReadText(settings, keys::AppDirectory) != home)
-        WriteText(settings, keys::AppDirectory, home);
+    // The suite learns its home directory here: the tray program runs from it.
+    RecordHome(settings, services_.files.CurrentDirectory());
 
     const OsVersionInfo version = services_.version.GetVersionEx();
     if (version.dwPlatformId == platform_id::NtFamily) {
