@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "accessibility_start.h"
 #include "desktop_folders.h"
 #include "editor_services.h"
 #include "main_window.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     (void)argc;
     SuiteApplication app(argv);
     EnterProgramDirectory();
+    StartAccessibility();
 
     // The boxes sound their alerts, as a desktop's boxes do.
     SdlSoundDevice sound;

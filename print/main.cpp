@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QStandardPaths>
 
+#include "accessibility_start.h"
 #include "message_file_desktop.h"
 #include "print_form.h"
 #include "printer_module.h"
@@ -36,6 +37,7 @@ int main(int, char** argv) {
     // The program reads no command line; Qt is given none of it either.
     SuiteApplication app(argv);
     EnterProgramDirectory();
+    StartAccessibility();
 
     QtDialogs dialogs;
     MessageFileDesktop desktop(dialogs);
