@@ -5,6 +5,7 @@
 #include "accessibility_start.h"
 #include "desktop_folders.h"
 #include "editor_services.h"
+#include "image_plugins_ahead.h"
 #include "main_window.h"
 #include "message_file_desktop.h"
 #include "program_directory.h"
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
     // The editor takes no arguments, and Qt is given none of them to take for its options.
     (void)argc;
     SuiteApplication app(argv);
+    // The window's group boxes are drawn from pictures.
+    const ImagePluginsAhead imagePlugins;
     EnterProgramDirectory();
     StartAccessibility();
 
