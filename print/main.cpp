@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include "accessibility_start.h"
+#include "image_plugins_ahead.h"
 #include "message_file_desktop.h"
 #include "print_form.h"
 #include "printer_module.h"
@@ -36,6 +37,8 @@ int main(int, char** argv) {
     using namespace tarnwick;
     // The program reads no command line; Qt is given none of it either.
     SuiteApplication app(argv);
+    // The menu bar makes its arrow for the commands that do not fit from a picture.
+    const ImagePluginsAhead imagePlugins;
     EnterProgramDirectory();
     StartAccessibility();
 
