@@ -92,6 +92,8 @@ void Main::list_Click() {
     } else {
         EnableMessageCommands(true);
         CurrentMessage = static_cast<std::int16_t>(line + 1);
+        // The fields show the suspension as the file has it, not as it was at start.
+        TakeSuspensionFromFile(CurrentMessage);
         form_->LoadTexts(db_.Messages(CurrentMessage));
         RefreshOptions();
     }
@@ -280,6 +282,13 @@ void Main::Change_Click() {
     if (ShowCatalogMessage(services_.dialogs, catalogue::kSaveChanges, CurrentMessage) !=
         box::AnswerYes)
         return;
+    // A check may have ended the suspension since the fields were filled: a tick left as it
+    // was shown then is no choice to suspend the message for one more occurrence.
+    QCheckBox* suspend = form_->Checkmarks(4);
+    if (suspend->isChecked()) {
+        TakeSuspensionFromFile(CurrentMessage);
+        if (db_.Messages(CurrentMessage).Checkmarks[4] == 0) suspend->setChecked(false);
+    }
     WrapItUp(CurrentMessage);
     DatabaseOk(db_.WriteMessage(CurrentMessage));
     ChangeItem();

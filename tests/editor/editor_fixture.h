@@ -112,6 +112,17 @@ class WritesFailFrom {
     void (*previous_)(int) = nullptr;
 };
 
+// Message k's suspension ended on disk as a check run meanwhile (the tray's clock) ends it.
+inline void EndSuspensionAsACheckDoes(const std::string& path, int k) {
+    MessageDatabase checker(path);
+    ASSERT_EQ(checker.Open(), OpenStatus::Ok);
+    ASSERT_EQ(checker.ReadAll(), RecordStatus::Ok);
+    const MessageRecord asRead = checker.Messages(k);
+    checker.Messages(k).Checkmarks[4] = 0;
+    checker.Messages(k).SuspendCount = 0;
+    ASSERT_EQ(checker.RewriteSuspension(k, asRead), RecordStatus::Ok);
+}
+
 // Where message k starts in the file.
 inline off_t BlockStart(int k) {
     return static_cast<off_t>(k) * BlockLength;
