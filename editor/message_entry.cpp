@@ -186,8 +186,8 @@ bool Main::MoveLastInto(int recnum) {
 }
 
 // A check run meanwhile (the tray's clock) may have ended the message's suspension on disk;
-// the copy in memory still has it, and a move would suspend the message for another whole
-// occurrence. Only that is taken over, and only from the message as the editor wrote it.
+// the copy in memory still has it, and a move or a save would suspend the message for another
+// whole occurrence. Only that is taken over, and only from the message as the editor wrote it.
 void Main::TakeSuspensionFromFile(int recnum) {
     MessageRecord& message = db_.Messages(recnum);
     // A check only ever ends a suspension: a message not suspended here is as on disk.
