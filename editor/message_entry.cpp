@@ -283,9 +283,10 @@ void Main::Change_Click() {
         box::AnswerYes)
         return;
     // A check may have ended the suspension since the fields were filled: a tick left as it
-    // was shown then is no choice to suspend the message for one more occurrence.
+    // was shown then is no choice to suspend the message for one more occurrence. A tick the
+    // user set on a message shown unsuspended is one, and stays.
     QCheckBox* suspend = form_->Checkmarks(4);
-    if (suspend->isChecked()) {
+    if (suspend->isChecked() && db_.Messages(CurrentMessage).Checkmarks[4] == 1) {
         TakeSuspensionFromFile(CurrentMessage);
         if (db_.Messages(CurrentMessage).Checkmarks[4] == 0) suspend->setChecked(false);
     }

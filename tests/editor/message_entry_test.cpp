@@ -490,11 +490,19 @@ TEST_F(MessageEntryTest, SuspendStoresTwoAndUntickingLeavesIt) {
 
     window->Form().Checkmarks(4)->click();
     window->Button(Command::Change)->click();
-    Close();
-    const std::vector<MessageRecord> stored = ReadDatabase(path);
+    std::vector<MessageRecord> stored = ReadDatabase(path);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].SuspendCount, 2);
     EXPECT_EQ(stored[0].Checkmarks[4], 0);
+
+    // Ticked again on the message shown unsuspended, it is suspended again.
+    window->Form().Checkmarks(4)->click();
+    window->Button(Command::Change)->click();
+    Close();
+    stored = ReadDatabase(path);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].SuspendCount, 2);
+    EXPECT_EQ(stored[0].Checkmarks[4], 1);
 }
 
 // The tray's clock runs checks while the editor stays open, and a check ends a suspension on
