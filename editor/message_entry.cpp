@@ -92,6 +92,8 @@ void Main::list_Click() {
     } else {
         EnableMessageCommands(true);
         CurrentMessage = static_cast<std::int16_t>(line + 1);
+        // The fields show the suspension as the file has it, not as it was at start.
+        TakeSuspensionFromFile(CurrentMessage);
         form_->LoadTexts(db_.Messages(CurrentMessage));
         RefreshOptions();
     }
@@ -184,8 +186,8 @@ bool Main::MoveLastInto(int recnum) {
 }
 
 // A check run meanwhile (the tray's clock) may have ended the message's suspension on disk;
-// the copy in memory still has it, and a move would suspend the message for another whole
-// occurrence. Only that is taken over, and only from the message as the editor wrote it.
+// the copy in memory still has it, and a move or a save would suspend the message for another
+// whole occurrence. Only that is taken over, and only from the message as the editor wrote it.
 void Main::TakeSuspensionFromFile(int recnum) {
     MessageRecord& message = db_.Messages(recnum);
     // A check only ever ends a suspension: a message not suspended here is as on disk.
@@ -280,6 +282,14 @@ void Main::Change_Click() {
     if (ShowCatalogMessage(services_.dialogs, catalogue::kSaveChanges, CurrentMessage) !=
         box::AnswerYes)
         return;
+    // A check may have ended the suspension since the fields were filled: a tick left as it
+    // was shown then is no choice to suspend the message for one more occurrence. A tick the
+    // user set on a message shown unsuspended is one, and stays.
+    QCheckBox* suspend = form_->Checkmarks(4);
+    if (suspend->isChecked() && db_.Messages(CurrentMessage).Checkmarks[4] == 1) {
+        TakeSuspensionFromFile(CurrentMessage);
+        if (db_.Messages(CurrentMessage).Checkmarks[4] == 0) suspend->setChecked(false);
+    }
     WrapItUp(CurrentMessage);
     DatabaseOk(db_.WriteMessage(CurrentMessage));
     ChangeItem();

@@ -1,9 +1,24 @@
 #include "qt_printer_device.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <cmath>
 
 namespace tarnwick {
+
+namespace {
+
+// Qt's PDF writer tells of no failed write, and a disk that ran full leaves the file cut
+// short. A PDF is whole once its last line, the end-of-file mark, is there.
+bool WrittenWhole(const std::string& file) {
+    QFile pdf(QString::fromStdString(file));
+    constexpr qint64 kTail = 16;
+    if (!pdf.open(QIODevice::ReadOnly) || pdf.size() < kTail || !pdf.seek(pdf.size() - kTail))
+        return false;
+    return pdf.read(kTail).trimmed().endsWith("%%EOF");
+}
+
+}  // namespace
 
 QtPrinterDevice::QtPrinterDevice(const QPageLayout& layout, DocumentSink& sink)
     : PrinterDevice({"Arial", 10, false, false}),
@@ -125,6 +140,13 @@ void QtPrinterDevice::Finish() {
     Begin();  // an empty document is still a document
     Flush();
     painter_.end();
+    if (!WrittenWhole(file_)) {
+        // No reader could open it: kept, it would pass for a printout.
+        QFile::remove(QString::fromStdString(file_));
+        throw PrinterFailure("The file \"" + file_ +
+                             "\" could not be written whole (the disk may be full), so it was "
+                             "deleted.");
+    }
     sink_.Finished(file_);
 }
 

@@ -13,9 +13,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +26,7 @@
 #include "message_store.h"
 #include "record_file.h"
 #include "test_doubles.h"
+#include "writes_fail_from.h"
 
 namespace tarnwick::editor {
 // Where a test names a command in its message.
@@ -89,28 +88,16 @@ inline std::vector<std::string> Bodies(const std::vector<MessageRecord>& message
     return bodies;
 }
 
-// While it lives, every write that reaches past offset fails, as on a disk that has run
-// full or gone bad there; the process is not killed for it.
-class WritesFailFrom {
-  public:
-    explicit WritesFailFrom(off_t offset) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = static_cast<rlim_t>(offset);
-        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    }
-    ~WritesFailFrom() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    WritesFailFrom(const WritesFailFrom&) = delete;
-    WritesFailFrom& operator=(const WritesFailFrom&) = delete;
-
-  private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
+// Message k's suspension ended on disk as a check run meanwhile (the tray's clock) ends it.
+inline void EndSuspensionAsACheckDoes(const std::string& path, int k) {
+    MessageDatabase checker(path);
+    ASSERT_EQ(checker.Open(), OpenStatus::Ok);
+    ASSERT_EQ(checker.ReadAll(), RecordStatus::Ok);
+    const MessageRecord asRead = checker.Messages(k);
+    checker.Messages(k).Checkmarks[4] = 0;
+    checker.Messages(k).SuspendCount = 0;
+    ASSERT_EQ(checker.RewriteSuspension(k, asRead), RecordStatus::Ok);
+}
 
 // Where message k starts in the file.
 inline off_t BlockStart(int k) {

@@ -309,15 +309,7 @@ TEST_F(MainWindowTest, AMovedMessageKeepsTheSuspensionEndedByACheckMeanwhile) {
         suspended.Checkmarks[4] = 1;
         suspended.SuspendCount = 2;
         Start({bySweep ? Expiring("gone", "03/06/25") : Message("gone"), suspended});
-        {
-            MessageDatabase checker(path);
-            ASSERT_EQ(checker.Open(), OpenStatus::Ok);
-            ASSERT_EQ(checker.ReadAll(), RecordStatus::Ok);
-            const MessageRecord asRead = checker.Messages(2);
-            checker.Messages(2).Checkmarks[4] = 0;
-            checker.Messages(2).SuspendCount = 0;
-            ASSERT_EQ(checker.RewriteSuspension(2, asRead), RecordStatus::Ok);
-        }
+        EndSuspensionAsACheckDoes(path, 2);
         if (bySweep) {
             window->ShutDown();
         } else {

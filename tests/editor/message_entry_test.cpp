@@ -490,11 +490,49 @@ TEST_F(MessageEntryTest, SuspendStoresTwoAndUntickingLeavesIt) {
 
     window->Form().Checkmarks(4)->click();
     window->Button(Command::Change)->click();
-    Close();
-    const std::vector<MessageRecord> stored = ReadDatabase(path);
+    std::vector<MessageRecord> stored = ReadDatabase(path);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].SuspendCount, 2);
     EXPECT_EQ(stored[0].Checkmarks[4], 0);
+
+    // Ticked again on the message shown unsuspended, it is suspended again.
+    window->Form().Checkmarks(4)->click();
+    window->Button(Command::Change)->click();
+    Close();
+    stored = ReadDatabase(path);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].SuspendCount, 2);
+    EXPECT_EQ(stored[0].Checkmarks[4], 1);
+}
+
+// The tray's clock runs checks while the editor stays open, and a check ends a suspension on
+// disk. A text edit saved afterwards must not suspend the message again: it would be skipped
+// for the whole of its next occurrence. The check may come before the message is selected or
+// while it is on screen; with no check, the suspension stays.
+TEST_F(MessageEntryTest, ChangeKeepsASuspensionEndedByACheckMeanwhile) {
+    enum class Check { None, BeforeSelecting, WhileOnScreen };
+    for (const Check check : {Check::None, Check::BeforeSelecting, Check::WhileOnScreen}) {
+        SCOPED_TRACE(static_cast<int>(check));
+        MessageRecord suspended = Message("Friday report");
+        suspended.Checkmarks[4] = 1;
+        suspended.SuspendCount = 2;
+        dialogs.answers = {box::AnswerYes};
+        Start({suspended});
+        if (check == Check::BeforeSelecting) EndSuspensionAsACheckDoes(path, 1);
+        ClickLine(0);
+        // Selected after the check, the message shows the suspension as the file has it.
+        EXPECT_EQ(window->Form().Checkmarks(4)->isChecked(), check != Check::BeforeSelecting);
+        if (check == Check::WhileOnScreen) EndSuspensionAsACheckDoes(path, 1);
+        TypeBody(" due");
+        window->Button(Command::Change)->click();
+
+        const MessageRecord stored = ReadDatabase(path).at(0);
+        EXPECT_EQ(stored.Body, "Friday report due");
+        const int stillSuspended = check == Check::None ? 1 : 0;
+        EXPECT_EQ(stored.Checkmarks[4], stillSuspended);
+        EXPECT_EQ(window->Form().Checkmarks(4)->isChecked(), stillSuspended == 1);
+        window.reset();
+    }
 }
 
 // The bytes of a text field's slot in the file: its 16-bit length, then the text.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "qt_print_target.h"
+#include "writes_fail_from.h"
 
 namespace tarnwick {
 namespace {
@@ -70,6 +71,29 @@ TEST(QtPrinterDevice, PageEjectedBetweenTwoTextsStartsTheSecondPage) {
     device.EndDoc();
     ASSERT_EQ(sink.finished.size(), 1u);
     EXPECT_EQ(PagesOf(sink.finished[0]), 3);
+}
+
+// Qt's PDF writer tells of no failed write: a disk that runs full leaves a file cut short,
+// which no reader can open. It is not handed on as a printout, nor left behind.
+TEST(QtPrinterDevice, AFileTheDiskCutShortIsToldAndRemoved) {
+    FolderSink sink;
+    QtPrinterDevice device(FallbackPageLayout(), sink);
+    device.Print("a page of messages");
+    std::string error;
+    {
+        const WritesFailFrom full(1024);
+        try {
+            device.EndDoc();
+        } catch (const PrinterFailure& failure) {
+            error = failure.what();
+        }
+    }
+    const QString file = sink.folder.filePath("doc-1.pdf");
+    EXPECT_EQ(error, "The file \"" + file.toStdString() +
+                         "\" could not be written whole (the disk may be full), so it was "
+                         "deleted.");
+    EXPECT_TRUE(sink.finished.empty());
+    EXPECT_FALSE(QFile::exists(file));
 }
 
 }  // namespace
