@@ -43,10 +43,11 @@ int main(int argc, char** argv) {
     // The editor takes no arguments, and Qt is given none of them to take for its options.
     (void)argc;
     SuiteApplication app(argv);
+    EnterProgramDirectory();
+    // Before any thread of the program's own starts: it may change the environment a moment.
+    StartAccessibility();
     // The window's group boxes are drawn from pictures.
     const ImagePluginsAhead imagePlugins;
-    EnterProgramDirectory();
-    StartAccessibility();
 
     // The boxes sound their alerts, as a desktop's boxes do.
     SdlSoundDevice sound;

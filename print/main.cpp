@@ -37,10 +37,11 @@ int main(int, char** argv) {
     using namespace tarnwick;
     // The program reads no command line; Qt is given none of it either.
     SuiteApplication app(argv);
+    EnterProgramDirectory();
+    // Before any thread of the program's own starts: it may change the environment a moment.
+    StartAccessibility();
     // The menu bar makes its arrow for the commands that do not fit from a picture.
     const ImagePluginsAhead imagePlugins;
-    EnterProgramDirectory();
-    StartAccessibility();
 
     QtDialogs dialogs;
     MessageFileDesktop desktop(dialogs);

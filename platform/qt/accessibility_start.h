@@ -8,7 +8,8 @@ namespace tarnwick {
 
 // Makes the link now. Where no session bus can be reached or started (none named, none at its
 // usual place, no program to start one), the bus library is told so at once instead of
-// searching: the link ends unconnected either way. Call after the QApplication exists.
+// searching: the link ends unconnected either way. Call after the QApplication exists and
+// before the program starts threads of its own, which could read the environment meanwhile.
 void StartAccessibility();
 
 }  // namespace tarnwick
