@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "accessibility_start.h"
 #include "desktop_folders.h"
 #include "editor_services.h"
 #include "image_plugins_ahead.h"
@@ -44,8 +43,6 @@ int main(int argc, char** argv) {
     (void)argc;
     SuiteApplication app(argv);
     EnterProgramDirectory();
-    // Before any thread of the program's own starts: it may change the environment a moment.
-    StartAccessibility();
     // The window's group boxes are drawn from pictures.
     const ImagePluginsAhead imagePlugins;
 
