@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 
+#include "accessibility_start.h"
 #include "desktop_folders.h"
 #include "editor_services.h"
+#include "image_plugins_ahead.h"
 #include "main_window.h"
 #include "message_file_desktop.h"
 #include "program_directory.h"
@@ -42,6 +44,10 @@ int main(int argc, char** argv) {
     (void)argc;
     SuiteApplication app(argv);
     EnterProgramDirectory();
+    // Before any thread of the program's own starts: it may change the environment a moment.
+    StartAccessibility();
+    // The window's group boxes are drawn from pictures.
+    const ImagePluginsAhead imagePlugins;
 
     // The boxes sound their alerts, as a desktop's boxes do.
     SdlSoundDevice sound;

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -53,6 +55,19 @@ QLabel* Panel(const char* name, const QString& text, bool bevel) {
     panel->setContentsMargins(4, 0, 4, 0);
     return panel;
 }
+
+// The panels stand side by side without the sunken box a status bar draws round each item;
+// those that have one draw their own bevel. A style sheet would say the same, at the price of
+// a style of its own for the bar and every panel, made and applied before the window shows.
+class NoItemFrames : public QProxyStyle {
+  public:
+    NoItemFrames() : QProxyStyle(QApplication::style()->name()) {}
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_FrameStatusBarItem) return;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
 
 }  // namespace
 
@@ -123,7 +138,9 @@ void Main::CreateStatusBar() {
     StatusBar = statusBar();
     StatusBar->setObjectName("StatusBar");
     StatusBar->setSizeGripEnabled(false);
-    StatusBar->setStyleSheet("QStatusBar::item { border: none; }");
+    auto* frameless = new NoItemFrames;
+    frameless->setParent(StatusBar);
+    StatusBar->setStyle(frameless);
     panels_[1] = Panel("Panels(1)", "Current message is ", false);
     panels_[2] = Panel("total", Text(CountText(0, 0)), true);
     panels_[3] = Panel("Panels(3)", kCreditText, false);

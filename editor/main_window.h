@@ -41,12 +41,12 @@ class QStatusBar;
 class QTimer;
 
 namespace tarnwick {
+class BackgroundRead;
 class ControlHelp;
-}
+}  // namespace tarnwick
 
 namespace tarnwick::editor {
 
-class BackgroundRead;
 class MessageForm;
 class MessageList;
 class RecCounter;

@@ -71,9 +71,10 @@ void RecCounter::Shown() {
     while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < kExposeWaitMs) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
     }
-    // Only now does the window manager's frame have a size.
+    // Only now does the window manager's frame have a size. The window was painted as it was
+    // exposed; it need not be painted again, only let the window system hear of the move.
     Place();
-    Refresh();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 // The lower edge of the window at the middle of the screen, across centred.

@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QStandardPaths>
 
+#include "accessibility_start.h"
+#include "image_plugins_ahead.h"
 #include "message_file_desktop.h"
 #include "print_form.h"
 #include "printer_module.h"
@@ -36,6 +38,10 @@ int main(int, char** argv) {
     // The program reads no command line; Qt is given none of it either.
     SuiteApplication app(argv);
     EnterProgramDirectory();
+    // Before any thread of the program's own starts: it may change the environment a moment.
+    StartAccessibility();
+    // The menu bar makes its arrow for the commands that do not fit from a picture.
+    const ImagePluginsAhead imagePlugins;
 
     QtDialogs dialogs;
     MessageFileDesktop desktop(dialogs);

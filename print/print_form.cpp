@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "background_read.h"
 #include "catalogue.h"
 #include "control_help.h"
 #include "geometry.h"
@@ -108,6 +109,11 @@ Main::Main(PrintServices services, QWidget* parent)
       db_(services_.database) {
     setObjectName("Main");
     setWindowTitle(kFormTitle);
+}
+
+Main::~Main() = default;
+
+void Main::Build() {
     MenuHelp = menuBar()->addAction("&Help");
     WhatsThisPopup = new QMenu(this);
     WhatsThisPopup->setObjectName("WhatsThisPopup");
@@ -120,8 +126,6 @@ Main::Main(PrintServices services, QWidget* parent)
     connect(MenuHelp, &QAction::triggered, this, &Main::MenuHelp_Click);
     connect(WhatsThis, &QAction::triggered, this, &Main::WhatsThis_Click);
 }
-
-Main::~Main() = default;
 
 void Main::CreateControls() {
     auto* central = new QWidget(this);
@@ -219,7 +223,13 @@ LoadResult Main::Load() {
     // A damaged file prints the messages it holds whole, after saying so.
     if (db_.Damaged() != Damage::None)
         services_.dialogs.MessageBox(db_.DamageText(), box::Exclamation | box::Ok, kSuiteTitle);
-    if (db_.ReadAll(MessageDatabase::Blocks::WholeOnly) != RecordStatus::Ok) return failed();
+    {
+        // The messages come in while the form's controls are made; the controls do not look
+        // at the database, and nothing is shown before the reading has ended.
+        BackgroundRead reading(db_, MessageDatabase::Blocks::WholeOnly);
+        Build();
+        if (reading.Join() != RecordStatus::Ok) return failed();
+    }
     if (db_.MessageCount == 0) {
         ShowCatalogMessage(services_.dialogs, kNoMessages);
         return LoadResult::NoMessages;

@@ -99,6 +99,8 @@ class Main : public QMainWindow {
     bool event(QEvent* event) override;
 
   private:
+    // The menu, the controls and their help, made once this copy holds the file.
+    void Build();
     void CreateControls();
     // The status hints and What's This of every control.
     void CreateHelp();

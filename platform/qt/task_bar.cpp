@@ -16,13 +16,19 @@ namespace tarnwick {
 
 namespace {
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+xcb_intern_atom_cookie_t AskAtom(xcb_connection_t* connection, const char* name) {
+    return xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+}
+
+xcb_atom_t AtomOf(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(reply);
     return atom;
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+    return AtomOf(connection, AskAtom(connection, name));
 }
 
 }  // namespace
@@ -31,8 +37,11 @@ void KeepOffTaskBar(QWidget* window) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection()) return;
     xcb_connection_t* connection = x11->connection();
-    const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
-    const xcb_atom_t skipTaskBar = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    // Both asked before either answer is awaited: one round trip to the server, not two.
+    const xcb_intern_atom_cookie_t askedState = AskAtom(connection, "_NET_WM_STATE");
+    const xcb_intern_atom_cookie_t askedSkip = AskAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_atom_t state = AtomOf(connection, askedState);
+    const xcb_atom_t skipTaskBar = AtomOf(connection, askedSkip);
     if (state == XCB_ATOM_NONE || skipTaskBar == XCB_ATOM_NONE) return;
     // A window manager reads the state of a window once, when it is mapped; Qt keeps what
     // is set here when it adds its own states at that moment.

@@ -3,6 +3,8 @@
 
 #include "print_form.h"
 
+#include <dlfcn.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -28,6 +32,19 @@
 #include "temp_folder.h"
 #include "test_doubles.h"
 #include "title_date.h"
+
+// Reads of message blocks (a block or more at a time) fail with EIO while a test sets it.
+static std::atomic<bool> g_failBlockReads{false};
+
+extern "C" ssize_t pread(int fd, void* buffer, size_t length, off_t offset) {
+    static const auto real =
+        reinterpret_cast<ssize_t (*)(int, void*, size_t, off_t)>(dlsym(RTLD_NEXT, "pread"));
+    if (g_failBlockReads && length >= static_cast<size_t>(tarnwick::BlockLength)) {
+        errno = EIO;
+        return -1;
+    }
+    return real(fd, buffer, length, offset);
+}
 
 namespace tarnwick::print {
 namespace {
@@ -156,6 +173,26 @@ TEST_F(PrintFormTest, SecondCopyEndsSilentlyAndAnEmptyDatabaseSaysSo) {
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].text, "There are no messages to print.");
     EXPECT_EQ(dialogs.boxes[0].code, 64);
+}
+
+// The messages are read while the form is made: a read that fails is told before any window
+// shows, and none shows after.
+TEST_F(PrintFormTest, AReadThatFailsIsToldBeforeAnyWindowAndNoneShows) {
+    bool windowUp = true;
+    dialogs.whileShown = [&](const ShownBox&) {
+        windowUp = false;
+        for (QWidget* window : QApplication::topLevelWidgets()) windowUp |= window->isVisible();
+    };
+    g_failBlockReads = true;
+    EXPECT_FALSE(Open());
+    g_failBlockReads = false;
+    EXPECT_EQ(loadResult, LoadResult::DatabaseFailed);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_NE(dialogs.boxes[0].text.find("Message 1 cannot be read"), std::string::npos)
+        << dialogs.boxes[0].text;
+    EXPECT_EQ(dialogs.boxes[0].code, box::Critical + box::Ok);
+    EXPECT_FALSE(windowUp);
+    EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(PrintFormTest, ADamagedFileIsToldAndPrintsTheMessagesItHoldsWhole) {

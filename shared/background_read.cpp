@@ -1,9 +1,12 @@
 #include "background_read.h"
 
-namespace tarnwick::editor {
+namespace tarnwick {
 
 BackgroundRead::BackgroundRead(MessageDatabase& database, int count)
     : db_(database), thread_([this, count] { Run(count); }) {}
+
+BackgroundRead::BackgroundRead(MessageDatabase& database, MessageDatabase::Blocks which)
+    : db_(database), thread_([this, which] { Ended(db_.ReadAll(which)); }) {}
 
 BackgroundRead::~BackgroundRead() {
     if (thread_.joinable()) thread_.join();
@@ -13,14 +16,20 @@ void BackgroundRead::Run(int count) {
     if (count > 0) db_.ResizeMessages(count);
     // One lock for the whole reading: no other program's move of a message lands halfway.
     db_.BeginBatch(MessageDatabase::Batch::Reading);
+    RecordStatus status = RecordStatus::Ok;
     for (int i = 1; i <= count; ++i) {
-        status_ = db_.ReadMessage(i);
-        if (status_ != RecordStatus::Ok) break;
+        status = db_.ReadMessage(i);
+        if (status != RecordStatus::Ok) break;
         reached_.store(i, std::memory_order_release);
     }
     // Let go before anyone is told: no program keeps the file locked while a box about it
     // waits for the user, and a check started meanwhile would wait with it.
     db_.EndBatch();
+    Ended(status);
+}
+
+void BackgroundRead::Ended(RecordStatus status) {
+    status_ = status;
     done_.store(true, std::memory_order_release);
 }
 
@@ -40,4 +49,4 @@ RecordStatus BackgroundRead::Join() {
     return status_;
 }
 
-}  // namespace tarnwick::editor
+}  // namespace tarnwick

@@ -1,6 +1,6 @@
 #pragma once
-// Reads every message of an open database on a thread of its own, so that the window can be
-// built and the progress window shown while the blocks come in. Until Join() returns, the
+// Reads the messages of an open database on a thread of its own, so that a window can be
+// built (and a progress window shown) while the blocks come in. Until Join() returns, the
 // database belongs to the reading thread: the caller touches neither it nor its messages, and
 // follows the reading only through Reached().
 //
@@ -12,13 +12,15 @@
 
 #include "record_file.h"
 
-namespace tarnwick::editor {
+namespace tarnwick {
 
 class BackgroundRead {
   public:
     // Sizes Messages to count and reads messages 1..count under one reading lock, stopping
     // at the first that cannot be read; the lock is let go before the reading ends either way.
     BackgroundRead(MessageDatabase& database, int count);
+    // Reads every message as database.ReadAll(which) does; Reached() stays 0 until the end.
+    BackgroundRead(MessageDatabase& database, MessageDatabase::Blocks which);
     // Waits for the reading to end.
     ~BackgroundRead();
     BackgroundRead(const BackgroundRead&) = delete;
@@ -34,6 +36,7 @@ class BackgroundRead {
 
   private:
     void Run(int count);
+    void Ended(RecordStatus status);
 
     MessageDatabase& db_;
     std::atomic<int> reached_{0};
@@ -42,4 +45,4 @@ class BackgroundRead {
     std::thread thread_;
 };
 
-}  // namespace tarnwick::editor
+}  // namespace tarnwick

@@ -1,0 +1,26 @@
+#pragma once
+// Qt's image reader loads every image plugin installed (and the libraries they bring: the SVG
+// module, the JPEG library) and asks each whether it reads a picture before it reads even one
+// of its own PNG pictures, as the style draws a group box's frame or the menu bar makes its
+// arrow for the commands that do not fit. That is several milliseconds on the way to a first
+// window made of such controls, spent on the window's own thread.
+
+#include <thread>
+
+namespace tarnwick {
+
+// Loads the image plugins on a thread of its own while the program goes on, once for the
+// whole run: the first picture read finds them loaded, or waits only for what is left of the
+// loading. Make after the QApplication, before the first window; waits for the loading to end.
+class ImagePluginsAhead {
+  public:
+    ImagePluginsAhead();
+    ~ImagePluginsAhead();
+    ImagePluginsAhead(const ImagePluginsAhead&) = delete;
+    ImagePluginsAhead& operator=(const ImagePluginsAhead&) = delete;
+
+  private:
+    std::thread loader_;
+};
+
+}  // namespace tarnwick
