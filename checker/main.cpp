@@ -37,10 +37,10 @@ int main(int argc, char** argv) {
     // one write a check makes, the end of a suspension, is safe beside another check's.
     LockFileInstanceGuard instances(GuardScope::Session);
     SystemClock clock;
-    QtSettingsStore settings;
     SuiteFileSystem files;
     SdlSoundDevice sound;
     QtDialogs dialogs(&sound);
+    QtSettingsStore settings(&dialogs);
     MMPlayerCls player(sound, dialogs);
     MessageDatabase database;
 

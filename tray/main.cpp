@@ -42,7 +42,7 @@ int main(int, char** argv) {
 
     SdlSoundDevice sound;
     QtDialogs dialogs(&sound);
-    QtSettingsStore settings;
+    QtSettingsStore settings(&dialogs);
     SuiteFileSystem files;
     ProcessLauncher launcher;
     LockFileInstanceGuard instanceGuard;

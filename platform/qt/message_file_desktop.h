@@ -12,10 +12,11 @@ namespace tarnwick {
 
 // The boxes stay the program's own, since only some programs' boxes sound; the guard, which
 // lets one copy of the program run per message file whichever session starts it, shows its
-// doubts about a lock file through them.
+// doubts about a lock file through them; the settings store tells through them of a choice
+// the disk refused.
 struct MessageFileDesktop {
     explicit MessageFileDesktop(Dialogs& boxes)
-        : dialogs(boxes), instanceGuard(GuardScope::MessageFile, &boxes) {}
+        : dialogs(boxes), settings(&boxes), instanceGuard(GuardScope::MessageFile, &boxes) {}
 
     ProgramServices Services() {
         return {dialogs, settings, clock, files, launcher, instanceGuard};

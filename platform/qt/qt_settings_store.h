@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "dialogs.h"
 #include "settings_store.h"
 
 class QSettings;
@@ -16,7 +17,10 @@ namespace tarnwick {
 
 class QtSettingsStore : public SettingsStore {
   public:
-    QtSettingsStore();
+    // With boxes, the first write of the run that changes a value and does not reach the
+    // disk is told in a box; the value holds in this store all the same. Without, such a
+    // write passes in silence, as for the test tools.
+    explicit QtSettingsStore(Dialogs* boxes = nullptr);
     ~QtSettingsStore() override;
 
     std::optional<std::string> Value(const std::string& section,
@@ -28,7 +32,11 @@ class QtSettingsStore : public SettingsStore {
     std::string FileName() const;
 
   private:
+    void TellNotSaved();
+
     std::unique_ptr<QSettings> settings_;
+    Dialogs* boxes_;
+    bool told_ = false;
 };
 
 }  // namespace tarnwick

@@ -6,6 +6,10 @@
 //   settings-session                 one store for the whole run, driven by stdin lines
 //                                    "get<TAB>SECTION<TAB>KEY" (answered as settings-get)
 //                                    and "set<TAB>SECTION<TAB>KEY<TAB>TEXT" (answered "ok")
+//   settings-told {SECTION KEY TEXT}...
+//                                    write the values through one store that has boxes,
+//                                    print "box<TAB>CODE<TAB>TITLE<TAB>TEXT" for each box
+//                                    shown, then each value as the store reads it after
 //   hold-lock NAME [beside]          print "held" and wait to be killed, or print "busy";
 //                                    "beside" keeps the lock beside the message file
 //   clock                            print "mm/dd/yy hh:mm:ss" and the long date
@@ -22,6 +26,7 @@
 #include <iostream>
 #include <string>
 
+#include "dialogs.h"
 #include "lock_file_instance_guard.h"
 #include "qt_settings_store.h"
 #include "system_clock.h"
@@ -33,6 +38,16 @@ void PrintValue(const tarnwick::SettingsStore& store, const std::string& section
     const auto value = store.Value(section, key);
     std::cout << (value ? "=" + *value : std::string("absent")) << std::endl;
 }
+
+// Boxes as lines on stdout, each answered as its first button.
+class PrintedBoxes : public tarnwick::Dialogs {
+  public:
+    int MessageBox(const std::string& text, int code, const std::string& title) override {
+        std::cout << "box\t" << code << "\t" << title << "\t" << text << std::endl;
+        return tarnwick::box::AnswerOk;
+    }
+    std::string InputBox(const std::string&, const std::string&) override { return ""; }
+};
 
 int Report(const char* file, int count, char** arguments) {
     QByteArray text = QDir::currentPath().toUtf8() + '\0';
@@ -74,6 +89,13 @@ int main(int argc, char** argv) {
                 std::cout << "?" << std::endl;
             }
         }
+        return 0;
+    }
+    if (command == "settings-told" && argc >= 5 && (argc - 2) % 3 == 0) {
+        PrintedBoxes boxes;
+        tarnwick::QtSettingsStore store(&boxes);
+        for (int i = 2; i < argc; i += 3) store.SetValue(argv[i], argv[i + 1], argv[i + 2]);
+        for (int i = 2; i < argc; i += 3) PrintValue(store, argv[i], argv[i + 1]);
         return 0;
     }
     if (command == "hold-lock" && (argc == 3 || argc == 4)) {

@@ -1,15 +1,19 @@
 // The settings store as the programs use it: each program is its own process and they pass
 // values to one another through the file, so every case here crosses a process boundary.
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <map>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "dialogs.h"
 #include "helper_process.h"
+#include "writes_fail_from.h"
 
 namespace tarnwick::testing {
 namespace {
@@ -143,6 +147,86 @@ TEST_F(SettingsStoreTest, RunningProgramSeesLaterWritesAndKeepsThemWhenItWrites)
 
     session.closeWriteChannel();
     EXPECT_TRUE(session.waitForFinished(10000));
+}
+
+// A choice the disk refuses is told once a run, and holds in the program that made it; a
+// write that reached the disk, or that only restated what the file holds, is not told.
+TEST(SettingsStoreWrites, AChoiceTheDiskRefusesIsToldOnceARun) {
+    enum class Disk { Fine, Full, NoFolder };
+    const QStringList clockOn = {QStringLiteral("Auto-Clock"), QStringLiteral("ClockEnabled"),
+                                 QStringLiteral("True")};
+    const struct {
+        const char* name;
+        const char* before;  // the file beforehand, or nullptr for none
+        Disk disk;
+        QStringList writes;  // section, key, text, ...
+        int boxes;
+    } cases[] = {
+        {"a good write", nullptr, Disk::Fine, clockOn, 0},
+        {"two choices on a full disk", "[Auto-Clock]\nClockEnabled=False\n", Disk::Full,
+         clockOn + QStringList{QStringLiteral("Settings"), QStringLiteral("AutoSave"),
+                               QStringLiteral("True")},
+         1},
+        // The store's reading of the file has met trouble before the write.
+        {"a full disk under a file with a broken line",
+         "[Auto-Clock]\nClockEnabled=False\n[Broken\n", Disk::Full, clockOn, 1},
+        {"a settings folder that cannot be made", nullptr, Disk::NoFolder, clockOn, 1},
+        {"the file's own value again on a full disk", "[Auto-Clock]\nClockEnabled=True\n",
+         Disk::Full, clockOn, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir configHome;
+        ASSERT_TRUE(configHome.isValid());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
+        const QString folder = configHome.path() + QStringLiteral("/Tarnwick");
+        const QString file = folder + QStringLiteral("/Tarnwick.ini");
+        if (c.before) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            QFile ini(file);
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ASSERT_EQ(ini.write(c.before), qint64(qstrlen(c.before)));
+        }
+        if (c.disk == Disk::NoFolder) {
+            QFile blocker(folder);
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        }
+
+        HelperRun run;
+        {
+            // Inherited by the helper: every file it writes stops at the first byte.
+            std::unique_ptr<WritesFailFrom> full;
+            if (c.disk == Disk::Full) full = std::make_unique<WritesFailFrom>(1);
+            run = RunHelper(QStringList{QStringLiteral("settings-told")} + c.writes, environment);
+        }
+        ASSERT_EQ(run.exitCode, 0);
+        QStringList lines = run.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList boxes;
+        while (!lines.isEmpty() && lines.front().startsWith(QLatin1String("box\t")))
+            boxes.push_back(lines.takeFirst());
+        ASSERT_EQ(boxes.size(), c.boxes) << run.output.toStdString();
+        for (const QString& box : boxes) {
+            const QStringList fields = box.split(QLatin1Char('\t'));
+            ASSERT_EQ(fields.size(), 4);
+            EXPECT_EQ(fields[1].toInt(), box::Exclamation | box::Ok);
+            EXPECT_EQ(fields[2], QStringLiteral("Tarnwick"));
+            EXPECT_TRUE(fields[3].contains(QLatin1Char('"') + file + QLatin1Char('"')))
+                << fields[3].toStdString();
+            EXPECT_TRUE(fields[3].contains(QLatin1String("could not be saved")));
+            EXPECT_TRUE(fields[3].contains(QLatin1String("until the program ends")));
+        }
+        // The program that made the choices goes on with them, saved or not.
+        QStringList held;
+        for (qsizetype i = 2; i < c.writes.size(); i += 3)
+            held.push_back(QLatin1Char('=') + c.writes[i]);
+        EXPECT_EQ(lines, held);
+        if (c.disk == Disk::Full) {
+            QFile ini(file);
+            ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+            EXPECT_EQ(ini.readAll(), QByteArray(c.before));
+        }
+    }
 }
 
 }  // namespace

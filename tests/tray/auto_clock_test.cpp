@@ -6,10 +6,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "auto_clock_window.h"
+#include "qt_settings_store.h"
+#include "scoped_variable.h"
 #include "tray_fixture.h"
+#include "writes_fail_from.h"
 
 namespace tarnwick::tray::testing {
 namespace {
@@ -332,6 +336,34 @@ TEST_F(ClockWindow, OpensFromTheMenuShowsTheLatestTickAndLeavesOnlyThroughExit) 
     ASSERT_NE(f.AutoClockWindow(), nullptr);
     EXPECT_FALSE(f.AutoClockWindow()->isVisible());
     EXPECT_EQ(Setting(keys::ClockEnabled), "True");
+}
+
+// The person who switches the clock on trusts it with their checks: where the disk refuses the
+// choice, they are told it ends with the tray, and the clock runs for this session all the same.
+TEST_F(ClockWindow, SwitchedOnWhereTheDiskRefusesItSaysSoAndRuns) {
+    QTemporaryDir configHome;
+    ASSERT_TRUE(configHome.isValid());
+    const ScopedVariable config("XDG_CONFIG_HOME", configHome.path().toStdString());
+    QtSettingsStore store(&dialogs);
+    const std::string file = configHome.path().toStdString() + "/Tarnwick/Tarnwick.ini";
+    ASSERT_EQ(store.FileName(), file);  // never the real home's
+    WriteText(store, keys::ClockInterval, "2");
+    WriteBool(store, keys::ClockEnabled, false);
+    Perchet& f = Start();
+    {
+        const WritesFailFrom full(1);
+        AutoClock window(f, store);
+        window.Form_Load();
+        window.ActivityBtn_Click();
+        window.ExitBtn_Click();
+    }
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].code, box::Exclamation | box::Ok);
+    EXPECT_EQ(dialogs.boxes[0].title, kSuiteTitle);
+    EXPECT_NE(dialogs.boxes[0].text.find("\"" + file + "\""), std::string::npos);
+    EXPECT_NE(dialogs.boxes[0].text.find("could not be saved"), std::string::npos);
+    EXPECT_TRUE(f.TimerEnabled());
+    EXPECT_TRUE(ReadBool(store, keys::ClockEnabled));
 }
 
 }  // namespace
