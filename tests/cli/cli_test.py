@@ -430,13 +430,15 @@ class ExportTest(unittest.TestCase):
         lines = unfold(result.stdout.replace("\n", "\r\n"))
         self.assertIn("DTSTART;VALUE=DATE:99991230", lines)
         self.assertIn("RRULE:FREQ=DAILY;UNTIL=99991231", lines)
-        self.assertNotIn("10000", result.stdout)
+        # No date of the year 10000 (the stamp of the export's own time may hold those digits).
+        self.assertNotRegex(result.stdout, r"[:=]10000\d{4}")
         nexts = home.run("next", "--from", "9999-12-30")
         self.assertEqual(lines_of(nexts)[0][3], "Thu 9999-12-30, Fri 9999-12-31")
         single = Home([message("Only the last", "12/31/99", single=True)])
         result = single.run("export", "--format", "ics", "--from", "9999-12-31", "--days", "3")
         self.assertIn("DURATION:P1D", result.stdout.splitlines())
-        self.assertNotIn("10000", result.stdout)
+        # No date of the year 10000 (the stamp of the export's own time may hold those digits).
+        self.assertNotRegex(result.stdout, r"[:=]10000\d{4}")
         home.close()
         single.close()
 
