@@ -33,5 +33,17 @@ TEST(DeferredPrintTarget, AMissingModuleRefusesThePrintAndNamesTheFile) {
     EXPECT_THROW(target.Device(), std::logic_error);
 }
 
+// A printing program left running while the suite is upgraded finds a module of another
+// version: it refuses the print, naming both versions, and makes nothing of the module's.
+TEST(DeferredPrintTarget, AModuleOfAnotherVersionRefusesThePrint) {
+    DeferredPrintTarget target(PRINTER_MODULE, "/tmp", "2026-12-21 10-00", "0.9");
+    const PrinterChoice choice = target.Prepare();
+    EXPECT_EQ(choice.readiness, PrinterReadiness::Unavailable);
+    EXPECT_EQ(choice.printer, PRINTER_MODULE);
+    EXPECT_NE(choice.reason.find("Tarnwick " TARNWICK_VERSION), std::string::npos) << choice.reason;
+    EXPECT_NE(choice.reason.find("Tarnwick 0.9"), std::string::npos) << choice.reason;
+    EXPECT_THROW(target.Device(), std::logic_error);
+}
+
 }  // namespace
 }  // namespace tarnwick::print
