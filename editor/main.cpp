@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     SuiteApplication app(argv);
     EnterProgramDirectory();
     // The window's group boxes are drawn from pictures.
-    const ImagePluginsAhead imagePlugins;
+    const std::jthread imagePlugins = LoadImagePluginsAhead();
 
     // The boxes sound their alerts, as a desktop's boxes do.
     SdlSoundDevice sound;

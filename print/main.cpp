@@ -38,7 +38,7 @@ int main(int, char** argv) {
     SuiteApplication app(argv);
     EnterProgramDirectory();
     // The menu bar makes its arrow for the commands that do not fit from a picture.
-    const ImagePluginsAhead imagePlugins;
+    const std::jthread imagePlugins = LoadImagePluginsAhead();
 
     QtDialogs dialogs;
     MessageFileDesktop desktop(dialogs);

@@ -5,18 +5,15 @@
 
 namespace tarnwick {
 
-ImagePluginsAhead::ImagePluginsAhead()
-    : loader_([] {
-          // Asked for a PNG picture by its format, the reader loads and asks every plugin
-          // exactly as it does for a picture named by its file; there is none to read here.
-          QBuffer nothing;
-          nothing.open(QIODevice::ReadOnly);
-          QImageReader reader(&nothing, "png");
-          (void)reader.canRead();
-      }) {}
-
-ImagePluginsAhead::~ImagePluginsAhead() {
-    if (loader_.joinable()) loader_.join();
+std::jthread LoadImagePluginsAhead() {
+    return std::jthread([] {
+        // Asked for a PNG picture by its format, the reader loads and asks every plugin exactly
+        // as it does for a picture named by its file; there is none to read here.
+        QBuffer nothing;
+        nothing.open(QIODevice::ReadOnly);
+        QImageReader reader(&nothing, "png");
+        (void)reader.canRead();
+    });
 }
 
 }  // namespace tarnwick

@@ -11,16 +11,8 @@ namespace tarnwick {
 
 // Loads the image plugins on a thread of its own while the program goes on, once for the
 // whole run: the first picture read finds them loaded, or waits only for what is left of the
-// loading. Make after the QApplication, before the first window; waits for the loading to end.
-class ImagePluginsAhead {
-  public:
-    ImagePluginsAhead();
-    ~ImagePluginsAhead();
-    ImagePluginsAhead(const ImagePluginsAhead&) = delete;
-    ImagePluginsAhead& operator=(const ImagePluginsAhead&) = delete;
-
-  private:
-    std::thread loader_;
-};
+// loading. Call after the QApplication exists, before the first window; the thread handed back
+// waits for the loading to end when it goes.
+std::jthread LoadImagePluginsAhead();
 
 }  // namespace tarnwick
